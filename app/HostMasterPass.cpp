@@ -33,11 +33,6 @@ bool Started() {
     return payload && payload->startedSession;
 }
 
-platform::Button* Inner(const platform::Ref<KitButton>& kit) {
-    KitButton* button = kit.Get();
-    return button ? button->UiButton() : nullptr;
-}
-
 // The popup's template name: a copy's object carries the engine's copy suffix.
 std::string TemplateName(const FrameBase& popup) {
     std::string name = popup.gameObject().name();
@@ -106,14 +101,15 @@ bool AnswerMasterPassPopup(FrameBase& shown) {
     FrameBase& popup = *over;
     if (platform::detail::IsA<MasterPassUnlockPopup>(popup)) {
         // A new pass season: the player starts it with Play, its only control.
-        Tap(popup, Inner(platform::detail::AsKnown<MasterPassUnlockPopup>(&popup)->btnStartPlay), "master pass: play");
+        Tap(popup, InnerButton(platform::detail::AsKnown<MasterPassUnlockPopup>(&popup)->btnStartPlay),
+            "master pass: play");
         return true;
     }
     // The offer is declined (the host buys no pass unasked); the explanation is closed once its
     // animation has played and its close button shows.
     platform::Button* close = platform::detail::IsA<MasterPassActivatePopup>(popup)
-                                  ? Inner(platform::detail::AsKnown<MasterPassActivatePopup>(&popup)->btnClose)
-                                  : Inner(platform::detail::AsKnown<MasterPassTutorialPopup>(&popup)->btnClose);
+                                  ? InnerButton(platform::detail::AsKnown<MasterPassActivatePopup>(&popup)->btnClose)
+                                  : InnerButton(platform::detail::AsKnown<MasterPassTutorialPopup>(&popup)->btnClose);
     Tap(popup, close, "home flow: closed " + TemplateName(popup));
     return true;
 }

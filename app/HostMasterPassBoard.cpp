@@ -27,14 +27,6 @@
 namespace tanglory {
 namespace {
 
-platform::Button* ButtonOf(const platform::Ref<KitButton>& kit) { return kit ? kit->UiButton() : nullptr; }
-
-bool Tap(platform::Button* button) {
-    if (!Pressable(button)) return false;
-    platform::UIPointer::Click(&button->gameObject());
-    return true;
-}
-
 bool Contains(const std::vector<int32_t>& list, int32_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -144,7 +136,8 @@ void MasterPassBoardAnswer::AnswerBoard(double now, MasterPassPopup& board) {
     if (now < tapAt_) return;
     // The first-time tutorial: its two targets, as they show.
     if (board.objectTutorial && board.objectTutorial->activeInHierarchy()) {
-        if (Tap(ButtonOf(board.btnTutorial01)) || Tap(ButtonOf(board.btnTutorial02))) tapAt_ = now + kTapGapSeconds;
+        if (TapButton(InnerButton(board.btnTutorial01)) || TapButton(InnerButton(board.btnTutorial02)))
+            tapAt_ = now + kTapGapSeconds;
         return;
     }
     if (board.IsPlayingCollectAnimation()) {
@@ -176,8 +169,8 @@ void MasterPassBoardAnswer::AnswerBoard(double now, MasterPassPopup& board) {
             if (payload && Claimed(*payload, stage, track)) continue;
             // Dragged into view first, as a player does.
             board.ScrollToIndex(stage, 0.f, platform::Ease::InOutSine);
-            platform::Button* button = ButtonOf(track == 0 ? row->btnFree : row->btnPremium);
-            if (!Tap(button)) {
+            platform::Button* button = InnerButton(track == 0 ? row->btnFree : row->btnPremium);
+            if (!TapButton(button)) {
                 // A row without a reward a finger reaches is passed over.
                 settled_.insert({stage, track});
                 continue;
@@ -190,7 +183,7 @@ void MasterPassBoardAnswer::AnswerBoard(double now, MasterPassPopup& board) {
             return;
         }
     }
-    if (Tap(ButtonOf(board.btnClose))) {
+    if (TapButton(InnerButton(board.btnClose))) {
         tapAt_ = now + kTapGapSeconds;
         return;
     }

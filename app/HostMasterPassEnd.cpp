@@ -14,17 +14,6 @@
 #include "ui_kit/kit/KitButton.h"
 
 namespace tanglory {
-namespace {
-
-bool Tap(KitButton* kit) {
-    platform::Button* button = kit ? kit->UiButton() : nullptr;
-    if (!Pressable(button)) return false;
-    platform::UIPointer::Click(&button->gameObject());
-    return true;
-}
-
-}  // namespace
-
 bool MasterPassEndAnswer::Answers(const FrameBase& popup) { return platform::detail::IsA<MasterPassEndPopup>(popup); }
 
 std::string MasterPassEndAnswer::NextCycleLine() {
@@ -53,10 +42,10 @@ void MasterPassEndAnswer::Answer(FrameBase& frame) {
     }
     if (popup->IsClicked()) return;
     if (popup->PhaseIndex() == 0) {
-        Tap(popup->btnClosePanel.Get());
+        TapButton(InnerButton(popup->btnClosePanel));
         return;
     }
-    if (popup->PhaseIndex() == 1 || popup->PhaseIndex() == 2) Tap(popup->btnClick.Get());
+    if (popup->PhaseIndex() == 1 || popup->PhaseIndex() == 2) TapButton(InnerButton(popup->btnClick));
 }
 
 }  // namespace tanglory

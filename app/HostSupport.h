@@ -34,6 +34,19 @@ inline bool Pressable(const platform::Button* button) {
            platform::UIPointer::IsReachable(button->gameObject());
 }
 
+// Taps the button once a player could (see Pressable); false while not.
+inline bool TapButton(platform::Button* button) {
+    if (!Pressable(button)) return false;
+    platform::UIPointer::Click(&button->gameObject());
+    return true;
+}
+
+// The inner button of a kit button; none without one.
+inline platform::Button* InnerButton(const platform::Ref<KitButton>& ref) {
+    KitButton* kit = ref.Get();
+    return kit ? kit->UiButton() : nullptr;
+}
+
 // The object a finger taps for a button, a kit button (its inner button); none without one.
 inline platform::GameObject* ButtonObject(const platform::Ref<platform::Button>& ref) {
     platform::Button* button = ref.Get();

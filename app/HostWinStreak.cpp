@@ -25,15 +25,6 @@
 namespace tanglory {
 namespace {
 
-platform::Button* ButtonOf(KitButton* kit) { return kit ? kit->UiButton() : nullptr; }
-
-// Taps the button once it takes a tap; false while it does not.
-bool Tap(platform::Button* button) {
-    if (!Pressable(button)) return false;
-    platform::UIPointer::Click(&button->gameObject());
-    return true;
-}
-
 std::string RewardsText(const std::vector<Reward>& rewards) {
     std::string text;
     for (const Reward& reward : rewards) text += (text.empty() ? "" : ", ") + RewardText(reward);
@@ -60,7 +51,7 @@ bool WinStreakBoardAnswer::Answers(const FrameBase& popup) {
 void WinStreakBoardAnswer::Answer(double now, FrameBase& popup) {
     if (platform::detail::IsA<WinStreakUnlockPopup>(popup)) {
         auto* unlock = platform::detail::AsKnown<WinStreakUnlockPopup>(&popup);
-        if (!unlock->IsClicked() && Tap(ButtonOf(unlock->btnStartPlay.Get()))) Print("win streak unlock: play");
+        if (!unlock->IsClicked() && TapButton(InnerButton(unlock->btnStartPlay))) Print("win streak unlock: play");
         return;
     }
     AnswerBoard(now, *platform::detail::AsKnown<WinStreakPopup>(&popup));
@@ -78,7 +69,7 @@ void WinStreakBoardAnswer::AnswerBoard(double now, WinStreakPopup& board) {
     }
     // The first opening's tutorial covers the board: closed once its Close shows.
     if (auto* tutorial = ActiveObject<WinStreakTutorialPopup>()) {
-        Tap(ButtonOf(tutorial->btnClose.Get()));
+        TapButton(InnerButton(tutorial->btnClose));
         return;
     }
     // A claim's reward presentation is tapped away by the success-popup lines.
@@ -116,7 +107,7 @@ void WinStreakBoardAnswer::AnswerBoard(double now, WinStreakPopup& board) {
         const int index = star->RealIndex();
         const std::vector<Reward> rewards =
             manager ? manager->GetEffectiveMilestone(index, nullptr).GetRewardsAsModel() : std::vector<Reward>{};
-        if (!Pressable(ButtonOf(star->claimBtn.Get()))) {
+        if (!Pressable(InnerButton(star->claimBtn))) {
             if (scrolledFor_ != index) {
                 board.ScrollTo(star->starIndex);
                 scrolledFor_ = index;
@@ -127,7 +118,7 @@ void WinStreakBoardAnswer::AnswerBoard(double now, WinStreakPopup& board) {
             }
             return;
         }
-        if (Tap(ButtonOf(star->claimBtn.Get()))) {
+        if (TapButton(InnerButton(star->claimBtn))) {
             claiming_ = index;
             claimingStar_ = star;
             claimTappedAt_ = now;
@@ -135,7 +126,7 @@ void WinStreakBoardAnswer::AnswerBoard(double now, WinStreakPopup& board) {
         }
         return;
     }
-    Tap(ButtonOf(board.btnClose.Get()));
+    TapButton(InnerButton(board.btnClose));
 }
 
 }  // namespace tanglory

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "ads/RuzIRE.h"
@@ -10,6 +11,7 @@
 #include "events/MasterPassPayload.h"
 #include "events/streaks/season_pass/MasterPassEndStepSO.h"
 #include "events/streaks/season_pass/MasterPassService.h"
+#include "events/streaks/season_pass/ui/MasterPassSkinPush.h"
 #include "framework/events/GameConst.h"
 #include "framework/util/CoroutineUtils.h"
 #include "framework/util/TMPLocalizeUtils.h"
@@ -139,23 +141,11 @@ std::string SummerPassEndPopup::BankRewardPlacement(const MasterPassPayload& pay
 
 std::string MasterPassEndPopup::TemplateFor(const MasterPassPayload* payload, bool logMissing) {
     RegisterTemplates();
-    if (!payload) {
-        if (logMissing)
-            platform::Debug::LogError("An error occurs when getting the MasterPassEndPopup because the input is empty");
-        return {};
-    }
-    const MasterPassConfigManagement* management = MasterPassConfigManagement::Instance();
-    const MasterPassConfigManagement::Data* data = nullptr;
-    if (!management || !management->TryGetData(payload, data) || !data) {
-        if (logMissing)
-            platform::Debug::LogError("No the MasterPassEndPopup was found that matches the id " +
-                                      std::to_string(MasterPassService::GetEffectiveEventId(payload)));
-        return {};
-    }
+    const MasterPassConfigManagement::Data* data =
+        master_pass_push::SkinEntry(payload, "MasterPassEndPopup", logMissing);
+    if (!data) return {};
     if (data->endSessionPopupPrefabPath.empty() || !platform::Templates::Has(data->endSessionPopupPrefabPath)) {
-        if (logMissing)
-            platform::Debug::LogError("Failed to load the MasterPassEndPopup from path: " +
-                                      data->endSessionPopupPrefabPath);
+        if (logMissing) master_pass_push::LogNoTemplate("MasterPassEndPopup", data->endSessionPopupPrefabPath);
         return {};
     }
     return data->endSessionPopupPrefabPath;
@@ -286,14 +276,17 @@ bool MasterPassEndPopup::CommitSettlement(MasterPassPayload& payload, Settlement
         // Last: a grant that fails leaves the cycle unended, so the next visit settles it again.
         MasterPassService::SavePayload(&payload);
     };
-    const std::vector<RewardGrantEntry> pendingBefore = pendingCoinRewards;
+    // The pass record as it stood: the end is written into it before the player record's save,
+    // and a save that fails rolls the coins back but not it.
+    const MasterPassPayload* found = MasterPassService::FindPayload();
+    const std::optional<MasterPassPayload> before = found ? std::optional<MasterPassPayload>(*found) : std::nullopt;
     try {
         if (record)
             record->CommitRewardMutation(apply);
         else
             apply();
     } catch (const std::exception& e) {
-        pendingCoinRewards = pendingBefore;
+        if (before) MasterPassService::SavePayload(&*before);
         platform::Debug::LogError(std::string(LogTag) + "the settlement failed and is left for the next visit: " +
                                   e.what());
         return false;
@@ -403,10 +396,14 @@ void MasterPassEndPopup::Click() {
         return;
     }
     if (phaseIndex != 2) return;  // the bank panel cannot be seen then: only the latch
+    ClaimBank(false);
+}
+
+void MasterPassEndPopup::ClaimBank(bool resumeAlways) {
     phaseIndex = 3;
     platform::Ref<MasterPassEndPopup> self(this);
-    auto fly = [self] {
-        if (MasterPassEndPopup* popup = self.Get()) popup->FlyBankCoins(false);
+    auto fly = [self, resumeAlways] {
+        if (MasterPassEndPopup* popup = self.Get()) popup->FlyBankCoins(resumeAlways);
     };
     if (UIAnimation* hide = hideAnimation2.Get())
         hide->Play(fly);
@@ -474,18 +471,13 @@ void MasterPassEndPopup::CloseStep(const std::function<void()>& onCompleted, boo
     if (onCompleted) onCompleted();
 }
 
-void MasterPassEndPopup::Hide(std::function<void()> onCompleted, bool, bool holdCallback) {
-    if (closed_ || !presented_.empty()) return;  // closing or presenting already
+void MasterPassEndPopup::Present(const Presentation& how, std::function<void()> onCompleted, bool holdCallback) {
     SetShown(panel1, false);
     SetShown(panel2, false);
     std::vector<Reward> merged = MergedRewards();
     TempData::DeltaSpeedUpdateCoin = 1;
-    hasCardPack = std::any_of(allRewardCanClaim.begin(), allRewardCanClaim.end(),
-                              [](const Reward& r) { return RewardUtils::IsRewardCardPack(r.type); });
-    const bool splash = rewardCoin > 0 && !hasCardPack;
     if (rewardCoin > 0) {
-        if (!hasCardPack) TempData::IsPauseUpdateCoinBar = true;
-        GrantPendingCoinRewards();  // paid at the settlement already; nothing is left
+        if (how.splash) TempData::IsPauseUpdateCoinBar = true;
         merged.emplace_back(Reward::Type::Coins, rewardCoin);
         rewardCoin = 0;
     }
@@ -505,15 +497,26 @@ void MasterPassEndPopup::Hide(std::function<void()> onCompleted, bool, bool hold
         close();
         return;
     }
-    const bool cardPack = hasCardPack;
+    if (!how.customItem.empty()) success->AddCustomItem(how.customItem, 0);
+    const bool waits = how.waitsForFinish;
     success->Init(
-        std::move(merged), RewardPopupType(),
-        [self = platform::Ref<MasterPassEndPopup>(this), close, splash, cardPack](FrameBase*) {
+        std::move(merged), how.type,
+        [self = platform::Ref<MasterPassEndPopup>(this), close, waits](FrameBase*) {
             if (MasterPassEndPopup* popup = self.Get()) popup->gameObject().SetActive(false);
             if (HomeFrame* home = Home()) home->BlockInput();
-            if ((!splash && !cardPack) || !PresentationFinishes()) close();
+            if (!waits || !PresentationFinishes()) close();
         },
-        !hasCardPack, close, RewardPopupCardPlacement());
+        how.overrideCoin, close, how.cardPlacement);
+}
+
+void MasterPassEndPopup::Hide(std::function<void()> onCompleted, bool, bool holdCallback) {
+    if (closed_ || !presented_.empty()) return;  // closing or presenting already
+    hasCardPack = std::any_of(allRewardCanClaim.begin(), allRewardCanClaim.end(),
+                              [](const Reward& r) { return RewardUtils::IsRewardCardPack(r.type); });
+    // Beside card packs the coins do not splash; the presentation then finishes after their claim.
+    const bool splash = rewardCoin > 0 && !hasCardPack;
+    Present({splash, splash || hasCardPack, RewardPopupType(), !hasCardPack, RewardPopupCardPlacement(), ""},
+            std::move(onCompleted), holdCallback);
 }
 
 // ---- Festive ----
@@ -617,53 +620,12 @@ void FestivePassEndPopup::Click() {
         return;
     }
     if (phaseIndex != 2) return;
-    phaseIndex = 3;
-    platform::Ref<FestivePassEndPopup> self(this);
-    auto fly = [self] {
-        if (FestivePassEndPopup* popup = self.Get()) popup->FlyBankCoins(true);
-    };
-    if (UIAnimation* hide = hideAnimation2.Get())
-        hide->Play(fly);
-    else
-        fly();
+    ClaimBank(true);
 }
 
 void FestivePassEndPopup::Hide(std::function<void()> onCompleted, bool, bool holdCallback) {
     if (closed_ || !presented_.empty()) return;
-    SetShown(panel1, false);
-    SetShown(panel2, false);
-    std::vector<Reward> merged = MergedRewards();
-    TempData::DeltaSpeedUpdateCoin = 1;
     const bool splash = rewardCoin > 0;
-    if (splash) {
-        TempData::IsPauseUpdateCoinBar = true;
-        GrantPendingCoinRewards();  // paid at the settlement already
-        merged.emplace_back(Reward::Type::Coins, rewardCoin);
-        rewardCoin = 0;
-    }
-    presented_ = merged;
-    auto close = [self = platform::Ref<FestivePassEndPopup>(this), onCompleted, holdCallback] {
-        if (FestivePassEndPopup* popup = self.Get()) popup->CloseStep(onCompleted, holdCallback);
-    };
-    if (merged.empty()) {
-        presented_.clear();
-        close();
-        return;
-    }
-    FrameManager* frames = FrameManager::Instance();
-    PurchaseSuccessPopup* success = frames ? frames->Push<PurchaseSuccessPopup>() : nullptr;
-    if (!success) {
-        platform::Debug::LogError(std::string(LogTag) + "no reward presentation to show the settled rewards in");
-        close();
-        return;
-    }
-    if (isUnlockBadge) success->AddCustomItem(badgeSprite, 0);
-    success->Init(
-        std::move(merged), BigRewardType::FestivePass,
-        [self = platform::Ref<FestivePassEndPopup>(this), close, splash](FrameBase*) {
-            if (FestivePassEndPopup* popup = self.Get()) popup->gameObject().SetActive(false);
-            if (HomeFrame* home = Home()) home->BlockInput();
-            if (!splash || !PresentationFinishes()) close();
-        },
-        true, close, "", false, false);
+    Present({splash, splash, BigRewardType::FestivePass, true, "", isUnlockBadge ? badgeSprite : ""},
+            std::move(onCompleted), holdCallback);
 }

@@ -152,6 +152,20 @@ class MasterPassEndPopup : public FrameBase {
     // The bank's second tap after hideAnimation2: the coins fly to the bar, then Hide; without a
     // bar straight to Hide. resumeAlways: the flow resumes now even with stage rewards to show.
     void FlyBankCoins(bool resumeAlways);
+    // The bank's second tap: hideAnimation2, then FlyBankCoins(resumeAlways).
+    void ClaimBank(bool resumeAlways);
+    // How the settled rewards are presented; what the skins' presentations differ in.
+    struct Presentation {
+        bool splash = false;          // the coins splash to the bar (the coin bar waits for them)
+        bool waitsForFinish = false;  // the presentation's finish (not its hide) closes the popup
+        BigRewardType type = BigRewardType::MasterPass;
+        bool overrideCoin = true;
+        std::string cardPlacement;
+        std::string customItem;  // a picture shown with the rewards (the Festive badge); none when empty
+    };
+    // Hides the panels and presents the merged rewards, the coins last; closes the popup when
+    // the presentation ends (at once when there is nothing to show or no presentation).
+    void Present(const Presentation& how, std::function<void()> onCompleted, bool holdCallback);
     // The closing step of the presentation.
     void CloseStep(const std::function<void()>& onCompleted, bool holdCallback);
     // The merged presentation list (without coins).

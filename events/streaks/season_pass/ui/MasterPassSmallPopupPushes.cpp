@@ -1,49 +1,17 @@
-// The pushes of the activate, explanation and unlock popups, each from the template the entry of
-// the record's effective skin names. A missing record, entry or template is logged and answers
-// none; the callers go on without the popup.
+// The pushes of the activate, explanation and unlock popups.
 #include <string>
 
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/ui/MasterPassActivatePopup.h"
+#include "events/streaks/season_pass/ui/MasterPassSkinPush.h"
 #include "events/streaks/season_pass/ui/MasterPassTutorialPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassUnlockPopup.h"
-#include "platform/engine/Debug.h"
 #include "ui_kit/frames/FrameManager.h"
 
-namespace {
-
-using Data = MasterPassConfigManagement::Data;
-
-// The entry of the record's effective skin, or none with the lookup's error.
-const Data* SkinEntry(const MasterPassPayload* payload, const std::string& popupName) {
-    if (!payload) {
-        platform::Debug::LogError("An error occurs when getting the " + popupName + " because the input is empty");
-        return nullptr;
-    }
-    const MasterPassConfigManagement* management = MasterPassConfigManagement::Instance();
-    const Data* data = nullptr;
-    if (!management || !management->TryGetData(payload, data)) {
-        platform::Debug::LogError("No the " + popupName + " was found that matches the id " +
-                                  std::to_string(MasterPassService::GetEffectiveEventId(payload)));
-        return nullptr;
-    }
-    return data;
-}
-
-void LogNoTemplate(const std::string& popupName, const std::string& path) {
-    platform::Debug::LogError("Failed to load the " + popupName + " from path: " + path);
-}
-
-template <class Popup>
-Popup* PushFromPath(const std::string& popupName, const std::string& path) {
-    FrameManager* frames = FrameManager::Instance();
-    Popup* popup = frames && !path.empty() ? frames->Push<Popup>(path) : nullptr;
-    if (!popup) LogNoTemplate(popupName, path);
-    return popup;
-}
-
-}  // namespace
+using master_pass_push::LogNoTemplate;
+using master_pass_push::PushFromPath;
+using master_pass_push::SkinEntry;
 
 MasterPassActivatePopup* MasterPassConfigManagement::PushMasterPassActivatePopup(const MasterPassPayload* payload) {
     const Data* data = SkinEntry(payload, "MasterPassActivatePopup");

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -326,6 +328,49 @@ TEST_F(MasterPassEndPopupTest, AnAppClosedInTheBankPhaseKeepsItsCoinsAndTheEnd) 
     platform::JsonUtility::FromJsonOverwrite(file->GetString(std::string("event_") + MasterPassService::EventId), saved);
     EXPECT_TRUE(saved.endedSession) << "and the end with them: the next start settles nothing again";
     EXPECT_FALSE(MasterPassEndStepSO::IsDueForEnd(&saved));
+}
+
+// A disk whose first failed write throws out of the player record's save.
+class ThrowingDiskSink : public platform::ILogSink {
+  public:
+    void Write(platform::LogType, std::string_view message) override {
+        if (armed && message.find("disk gone") != std::string_view::npos) {
+            armed = false;
+            throw std::runtime_error("disk gone");
+        }
+    }
+    bool armed = true;
+};
+
+TEST_F(MasterPassEndPopupTest, ASettlementWhoseSaveFailsLeavesTheCycleStartedAndTheCoinsUnpaid) {
+    for (int32_t skin : {0, 1}) {  // the common settlement and the Festive one
+        SCOPED_TRACE("skin " + std::to_string(skin));
+        MasterPassEndPopup* popup = Push(Ended(skin, 10, 45, true, {0}));
+        ASSERT_NE(popup, nullptr);
+        auto sink = std::make_shared<ThrowingDiskSink>();
+        platform::Debug::AddSink(sink);
+        engine->Store()->FailFlushesForTesting("disk gone");
+        Tap(popup->btnClosePanel);
+        engine->Store()->FailFlushesForTesting("");
+        platform::Debug::RemoveSink(sink);
+        EXPECT_FALSE(sink->armed) << "the save failed";
+
+        EXPECT_EQ(Coins(), 1000);
+        const MasterPassPayload* kept = MasterPassService::FindPayload();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_TRUE(kept->startedSession);
+        EXPECT_FALSE(kept->endedSession) << "the next visit settles the cycle again";
+        EXPECT_TRUE(kept->joinedSession);
+        // What the next flush writes is the started cycle, not an end nothing paid for.
+        GameData::Save(true);
+        std::unique_ptr<platform::DeviceStore> file = platform::DeviceStore::Open(data.path());
+        ASSERT_NE(file, nullptr);
+        MasterPassPayload saved;
+        platform::JsonUtility::FromJsonOverwrite(
+            file->GetString(std::string("event_") + MasterPassService::EventId), saved);
+        EXPECT_FALSE(saved.endedSession);
+        EXPECT_TRUE(popup->Closed());
+    }
 }
 
 TEST_F(MasterPassEndPopupTest, EachSkinPaysUnderItsOwnPlacements) {
