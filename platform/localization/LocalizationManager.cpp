@@ -132,8 +132,20 @@ LocalizationManager::~LocalizationManager() {
 LocalizationManager& LocalizationManager::Instance() {
     if (g_installed != nullptr) return *g_installed;
     static LocalizationManager builtIn;
-    static const bool loaded = builtIn.LoadFrom(DefaultFolder()) > 0;
-    (void)loaded;
+    // The tables are read from the running engine's folder the first time one is asked for. A
+    // folder without tables (an engine run on a folder of its own) loads nothing; the next engine's
+    // folder is tried then, so which engine asked first does not leave the tables empty for good.
+    static bool loaded = false;
+    static bool attempted = false;
+    static std::filesystem::path tried;
+    if (!loaded) {
+        std::filesystem::path folder = DefaultFolder();
+        if (!attempted || folder != tried) {
+            attempted = true;
+            tried = std::move(folder);
+            loaded = builtIn.LoadFrom(tried) > 0;
+        }
+    }
     return builtIn;
 }
 
