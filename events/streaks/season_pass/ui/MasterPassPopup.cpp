@@ -104,6 +104,12 @@ void MasterPassPopup::OnEnable() {
 void MasterPassPopup::OnDisable() {
     showFromAction = true;
     StopScroll();
+    // A count-in or tutorial cut off here never reaches its end (a hidden board drops its
+    // delayed calls), so its blocker would outlive it and leave the reused board deaf to Close
+    // and the claims. The next show sets the board to its true state.
+    SetBlockInput(false);
+    countInShownValue_ = 0;
+    countInRequirement_ = 0;
 }
 
 void MasterPassPopup::OnDestroy() {
