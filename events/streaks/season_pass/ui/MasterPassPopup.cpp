@@ -58,10 +58,6 @@ FeatureData* PassFeature(const MasterPassPayload* payload) {
     return Metricove::Data().GetFeatureData(MasterPassService::GetMetricoveFeatureType(payload));
 }
 
-bool Contains(const std::vector<int32_t>& list, int32_t value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 void SetActive(platform::GameObject* object, bool active) {
     if (object) object->SetActive(active);
 }
@@ -234,8 +230,7 @@ void MasterPassPopup::OnShow(std::function<void()>, bool) {
         CoroutineUtils::WaitInvoke(this, kPurchasedUnlockSeconds, [this] {
             const MasterPassPayload* now = MasterPassService::FindPayload();
             if (!now || items.empty()) return;
-            const bool freeClaimed = Contains(now->freeStageClaimed, 0) ||
-                                     Contains(now->freeStageClaimedAfterStartCardAlbum, 0);
+            const bool freeClaimed = now->IsStageClaimed(0, false);
             items.front()->SetStatus(now, freeClaimed ? TokenItem::ItemStatus::Claimed : TokenItem::ItemStatus::CanClaim,
                                      TokenItem::ItemStatus::Claimed, false, false, false);
         });
@@ -295,12 +290,12 @@ void MasterPassPopup::RefreshItems(int32_t stage, bool animate) {
     for (MasterPassItem* row : items) {
         const int32_t s = row->StageIndex();
         Status free = Status::Lock;
-        if (Contains(payload->freeStageClaimed, s) || Contains(payload->freeStageClaimedAfterStartCardAlbum, s))
+        if (payload->IsStageClaimed(s, false))
             free = Status::Claimed;
         else if (stage >= s)
             free = Status::CanClaim;
         Status premium = Status::Lock;
-        if (Contains(payload->premiumStageClaimed, s) || Contains(payload->premiumStageClaimedAfterStartCardAlbum, s))
+        if (payload->IsStageClaimed(s, true))
             premium = Status::Claimed;
         else if (stage >= s && payload->purchasePremiumPass)
             premium = Status::CanClaim;
@@ -510,13 +505,6 @@ void MasterPassPopup::OnClickBank() {
 
 // ---- claims ----
 
-bool MasterPassPopup::IsStageClaimed(const MasterPassPayload& payload, int32_t stage, PassProgressType type) {
-    if (type == PassProgressType::Premium)
-        return Contains(payload.premiumStageClaimed, stage) ||
-               Contains(payload.premiumStageClaimedAfterStartCardAlbum, stage);
-    return Contains(payload.freeStageClaimed, stage) || Contains(payload.freeStageClaimedAfterStartCardAlbum, stage);
-}
-
 void MasterPassPopup::RecordClaim(MasterPassPayload& payload, int32_t stage, PassProgressType type) const {
     const CardConfigSO* cards = CardModel();
     const bool album = cards && cards->IsInEvent() && cards->IsRealInEventSeason();
@@ -536,7 +524,7 @@ void MasterPassPopup::ClaimReward(ResourcesItem* item, const RewardPreview& prev
     MasterPassPayload* payload = MasterPassService::FindPayload();
     if (!payload) return;
     // A second tap before the rows refreshed finds the stage claimed: nothing is paid twice.
-    if (IsStageClaimed(*payload, stageIndex, type)) return;
+    if (payload->IsStageClaimed(stageIndex, type == PassProgressType::Premium)) return;
     if (FeatureData* feature = PassFeature(payload)) feature->SetFirstAction(FeatureAction::proceed);
     const std::string placement = ResourceEarnPlacement(stageIndex, type);
     // The claim is saved before the grant: a crash in between loses the reward's presentation,
@@ -573,7 +561,7 @@ void FestivePassPopup::ClaimReward(ResourcesItem* item, const RewardPreview& pre
     }
     MasterPassPayload* payload = MasterPassService::FindPayload();
     if (!payload) return;
-    if (IsStageClaimed(*payload, stageIndex, type)) return;
+    if (payload->IsStageClaimed(stageIndex, type == PassProgressType::Premium)) return;
     constexpr const char* placement = "festive_pass";
     RecordClaim(*payload, stageIndex, type);
     MasterPassService::SavePayload(payload);

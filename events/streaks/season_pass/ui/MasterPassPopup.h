@@ -210,9 +210,6 @@ class MasterPassPopup : public FrameBase {
     void FinishShow();
     void SetCloseButtonScale(float scale);
     platform::Routine ScrollRoutine(float target, float duration, platform::Ease ease, std::function<void()> onComplete);
-    // The stage is already in one of the track's claim lists (a second tap before the rows
-    // refreshed).
-    static bool IsStageClaimed(const MasterPassPayload& payload, int32_t stage, PassProgressType type);
     // Appends the stage to the claim list of the track the running card season picks.
     void RecordClaim(MasterPassPayload& payload, int32_t stage, PassProgressType type) const;
 };
