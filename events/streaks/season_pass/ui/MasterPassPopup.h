@@ -226,29 +226,30 @@ class FestivePassPopup : public MasterPassPopup {
                      PassProgressType type) override;
 };
 
-// The Halloween skin: its placements, its bank block second to last, its tutorial step objects.
-class HalloweenPassPopup : public MasterPassPopup {
+// The seasonal skins (Halloween, Summer): tutorial step 2 shows a premium object of the reward
+// set stage 0's purchase grants from (normal or card-album).
+class SeasonalPassPopup : public MasterPassPopup {
   public:
     platform::Ref<platform::GameObject> tutPremiumObject;
     platform::Ref<platform::GameObject> tutPremiumObjectCA;
 
-    BigRewardType RewardPopupType() const override;
-    std::string RewardPlacement() const override;
-    std::string ResourceEarnPlacement(int32_t stageIndex, PassProgressType type) const override;
-    void InitTokenItem() override;
     void ShowTutorial01() override;
     void ShowTutorial02() override;
 };
 
-// The Summer skin: its placements and the Halloween tutorial steps.
-class SummerPassPopup : public MasterPassPopup {
+// The Halloween skin: its placements and its bank block second to last.
+class HalloweenPassPopup : public SeasonalPassPopup {
   public:
-    platform::Ref<platform::GameObject> tutPremiumObject;
-    platform::Ref<platform::GameObject> tutPremiumObjectCA;
-
     BigRewardType RewardPopupType() const override;
     std::string RewardPlacement() const override;
     std::string ResourceEarnPlacement(int32_t stageIndex, PassProgressType type) const override;
-    void ShowTutorial01() override;
-    void ShowTutorial02() override;
+    void InitTokenItem() override;
+};
+
+// The Summer skin: its placements.
+class SummerPassPopup : public SeasonalPassPopup {
+  public:
+    BigRewardType RewardPopupType() const override;
+    std::string RewardPlacement() const override;
+    std::string ResourceEarnPlacement(int32_t stageIndex, PassProgressType type) const override;
 };

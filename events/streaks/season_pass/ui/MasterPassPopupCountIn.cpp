@@ -515,24 +515,13 @@ void MasterPassPopup::SetTutorialStageZeroPanelsActive(bool defaultShown, bool c
     SetActive(tutStageZeroPremiumPanelCA, cardAlbumShown);
 }
 
-void HalloweenPassPopup::ShowTutorial01() {
+void SeasonalPassPopup::ShowTutorial01() {
     SetActive(tutPremiumObject, false);
     SetActive(tutPremiumObjectCA, false);
     MasterPassPopup::ShowTutorial01();
 }
 
-void HalloweenPassPopup::ShowTutorial02() {
-    MasterPassPopup::ShowTutorial02();
-    ShowPremiumTutorialObject(tutPremiumObject, tutPremiumObjectCA);
-}
-
-void SummerPassPopup::ShowTutorial01() {
-    SetActive(tutPremiumObject, false);
-    SetActive(tutPremiumObjectCA, false);
-    MasterPassPopup::ShowTutorial01();
-}
-
-void SummerPassPopup::ShowTutorial02() {
+void SeasonalPassPopup::ShowTutorial02() {
     MasterPassPopup::ShowTutorial02();
     ShowPremiumTutorialObject(tutPremiumObject, tutPremiumObjectCA);
 }
