@@ -212,6 +212,11 @@ class MasterPassPopup : public FrameBase {
     platform::Routine ScrollRoutine(float target, float duration, platform::Ease ease, std::function<void()> onComplete);
     // Appends the stage to the claim list of the track the running card season picks.
     void RecordClaim(MasterPassPayload& payload, int32_t stage, PassProgressType type) const;
+
+  private:
+    // The end of a count-in or of the tutorial: the close latch reset, input back, the close
+    // button shown animated.
+    void EndAnimatedPart();
 };
 
 // The Festive skin: its own claim (profile frame and badge) and the badge sprites other screens
