@@ -515,22 +515,32 @@ void MasterPassPopup::RecordClaim(MasterPassPayload& payload, int32_t stage, Pas
     list.push_back(stage);
 }
 
-void MasterPassPopup::ClaimReward(ResourcesItem* item, const RewardPreview& preview, int32_t stageIndex,
-                                  PassProgressType type) {
+MasterPassPayload* MasterPassPopup::RecordAcceptedClaim(int32_t stageIndex, PassProgressType type) {
     if (MasterPassService::IsBlockedByTimeCheat()) {
         KitTooltipManager::Show(TMPLocalizeUtils::GetLocalizedString("EVENT_MISMATCH_DATE_TIME"), 3.f);
-        return;
+        return nullptr;
     }
     MasterPassPayload* payload = MasterPassService::FindPayload();
-    if (!payload) return;
+    if (!payload) return nullptr;
     // A second tap before the rows refreshed finds the stage claimed: nothing is paid twice.
-    if (payload->IsStageClaimed(stageIndex, type == PassProgressType::Premium)) return;
-    if (FeatureData* feature = PassFeature(payload)) feature->SetFirstAction(FeatureAction::proceed);
-    const std::string placement = ResourceEarnPlacement(stageIndex, type);
+    if (payload->IsStageClaimed(stageIndex, type == PassProgressType::Premium)) return nullptr;
     // The claim is saved before the grant: a crash in between loses the reward's presentation,
     // never pays it twice.
     RecordClaim(*payload, stageIndex, type);
     MasterPassService::SavePayload(payload);
+    return payload;
+}
+
+void MasterPassPopup::FlyOrComplete(ResourcesItem* item, const std::function<void()>& complete) {
+    if (!RewardUtils::FlyPreview(item, 1.15f, 0.3f, 0.3f, 0.8f, 150.f, 0.5f, true, true, complete, false)) complete();
+}
+
+void MasterPassPopup::ClaimReward(ResourcesItem* item, const RewardPreview& preview, int32_t stageIndex,
+                                  PassProgressType type) {
+    MasterPassPayload* payload = RecordAcceptedClaim(stageIndex, type);
+    if (!payload) return;
+    if (FeatureData* feature = PassFeature(payload)) feature->SetFirstAction(FeatureAction::proceed);
+    const std::string placement = ResourceEarnPlacement(stageIndex, type);
     const std::vector<Reward> rewards = preview.rewards ? *preview.rewards : std::vector<Reward>{};
     RewardUtils::GrantRewards(rewards, "reward", placement, true, true, false);
     RefreshCoinBar();
@@ -548,23 +558,15 @@ void MasterPassPopup::ClaimReward(ResourcesItem* item, const RewardPreview& prev
         for (const Reward& reward : rewards) copy.push_back(reward.Clone());
         RewardUtils::ShowRewardSuccessfulPopup(std::move(copy), RewardPopupType(),
                                                [complete](FrameBase*) { complete(); }, false, nullptr, placement);
-    } else if (!RewardUtils::FlyPreview(item, 1.15f, 0.3f, 0.3f, 0.8f, 150.f, 0.5f, true, true, complete, false)) {
-        complete();
+    } else {
+        FlyOrComplete(item, complete);
     }
 }
 
 void FestivePassPopup::ClaimReward(ResourcesItem* item, const RewardPreview& preview, int32_t stageIndex,
                                    PassProgressType type) {
-    if (MasterPassService::IsBlockedByTimeCheat()) {
-        KitTooltipManager::Show(TMPLocalizeUtils::GetLocalizedString("EVENT_MISMATCH_DATE_TIME"), 3.f);
-        return;
-    }
-    MasterPassPayload* payload = MasterPassService::FindPayload();
-    if (!payload) return;
-    if (payload->IsStageClaimed(stageIndex, type == PassProgressType::Premium)) return;
+    if (!RecordAcceptedClaim(stageIndex, type)) return;
     constexpr const char* placement = "festive_pass";
-    RecordClaim(*payload, stageIndex, type);
-    MasterPassService::SavePayload(payload);
     const std::vector<Reward> rewards = preview.rewards ? *preview.rewards : std::vector<Reward>{};
     RewardUtils::GrantRewards(rewards, "reward", placement, true, false, true);
     RefreshCoinBar();
@@ -588,8 +590,8 @@ void FestivePassPopup::ClaimReward(ResourcesItem* item, const RewardPreview& pre
         } else {
             complete();
         }
-    } else if (!RewardUtils::FlyPreview(item, 1.15f, 0.3f, 0.3f, 0.8f, 150.f, 0.5f, true, true, complete, false)) {
-        complete();
+    } else {
+        FlyOrComplete(item, complete);
     }
 
     // The Festive profile rewards, once the presentation has started.

@@ -212,6 +212,12 @@ class MasterPassPopup : public FrameBase {
     platform::Routine ScrollRoutine(float target, float duration, platform::Ease ease, std::function<void()> onComplete);
     // Appends the stage to the claim list of the track the running card season picks.
     void RecordClaim(MasterPassPayload& payload, int32_t stage, PassProgressType type) const;
+    // The common part of a claim: refused (none) under the time-cheat block (with its tooltip),
+    // without a record, or when the stage is already claimed on that track; else the stage is
+    // recorded and saved, and the record answered.
+    MasterPassPayload* RecordAcceptedClaim(int32_t stageIndex, PassProgressType type);
+    // The reward flies from its view; complete runs when it lands, or at once when nothing flies.
+    static void FlyOrComplete(ResourcesItem* item, const std::function<void()>& complete);
 
   private:
     // The end of a count-in or of the tutorial: the close latch reset, input back, the close
