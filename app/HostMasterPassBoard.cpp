@@ -166,7 +166,9 @@ void MasterPassBoardAnswer::AnswerBoard(double now, MasterPassPopup& board) {
             if (payload && payload->IsStageClaimed(stage, track != 0)) continue;
             // Dragged into view first, as a player does.
             board.ScrollToIndex(stage, 0.f, platform::Ease::InOutSine);
-            platform::Button* button = ButtonOf(track == 0 ? row->btnFree : row->btnPremium);
+            // The claim mark (shown exactly while the reward can be claimed) claims every kind of
+            // reward, a chest as well; the reward cell itself only previews a chest.
+            platform::Button* button = ButtonOf(track == 0 ? row->freeClaimObj : row->premiumClaimObj);
             if (!Tap(button)) {
                 // A row without a reward a finger reaches is passed over.
                 settled_.insert({stage, track});
