@@ -27,17 +27,6 @@
 namespace tanglory {
 namespace {
 
-bool Contains(const std::vector<int32_t>& list, int32_t value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-bool Claimed(const MasterPassPayload& payload, int32_t stage, int track) {
-    return track == 0 ? Contains(payload.freeStageClaimed, stage) ||
-                            Contains(payload.freeStageClaimedAfterStartCardAlbum, stage)
-                      : Contains(payload.premiumStageClaimed, stage) ||
-                            Contains(payload.premiumStageClaimedAfterStartCardAlbum, stage);
-}
-
 std::string RewardsText(const RewardPreview& preview) {
     std::string text;
     if (preview.rewards)
@@ -56,7 +45,8 @@ bool MasterPassBoardAnswer::BoardDue() {
         return false;
     const int32_t stage = MasterPassService::ConvertToStage(payload, payload->tokens);
     for (int32_t s = 0; s <= stage; ++s)
-        if (!Claimed(*payload, s, 0) || (payload->purchasePremiumPass && !Claimed(*payload, s, 1))) return true;
+        if (!payload->IsStageClaimed(s, false) || (payload->purchasePremiumPass && !payload->IsStageClaimed(s, true)))
+            return true;
     const int32_t before =
         MasterPassService::ConvertToStage(payload, payload->tokens - TempData::PreMasterPassTokenCollectedForPopup);
     if (TempData::UseUpdateMasterPassTokenCollectPopup && before < stage) return true;
@@ -151,7 +141,7 @@ void MasterPassBoardAnswer::AnswerBoard(double now, MasterPassPopup& board) {
     countIn_.reset();
     const MasterPassPayload* payload = MasterPassService::FindPayload();
     if (claimingStage_ >= 0) {
-        const bool landed = payload && Claimed(*payload, claimingStage_, claimingTrack_);
+        const bool landed = payload && payload->IsStageClaimed(claimingStage_, claimingTrack_ != 0);
         if (!landed && now - claimTappedAt_ < kClaimLandSeconds) return;
         Print(fmt::format("pass claim: stage {} {} {}", claimingStage_, claimingTrack_ == 0 ? "free" : "premium",
                           landed ? claimLine_ : std::string("not claimed")));
@@ -166,10 +156,12 @@ void MasterPassBoardAnswer::AnswerBoard(double now, MasterPassPopup& board) {
         for (int track = 0; track < 2; ++track) {
             const TokenItem::ItemStatus status = track == 0 ? row->FreeItemStatus() : row->PremiumItemStatus();
             if (status != TokenItem::ItemStatus::CanClaim || settled_.count({stage, track})) continue;
-            if (payload && Claimed(*payload, stage, track)) continue;
+            if (payload && payload->IsStageClaimed(stage, track != 0)) continue;
             // Dragged into view first, as a player does.
             board.ScrollToIndex(stage, 0.f, platform::Ease::InOutSine);
-            platform::Button* button = InnerButton(track == 0 ? row->btnFree : row->btnPremium);
+            // The claim mark (shown exactly while the reward can be claimed) claims every kind of
+            // reward, a chest as well; the reward cell itself only previews a chest.
+            platform::Button* button = InnerButton(track == 0 ? row->freeClaimObj : row->premiumClaimObj);
             if (!TapButton(button)) {
                 // A row without a reward a finger reaches is passed over.
                 settled_.insert({stage, track});

@@ -1,6 +1,7 @@
 #pragma once
 // The season pass's saved cycle record, kept by the live-ops event framework under the event id
 // "master_pass". A plain record: the home screen reads it as well as the pass.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,15 @@ struct MasterPassPayload {
 
     // Ten bank tokens are worth 150 coins, at most the cycle's MaxBankCoin.
     int32_t BankCoin() const;
+
+    // The stage is in one of the track's claim lists (the card-album list counts as well).
+    bool IsStageClaimed(int32_t stage, bool premium) const {
+        const auto in = [stage](const std::vector<int32_t>& list) {
+            return std::find(list.begin(), list.end(), stage) != list.end();
+        };
+        return premium ? in(premiumStageClaimed) || in(premiumStageClaimedAfterStartCardAlbum)
+                       : in(freeStageClaimed) || in(freeStageClaimedAfterStartCardAlbum);
+    }
 };
 PLATFORM_RECORD(MasterPassPayload, tokens, eventId, bankTokens, isInitialized, joinedSession, startedSession,
                 endedSession, lastLoginUnixTime, endEventUnixTime, purchasePremiumPass, isChangeByCardSeason,

@@ -71,10 +71,6 @@ void PlayCandySound() {
     if (SettingManager* audio = SettingManager::Find()) audio->PlaySound(EnumAudio::candy_collect);
 }
 
-bool Contains(const std::vector<int32_t>& list, int32_t value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 // Progress inside a stage; a stage that needs nothing counts as full.
 float StageShare(int32_t inStage, int32_t required) {
     return required > 0 ? static_cast<float>(inStage) / static_cast<float>(required) : 1.f;
@@ -522,10 +518,8 @@ namespace {
 int32_t CountClaimableStages(const MasterPassPayload& payload, int32_t lastStage) {
     int32_t count = 0;
     for (int32_t stage = 0; stage <= lastStage; ++stage) {
-        const bool freeOpen = !Contains(payload.freeStageClaimed, stage) &&
-                              !Contains(payload.freeStageClaimedAfterStartCardAlbum, stage);
-        const bool premiumOpen = payload.purchasePremiumPass && !Contains(payload.premiumStageClaimed, stage) &&
-                                 !Contains(payload.premiumStageClaimedAfterStartCardAlbum, stage);
+        const bool freeOpen = !payload.IsStageClaimed(stage, false);
+        const bool premiumOpen = payload.purchasePremiumPass && !payload.IsStageClaimed(stage, true);
         if (freeOpen || premiumOpen) ++count;
     }
     return count;

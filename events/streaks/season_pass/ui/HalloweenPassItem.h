@@ -1,18 +1,5 @@
 #pragma once
-// The Halloween skin's stage row: the main row, with a stage-zero premium picture of its own for
-// each reward set (normal and card-album) in place of the premium reward at stage 0.
-#include "events/streaks/season_pass/ui/MasterPassItem.h"
+// The Halloween skin's stage row: the seasonal row with the Halloween pictures (its template).
+#include "events/streaks/season_pass/ui/SeasonalPassItem.h"
 
-namespace platform {
-class GameObject;
-}
-
-class HalloweenPassItem : public MasterPassItem {
-  public:
-    platform::Ref<platform::GameObject> stageZeroPremiumItemCA;
-    platform::Ref<platform::GameObject> stageZeroPremiumItem;
-
-    void InitReward(const MasterPassPayload* mpl, const RewardPreview& freeRewardPreview,
-                    const RewardPreview& premiumRewardPreview, ClaimCallback onFreeClaimed,
-                    ClaimCallback onPremiumClaimed, CardTooltipCallback actionShowToolTipCard) override;
-};
+class HalloweenPassItem : public SeasonalPassItem {};

@@ -49,10 +49,6 @@ namespace {
 constexpr const char* LogTag = "[MasterPassEndPopup] ";
 constexpr const char* FestivePlacement = "festive_pass";
 
-bool Contains(const std::vector<int32_t>& list, int32_t value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 HomeFrame* Home() { return platform::FindObjectOfType<HomeFrame>(); }
 
 // The bar the bank's coins fly to: the home screen's visible one, else any in the scene.
@@ -86,13 +82,10 @@ std::vector<Reward> StageRewards(const MasterPassPayload& payload, int32_t stage
     return entry.rewardPreview.rewards;
 }
 
-bool FreeUnclaimed(const MasterPassPayload& payload, int32_t stage) {
-    return !Contains(payload.freeStageClaimed, stage) && !Contains(payload.freeStageClaimedAfterStartCardAlbum, stage);
-}
+bool FreeUnclaimed(const MasterPassPayload& payload, int32_t stage) { return !payload.IsStageClaimed(stage, false); }
 
 bool PremiumUnclaimed(const MasterPassPayload& payload, int32_t stage) {
-    return payload.purchasePremiumPass && !Contains(payload.premiumStageClaimed, stage) &&
-           !Contains(payload.premiumStageClaimedAfterStartCardAlbum, stage);
+    return payload.purchasePremiumPass && !payload.IsStageClaimed(stage, true);
 }
 
 // The presentation calls its finish callback after its coin flight only where it has a coin bar

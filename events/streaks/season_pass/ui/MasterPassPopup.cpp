@@ -58,10 +58,6 @@ FeatureData* PassFeature(const MasterPassPayload* payload) {
     return Metricove::Data().GetFeatureData(MasterPassService::GetMetricoveFeatureType(payload));
 }
 
-bool Contains(const std::vector<int32_t>& list, int32_t value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 void SetActive(platform::GameObject* object, bool active) {
     if (object) object->SetActive(active);
 }
@@ -104,6 +100,12 @@ void MasterPassPopup::OnEnable() {
 void MasterPassPopup::OnDisable() {
     showFromAction = true;
     StopScroll();
+    // A count-in or tutorial cut off here never reaches its end (a hidden board drops its
+    // delayed calls), so its blocker would outlive it and leave the reused board deaf to Close
+    // and the claims. The next show sets the board to its true state.
+    SetBlockInput(false);
+    countInShownValue_ = 0;
+    countInRequirement_ = 0;
 }
 
 void MasterPassPopup::OnDestroy() {
@@ -228,8 +230,7 @@ void MasterPassPopup::OnShow(std::function<void()>, bool) {
         CoroutineUtils::WaitInvoke(this, kPurchasedUnlockSeconds, [this] {
             const MasterPassPayload* now = MasterPassService::FindPayload();
             if (!now || items.empty()) return;
-            const bool freeClaimed = Contains(now->freeStageClaimed, 0) ||
-                                     Contains(now->freeStageClaimedAfterStartCardAlbum, 0);
+            const bool freeClaimed = now->IsStageClaimed(0, false);
             items.front()->SetStatus(now, freeClaimed ? TokenItem::ItemStatus::Claimed : TokenItem::ItemStatus::CanClaim,
                                      TokenItem::ItemStatus::Claimed, false, false, false);
         });
@@ -289,12 +290,12 @@ void MasterPassPopup::RefreshItems(int32_t stage, bool animate) {
     for (MasterPassItem* row : items) {
         const int32_t s = row->StageIndex();
         Status free = Status::Lock;
-        if (Contains(payload->freeStageClaimed, s) || Contains(payload->freeStageClaimedAfterStartCardAlbum, s))
+        if (payload->IsStageClaimed(s, false))
             free = Status::Claimed;
         else if (stage >= s)
             free = Status::CanClaim;
         Status premium = Status::Lock;
-        if (Contains(payload->premiumStageClaimed, s) || Contains(payload->premiumStageClaimedAfterStartCardAlbum, s))
+        if (payload->IsStageClaimed(s, true))
             premium = Status::Claimed;
         else if (stage >= s && payload->purchasePremiumPass)
             premium = Status::CanClaim;
@@ -504,13 +505,6 @@ void MasterPassPopup::OnClickBank() {
 
 // ---- claims ----
 
-bool MasterPassPopup::IsStageClaimed(const MasterPassPayload& payload, int32_t stage, PassProgressType type) {
-    if (type == PassProgressType::Premium)
-        return Contains(payload.premiumStageClaimed, stage) ||
-               Contains(payload.premiumStageClaimedAfterStartCardAlbum, stage);
-    return Contains(payload.freeStageClaimed, stage) || Contains(payload.freeStageClaimedAfterStartCardAlbum, stage);
-}
-
 void MasterPassPopup::RecordClaim(MasterPassPayload& payload, int32_t stage, PassProgressType type) const {
     const CardConfigSO* cards = CardModel();
     const bool album = cards && cards->IsInEvent() && cards->IsRealInEventSeason();
@@ -521,22 +515,32 @@ void MasterPassPopup::RecordClaim(MasterPassPayload& payload, int32_t stage, Pas
     list.push_back(stage);
 }
 
-void MasterPassPopup::ClaimReward(ResourcesItem* item, const RewardPreview& preview, int32_t stageIndex,
-                                  PassProgressType type) {
+MasterPassPayload* MasterPassPopup::RecordAcceptedClaim(int32_t stageIndex, PassProgressType type) {
     if (MasterPassService::IsBlockedByTimeCheat()) {
         KitTooltipManager::Show(TMPLocalizeUtils::GetLocalizedString("EVENT_MISMATCH_DATE_TIME"), 3.f);
-        return;
+        return nullptr;
     }
     MasterPassPayload* payload = MasterPassService::FindPayload();
-    if (!payload) return;
+    if (!payload) return nullptr;
     // A second tap before the rows refreshed finds the stage claimed: nothing is paid twice.
-    if (IsStageClaimed(*payload, stageIndex, type)) return;
-    if (FeatureData* feature = PassFeature(payload)) feature->SetFirstAction(FeatureAction::proceed);
-    const std::string placement = ResourceEarnPlacement(stageIndex, type);
+    if (payload->IsStageClaimed(stageIndex, type == PassProgressType::Premium)) return nullptr;
     // The claim is saved before the grant: a crash in between loses the reward's presentation,
     // never pays it twice.
     RecordClaim(*payload, stageIndex, type);
     MasterPassService::SavePayload(payload);
+    return payload;
+}
+
+void MasterPassPopup::FlyOrComplete(ResourcesItem* item, const std::function<void()>& complete) {
+    if (!RewardUtils::FlyPreview(item, 1.15f, 0.3f, 0.3f, 0.8f, 150.f, 0.5f, true, true, complete, false)) complete();
+}
+
+void MasterPassPopup::ClaimReward(ResourcesItem* item, const RewardPreview& preview, int32_t stageIndex,
+                                  PassProgressType type) {
+    MasterPassPayload* payload = RecordAcceptedClaim(stageIndex, type);
+    if (!payload) return;
+    if (FeatureData* feature = PassFeature(payload)) feature->SetFirstAction(FeatureAction::proceed);
+    const std::string placement = ResourceEarnPlacement(stageIndex, type);
     const std::vector<Reward> rewards = preview.rewards ? *preview.rewards : std::vector<Reward>{};
     RewardUtils::GrantRewards(rewards, "reward", placement, true, true, false);
     RefreshCoinBar();
@@ -554,23 +558,15 @@ void MasterPassPopup::ClaimReward(ResourcesItem* item, const RewardPreview& prev
         for (const Reward& reward : rewards) copy.push_back(reward.Clone());
         RewardUtils::ShowRewardSuccessfulPopup(std::move(copy), RewardPopupType(),
                                                [complete](FrameBase*) { complete(); }, false, nullptr, placement);
-    } else if (!RewardUtils::FlyPreview(item, 1.15f, 0.3f, 0.3f, 0.8f, 150.f, 0.5f, true, true, complete, false)) {
-        complete();
+    } else {
+        FlyOrComplete(item, complete);
     }
 }
 
 void FestivePassPopup::ClaimReward(ResourcesItem* item, const RewardPreview& preview, int32_t stageIndex,
                                    PassProgressType type) {
-    if (MasterPassService::IsBlockedByTimeCheat()) {
-        KitTooltipManager::Show(TMPLocalizeUtils::GetLocalizedString("EVENT_MISMATCH_DATE_TIME"), 3.f);
-        return;
-    }
-    MasterPassPayload* payload = MasterPassService::FindPayload();
-    if (!payload) return;
-    if (IsStageClaimed(*payload, stageIndex, type)) return;
+    if (!RecordAcceptedClaim(stageIndex, type)) return;
     constexpr const char* placement = "festive_pass";
-    RecordClaim(*payload, stageIndex, type);
-    MasterPassService::SavePayload(payload);
     const std::vector<Reward> rewards = preview.rewards ? *preview.rewards : std::vector<Reward>{};
     RewardUtils::GrantRewards(rewards, "reward", placement, true, false, true);
     RefreshCoinBar();
@@ -594,8 +590,8 @@ void FestivePassPopup::ClaimReward(ResourcesItem* item, const RewardPreview& pre
         } else {
             complete();
         }
-    } else if (!RewardUtils::FlyPreview(item, 1.15f, 0.3f, 0.3f, 0.8f, 150.f, 0.5f, true, true, complete, false)) {
-        complete();
+    } else {
+        FlyOrComplete(item, complete);
     }
 
     // The Festive profile rewards, once the presentation has started.

@@ -210,11 +210,19 @@ class MasterPassPopup : public FrameBase {
     void FinishShow();
     void SetCloseButtonScale(float scale);
     platform::Routine ScrollRoutine(float target, float duration, platform::Ease ease, std::function<void()> onComplete);
-    // The stage is already in one of the track's claim lists (a second tap before the rows
-    // refreshed).
-    static bool IsStageClaimed(const MasterPassPayload& payload, int32_t stage, PassProgressType type);
     // Appends the stage to the claim list of the track the running card season picks.
     void RecordClaim(MasterPassPayload& payload, int32_t stage, PassProgressType type) const;
+    // The common part of a claim: refused (none) under the time-cheat block (with its tooltip),
+    // without a record, or when the stage is already claimed on that track; else the stage is
+    // recorded and saved, and the record answered.
+    MasterPassPayload* RecordAcceptedClaim(int32_t stageIndex, PassProgressType type);
+    // The reward flies from its view; complete runs when it lands, or at once when nothing flies.
+    static void FlyOrComplete(ResourcesItem* item, const std::function<void()>& complete);
+
+  private:
+    // The end of a count-in or of the tutorial: the close latch reset, input back, the close
+    // button shown animated.
+    void EndAnimatedPart();
 };
 
 // The Festive skin: its own claim (profile frame and badge) and the badge sprites other screens
@@ -229,29 +237,30 @@ class FestivePassPopup : public MasterPassPopup {
                      PassProgressType type) override;
 };
 
-// The Halloween skin: its placements, its bank block second to last, its tutorial step objects.
-class HalloweenPassPopup : public MasterPassPopup {
+// The seasonal skins (Halloween, Summer): tutorial step 2 shows a premium object of the reward
+// set stage 0's purchase grants from (normal or card-album).
+class SeasonalPassPopup : public MasterPassPopup {
   public:
     platform::Ref<platform::GameObject> tutPremiumObject;
     platform::Ref<platform::GameObject> tutPremiumObjectCA;
 
-    BigRewardType RewardPopupType() const override;
-    std::string RewardPlacement() const override;
-    std::string ResourceEarnPlacement(int32_t stageIndex, PassProgressType type) const override;
-    void InitTokenItem() override;
     void ShowTutorial01() override;
     void ShowTutorial02() override;
 };
 
-// The Summer skin: its placements and the Halloween tutorial steps.
-class SummerPassPopup : public MasterPassPopup {
+// The Halloween skin: its placements and its bank block second to last.
+class HalloweenPassPopup : public SeasonalPassPopup {
   public:
-    platform::Ref<platform::GameObject> tutPremiumObject;
-    platform::Ref<platform::GameObject> tutPremiumObjectCA;
-
     BigRewardType RewardPopupType() const override;
     std::string RewardPlacement() const override;
     std::string ResourceEarnPlacement(int32_t stageIndex, PassProgressType type) const override;
-    void ShowTutorial01() override;
-    void ShowTutorial02() override;
+    void InitTokenItem() override;
+};
+
+// The Summer skin: its placements.
+class SummerPassPopup : public SeasonalPassPopup {
+  public:
+    BigRewardType RewardPopupType() const override;
+    std::string RewardPlacement() const override;
+    std::string ResourceEarnPlacement(int32_t stageIndex, PassProgressType type) const override;
 };

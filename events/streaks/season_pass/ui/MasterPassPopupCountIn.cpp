@@ -220,10 +220,8 @@ void MasterPassPopup::AnimationCollectTokenMasterPass(const MasterPassPayload* p
     const int32_t remain = tokens - threshold(c);
     const int32_t required = (*needs)[static_cast<size_t>(c)];
 
-    StopScroll();
     CountInScrollTo(p, 0.f, platform::Ease::InOutSine, nullptr);
     SetBlockInput(true);
-    SetActive(blockInputObject, true);
     if (!TempData::PurchasedMasterPassTicket) RefreshItems(p, false);
     RefreshHeader(p, last);
 
@@ -306,10 +304,7 @@ void MasterPassPopup::EndTokenCountIn(int32_t currentStage, int32_t maxStage) {
     RefreshHeader(currentStage, maxStage);
     RefreshActivateButton();
     RefreshBank();
-    ResetData();
-    SetBlockInput(false);
-    SetActive(blockInputObject, false);
-    ShowCloseButton(true);
+    EndAnimatedPart();
     // Unblocked first: a bank count-in due at the last stage starts from this show and puts up
     // its own blocker, which must stay until it ends.
     if (currentStage >= maxStage) OnShow(nullptr, false);
@@ -332,7 +327,6 @@ void MasterPassPopup::AnimationCollectBankTokenMasterPass(const MasterPassPayloa
     TempData::UseUpdateMasterPassBankTokenCollectPopup = false;
 
     SetBlockInput(true);
-    SetActive(blockInputObject, true);
     RefreshItems(currentStage, true);
     SetActive(objectLevelProgress, false);
     SetActiveOf(coinProgressResourcesItem, premium);
@@ -394,14 +388,17 @@ void MasterPassPopup::AnimationCollectBankTokenMasterPass(const MasterPassPayloa
     });
 }
 
+void MasterPassPopup::EndAnimatedPart() {
+    ResetData();
+    SetBlockInput(false);
+    ShowCloseButton(true);
+}
+
 void MasterPassPopup::CountInBankFill(int32_t bankCoin, int32_t maxCoin, int32_t currentStage) {
     auto end = [this, currentStage] {
         RefreshHeader(currentStage, currentStage);
         RefreshBank();
-        ResetData();
-        SetBlockInput(false);
-        SetActive(blockInputObject, false);
-        ShowCloseButton(true);
+        EndAnimatedPart();
     };
     if (maxCoin <= 0) {
         end();
@@ -425,7 +422,6 @@ void MasterPassPopup::CountInBankFill(int32_t bankCoin, int32_t maxCoin, int32_t
 void MasterPassPopup::StartAnimationScroll() {
     SetActive(objectTutorial, false);
     SetBlockInput(true);
-    SetActive(blockInputObject, true);
     HideCloseButton();
     CoroutineUtils::WaitInvoke(this, kPresentationDelay, [this] {
         auto scroll = [this] {
@@ -496,18 +492,12 @@ void MasterPassPopup::OnClickTutorial02() {
     // A second tap after the tutorial ended opens nothing more.
     if (objectTutorial && !objectTutorial->activeSelf()) return;
     SetActive(objectTutorial, false);
-    ShowCloseButton(true);
+    EndAnimatedPart();
     MasterPassService::OpenMasterPassActivePopup(IAPPlacement::home_popup);
-    SetBlockInput(false);
-    SetActive(blockInputObject, false);
 }
 
 void MasterPassPopup::RefreshTutorialStageZeroPanels() {
-    if (!tutStageZeroPremiumPanel && !tutStageZeroPremiumPanelCA) return;
-    const MasterPassPayload* payload = MasterPassService::FindPayload();
-    const bool useCardAlbum = payload && tutStageZeroPremiumPanelCA &&
-                              MasterPassConfigManagement::ResolveStageZeroPurchaseRewards(payload).UsesCardAlbumRewards;
-    SetTutorialStageZeroPanelsActive(!useCardAlbum, useCardAlbum);
+    ShowPremiumTutorialObject(tutStageZeroPremiumPanel, tutStageZeroPremiumPanelCA);
 }
 
 void MasterPassPopup::SetTutorialStageZeroPanelsActive(bool defaultShown, bool cardAlbumShown) {
@@ -515,24 +505,13 @@ void MasterPassPopup::SetTutorialStageZeroPanelsActive(bool defaultShown, bool c
     SetActive(tutStageZeroPremiumPanelCA, cardAlbumShown);
 }
 
-void HalloweenPassPopup::ShowTutorial01() {
+void SeasonalPassPopup::ShowTutorial01() {
     SetActive(tutPremiumObject, false);
     SetActive(tutPremiumObjectCA, false);
     MasterPassPopup::ShowTutorial01();
 }
 
-void HalloweenPassPopup::ShowTutorial02() {
-    MasterPassPopup::ShowTutorial02();
-    ShowPremiumTutorialObject(tutPremiumObject, tutPremiumObjectCA);
-}
-
-void SummerPassPopup::ShowTutorial01() {
-    SetActive(tutPremiumObject, false);
-    SetActive(tutPremiumObjectCA, false);
-    MasterPassPopup::ShowTutorial01();
-}
-
-void SummerPassPopup::ShowTutorial02() {
+void SeasonalPassPopup::ShowTutorial02() {
     MasterPassPopup::ShowTutorial02();
     ShowPremiumTutorialObject(tutPremiumObject, tutPremiumObjectCA);
 }

@@ -597,6 +597,27 @@ TEST_F(MasterPassPopupTest, CloseIsIgnoredWhileInputIsBlockedAndLatchedAfterward
     EXPECT_EQ(hidden, 1);
 }
 
+// A count-in cut off by hiding the board must not leave the reused board blocked.
+TEST_F(MasterPassPopupTest, HidingDuringACountInLeavesTheReshownBoardClosable) {
+    pass.Store(Started(0, 17, false));
+    TempData::PreMasterPassTokenCollectedForPopup = 14;
+    TempData::UseUpdateMasterPassTokenCollectPopup = true;
+    MasterPassPopup* board = Open("MasterPassPopup");
+    ASSERT_NE(board, nullptr);
+    engine->RunFrames(20);
+    ASSERT_TRUE(board->IsPlayingCollectAnimation()) << "the token count-in runs";
+    board->Hide(nullptr, true);
+    engine->RunFrames(300);
+    board->Show();
+    EXPECT_FALSE(board->IsPlayingCollectAnimation());
+    EXPECT_TRUE(board->btnClose->gameObject().activeSelf());
+    int hidden = 0;
+    board->SetActionHide([&hidden](FrameBase*) { ++hidden; });
+    board->OnClickClose();
+    EXPECT_FALSE(board->gameObject().activeSelf());
+    EXPECT_EQ(hidden, 1);
+}
+
 TEST_F(MasterPassPopupTest, ThePushOpensTheBoardOfTheRecordsSkin) {
     EXPECT_EQ(MasterPassConfigManagement::PushMasterPassPopup(nullptr), nullptr);
     MasterPassPayload* payload = pass.Store(Started(3, 0, false));
