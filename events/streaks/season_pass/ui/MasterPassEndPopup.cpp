@@ -287,17 +287,24 @@ bool MasterPassEndPopup::CommitSettlement(MasterPassPayload& payload, Settlement
     return true;
 }
 
-void MasterPassEndPopup::EndSession(std::function<void(MasterPassPayload*)> callback) {
+std::optional<MasterPassPayload> MasterPassEndPopup::BeginSettlement() {
     const MasterPassPayload* found = MasterPassService::FindPayload();
     if (!Settleable(found)) {
         RefreshPlayButton();
-        return;
+        return std::nullopt;
     }
     MasterPassPayload payload = *found;
     payload.joinedSession = false;
     payload.endedSession = true;
     TempData::DeltaSpeedUpdateCoin = 2;
     TempData::IsPauseUpdateCoinBar = true;
+    return payload;
+}
+
+void MasterPassEndPopup::EndSession(std::function<void(MasterPassPayload*)> callback) {
+    std::optional<MasterPassPayload> settling = BeginSettlement();
+    if (!settling) return;
+    MasterPassPayload& payload = *settling;
 
     SettlementPlan plan;
     plan.bankCoin = payload.BankCoin();
@@ -515,16 +522,9 @@ void MasterPassEndPopup::Hide(std::function<void()> onCompleted, bool, bool hold
 // ---- Festive ----
 
 void FestivePassEndPopup::EndSession(std::function<void(MasterPassPayload*)> callback) {
-    const MasterPassPayload* found = MasterPassService::FindPayload();
-    if (!Settleable(found)) {
-        RefreshPlayButton();
-        return;
-    }
-    MasterPassPayload payload = *found;
-    payload.joinedSession = false;
-    payload.endedSession = true;
-    TempData::DeltaSpeedUpdateCoin = 2;
-    TempData::IsPauseUpdateCoinBar = true;
+    std::optional<MasterPassPayload> settling = BeginSettlement();
+    if (!settling) return;
+    MasterPassPayload& payload = *settling;
 
     SettlementPlan plan;
     plan.bankCoin = payload.BankCoin();

@@ -12,6 +12,7 @@
 // HalloweenPassEndPopup and SummerPassEndPopup (their own placements).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +128,9 @@ class MasterPassEndPopup : public FrameBase {
     std::vector<RewardGrantEntry> pendingCoinRewards;
     std::string lastCardPackResourceEarnPlacement;
 
+    // The stored record marked ended, with the coin bar's count held, for the settlement to pay
+    // and save; none (the play button refreshed) when no started, unended cycle waits.
+    std::optional<MasterPassPayload> BeginSettlement();
     // What the settlement pays besides the stage coins (pendingCoinRewards).
     struct SettlementPlan {
         std::vector<RewardGrantEntry> grants;  // non-coin rewards, each with its placement
