@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "events/streaks/season_pass/ui/PassTemplateParts.h"
 #include "events/streaks/season_pass/ui/FestivePassItem.h"
 #include "events/streaks/season_pass/ui/HalloweenPassItem.h"
 #include "events/streaks/season_pass/ui/MasterPassItem.h"
@@ -31,6 +32,7 @@ namespace {
 
 using platform::GameObject;
 using platform::Vector2;
+using pass_templates::Picture;
 using L = UiLayout;
 using P = UiPalette;
 
@@ -68,14 +70,6 @@ std::shared_ptr<const platform::RuntimeAnimatorController> LockAnimation() {
         return platform::RuntimeAnimatorController::Create(d);
     }();
     return controller;
-}
-
-platform::Image* Picture(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
-                         platform::Color color) {
-    auto* image = UiTemplate::Child(parent, name, position, size)->AddComponent<platform::Image>();
-    image->SetRaycastTarget(false);
-    image->SetColor(color);
-    return image;
 }
 
 platform::Text* Label(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,

@@ -5,6 +5,7 @@
 // and the bonus bank; over everything the input blocker and, above it, the tutorial overlay.
 #include <string>
 
+#include "events/streaks/season_pass/ui/PassTemplateParts.h"
 #include "events/streaks/season_pass/ui/MasterPassItem.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "platform/anim/Animator.h"
@@ -27,6 +28,7 @@ namespace {
 
 using platform::GameObject;
 using platform::Vector2;
+using pass_templates::Picture;
 using L = UiLayout;
 using P = UiPalette;
 
@@ -51,14 +53,6 @@ std::shared_ptr<const platform::RuntimeAnimatorController> BankLockAnimation() {
         return platform::RuntimeAnimatorController::Create(d);
     }();
     return controller;
-}
-
-platform::Image* Picture(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
-                         platform::Color color) {
-    auto* image = UiTemplate::Child(parent, name, position, size)->AddComponent<platform::Image>();
-    image->SetRaycastTarget(false);
-    image->SetColor(color);
-    return image;
 }
 
 platform::Image* FillBar(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
