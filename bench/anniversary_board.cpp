@@ -4,6 +4,9 @@
 //    progress record read and parsed afresh, a pickaxe spent, the block broken, the record written
 //    and the store flushed) and the balance asked again. The board is laid afresh, untimed, when
 //    its blocks run out.
+//  - BuildBoard: the popup's build of one stage board from a record, on a 6 x 8 board with every
+//    other block broken (24 ice cells, 24 placeholders), the cells of the build before going back
+//    to their pools; remaining ids are looked up by set, not by walking the stored list.
 //  - HomeNotificationPoll: the home icon's dot, asked once a second while the home screen shows
 //    (the session, the joined cycle, the clock guard and the progress record).
 // items_per_second is taps (or polls) per second.
@@ -20,6 +23,7 @@
 #include "events/EventPayloadStorage.h"
 #include "events/seasonal/anniversary/AnniversaryService.h"
 #include "events/seasonal/anniversary/AnniversaryTimeProvider.h"
+#include "events/seasonal/anniversary/ui/AnniversaryBoardView.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -28,6 +32,7 @@
 #include "platform/time/DateTime.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeZoneInfo.h"
+#include "platform/ui/RectTransform.h"
 #include "player_data/record/GameData.h"
 #include "support/BenchFolder.h"
 
@@ -123,6 +128,26 @@ void BM_Tap(benchmark::State& state) {
     state.counters["broken_share"] = state.iterations() ? static_cast<double>(broken) / state.iterations() : 0.0;
 }
 BENCHMARK(BM_Tap);
+
+void BM_BuildBoard(benchmark::State& state) {
+    AnniversaryWorld world;
+    auto* popup = platform::GameObject::CreateWith<platform::RectTransform>("Popup");
+    AnniversaryStageBoardView* board = AnniversaryBoardView::Build(*popup)->GetStageBoard(0);
+    AnniversaryLayout layout;
+    layout.width = 6;
+    layout.height = 8;
+    AnniversaryProgressData progress;
+    for (int32_t id = layout.GetTotalBlocks() - 1; id >= 0; id -= 2) progress.RemainingBlockIds.push_back(id);
+    size_t cells = 0;
+    for (auto _ : state) {
+        board->Generate(&layout, &progress, {});
+        cells = board->ActiveBlocks().size();
+        benchmark::DoNotOptimize(cells);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["ice_cells"] = static_cast<double>(cells);
+}
+BENCHMARK(BM_BuildBoard);
 
 void BM_HomeNotificationPoll(benchmark::State& state) {
     AnniversaryWorld world;
