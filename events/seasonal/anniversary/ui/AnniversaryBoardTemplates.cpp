@@ -245,7 +245,7 @@ AnniversaryReward* BuildRewardCell(GameObject& track, int32_t stage, float x) {
     platform::Image* gift = Picture(*root, "Gift", {0, 20}, {100, 100}, kGift);
     platform::Image* stageImage = Picture(*root, "StageText", {0, -55}, {90, 40}, P::Primary);
     stageImage->SetSprite("Anniversary/StageNormal");
-    Caption(stageImage->gameObject(), "TxtStage", {0, 0}, {90, 40}, "", 26, P::Light);
+    platform::Text* stageText = Caption(stageImage->gameObject(), "TxtStage", {0, 0}, {90, 40}, "", 26, P::Light);
     platform::Image* tick = Picture(*root, "Tick", {0, -55}, {50, 50}, P::Play);
     tick->gameObject().SetActive(false);
     platform::Image* current = Picture(*root, "Current", {0, 80}, {40, 20}, P::Coin);
@@ -260,6 +260,8 @@ AnniversaryReward* BuildRewardCell(GameObject& track, int32_t stage, float x) {
     cell->closedSprite = "Anniversary/GiftClosed";
     cell->openedSprite = "Anniversary/GiftOpened";
     cell->stageTextObject = &stageImage->gameObject();
+    cell->stageText = stageText;
+    cell->stageImage = stageImage;
     cell->currentStageSprite = "Anniversary/StageCurrent";
     cell->tickObject = &tick->gameObject();
     cell->currentObject = &current->gameObject();

@@ -136,7 +136,8 @@ class AnniversaryHeader : public platform::Behaviour {
 class AnniversaryBoardView : public platform::Behaviour {
   public:
     // The popup template's board pieces (the stage boards with their grids, block and placeholder
-    // templates and gift pictures, and the header), built under parent; answers the view.
+    // templates and gift pictures, and the header), built under parent; answers the view. Its
+    // rectangle is 900 x 1060, centred: the header on top, the boards (840 x 840) below.
     static AnniversaryBoardView* Build(platform::GameObject& parent);
     // The cell and placeholder templates' paths.
     static constexpr const char* BlockTemplate = "Anniversary/Block";

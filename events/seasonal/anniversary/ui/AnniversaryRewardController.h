@@ -79,6 +79,7 @@ class AnniversaryReward : public platform::Behaviour {
 class AnniversaryRewardController : public platform::Behaviour {
   public:
     // The track with one cell per configured stage, built under parent; answers the controller.
+    // Its rectangle is 900 x 220, centred.
     static AnniversaryRewardController* Build(platform::GameObject& parent);
 
     // The popup's handler for a cell's open button (the stage index).
