@@ -111,15 +111,14 @@ void BuildBlock(GameObject& root) {
     auto* block = root.AddComponent<AnniversaryBlock>();
     block->btnHit = button;
     GameObject* ice = UiTemplate::Child(root, "Ice");
-    L::Apply(root, L::Fill("Ice", {0, 0}, L::Colored(kIce)));
+    L::Apply(*ice, L::Fill("", {0, 0}, L::Colored(kIce)));
     ice->GetComponent<platform::Image>()->SetSprite("Anniversary/Ice");
     block->iceVisual = ice;
 }
 
 void BuildPlaceholder(GameObject& root) {
     root.AddComponent<AnniversaryPooledCell>();
-    UiTemplate::Child(root, "Hole");
-    L::Apply(root, L::Fill("Hole", {4, 4}, L::Colored(kHole)));
+    L::Apply(*UiTemplate::Child(root, "Hole"), L::Fill("", {4, 4}, L::Colored(kHole)));
 }
 
 // ---------------------------------------------------------------- board view
@@ -307,7 +306,7 @@ AnniversaryFinalCompletionView* AnniversaryFinalCompletionView::Build(GameObject
     auto* particles = particlesObject->AddComponent<platform::ParticleSystem>();
 
     GameObject* tap = UiTemplate::Child(*root, "TapToContinue");
-    L::Apply(*root, L::Fill("TapToContinue"));
+    L::Apply(*tap, L::Fill(""));
     auto* tapImage = tap->AddComponent<platform::Image>();
     tapImage->SetColor(kClear);
     auto* tapButton = tap->AddComponent<platform::Button>();
@@ -318,7 +317,7 @@ AnniversaryFinalCompletionView* AnniversaryFinalCompletionView::Build(GameObject
 
     // Last, so it lies over everything of the view (and, built after the board, over the board).
     GameObject* blocker = UiTemplate::Child(*root, "InteractionBlocker");
-    L::Apply(*root, L::Fill("InteractionBlocker"));
+    L::Apply(*blocker, L::Fill(""));
     auto* blockerImage = blocker->AddComponent<platform::Image>();
     blockerImage->SetColor(kClear);
     blocker->SetActive(false);

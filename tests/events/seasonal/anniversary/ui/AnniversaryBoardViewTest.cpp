@@ -135,6 +135,7 @@ TEST_F(AnniversaryBoardViewTest, CellsAndPlaceholdersFollowTheRecordByBlockIdInG
 
 TEST_F(AnniversaryBoardViewTest, ABreakPutsAPlaceholderInTheCellsPlaceAndTapsCarryTheBlockId) {
     AnniversaryStageBoardView* board = AnniversaryBoardView::Build(*popup)->GetStageBoard(0);
+    board->ShowInstant();  // a hidden board takes no taps
     const AnniversaryLayout layout = Layout(3, 3);
     const AnniversaryProgressData progress = Remaining({0, 1, 2, 3, 4, 5, 6, 7, 8});
     std::vector<int32_t> tapped;
