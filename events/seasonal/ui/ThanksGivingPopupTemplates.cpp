@@ -131,6 +131,8 @@ ThanksGivingStageMealUI* BuildMeal(GameObject& row, int32_t stage, float x) {
 }
 
 void BuildMissionCard(GameObject& root) {
+    // The stage's list stacks the cards by their own size.
+    if (platform::RectTransform* rect = UiTemplate::RectOf(root)) rect->SetSizeDelta({900, 200});
     root.AddComponent<platform::CanvasGroup>();
     auto* card = root.AddComponent<ThanksGivingMissionUI>();
     card->canvasGroup = root.GetComponent<platform::CanvasGroup>();

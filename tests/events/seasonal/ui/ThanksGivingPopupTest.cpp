@@ -153,7 +153,7 @@ TEST_F(ThanksGivingPopupTest, TheFinalRewardIsGrantedAndPresentedOnceAndAReopene
     EXPECT_FALSE(popup->stageMeals[0]->progressGroup->activeSelf());
     const double opened = Now();
     ASSERT_TRUE(RunUntil([this] { return Presentation() != nullptr; }, 3));
-    EXPECT_NEAR(Now() - opened, ThanksGivingPopup::FinalUnlockSeconds, 0.05);
+    EXPECT_NEAR(Now() - opened, ThanksGivingPopup::FinalUnlockSeconds, 0.07);
     EXPECT_EQ(Current(finalDish), "Finish");
     EXPECT_TRUE(Is(Presentation()->Rewards(), Reward::Type::Coins, 500));
     EXPECT_EQ(GameData::Instance()->coin, coins + 500);

@@ -30,10 +30,12 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeSpan.h"
 #include "platform/time/TimeZoneInfo.h"
+#include "platform/ui/EventSystem.h"
 #include "player_data/record/GameData.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "support/TempDir.h"
 #include "ui_kit/frames/FrameManager.h"
+#include "ui_kit/kit/UICustomInputModule.h"
 #include "ui_kit/widgets/TooltipContainer.h"
 
 namespace thanksgiving_ui_test {
@@ -66,6 +68,10 @@ class ThanksGivingUiTest : public ::testing::Test {
         options.resourceDir = resources.path();
         engine = std::make_unique<platform::Engine>(options);
         platform::LocalizationManager::Instance().LoadFrom(folder);
+        // Taps reach the popups through the scene's event system, as in the game.
+        auto* events = platform::GameObject::Create("EventSystem");
+        events->AddComponent<platform::EventSystem>();
+        events->AddComponent<UICustomInputModule>();
         EventIndexStorage::Forget();
         EventPayloadStorage::ForgetAll();
         auto record = GameData::CreateGameData();

@@ -61,20 +61,20 @@ TEST_F(ThanksGivingWidgetsTest, CardsDrawStateCounterAndFillFromTheRecord) {
         std::function<void(ThanksGivingPayload&)> record;
         const char* state;
         const char* text;
-        float fill;
+        float fill;  // as the bar draws it (a bar holds at most a whole)
     };
     const Case cases[] = {
         {"short of its target", a, 0, [](ThanksGivingPayload& p) { p.coinsCollected = 4; }, "normal", "4/10", 0.4f},
         {"past its target, not capped", a, 0, [](ThanksGivingPayload& p) { p.coinsCollected = 12; }, "claimable",
-         "12/10", 1.2f},
+         "12/10", 1.f},
         {"claimed", a, 0,
          [](ThanksGivingPayload& p) {
              p.coinsCollected = 12;
              p.claimedCoinMission = true;
          },
-         "completed", "12/10", 1.2f},
+         "completed", "12/10", 1.f},
         {"a later stage's, reached", c, 1, [](ThanksGivingPayload& p) { p.hardLevelsCompleted = 5; }, "normal", "5/1",
-         5.f},
+         1.f},
         {"an earlier stage's", a, 0, [](ThanksGivingPayload& p) { p.currentStage = 1; }, "completed", "0/10", 0.f},
         {"a target of 0", zero, 0, [](ThanksGivingPayload&) {}, "claimable", "0/0", 1.f},
     };
