@@ -91,6 +91,24 @@ TEST_F(ThanksGivingPopupTest, AClaimFliesFillsAndTheStagesLastClaimPresentsThenO
     EXPECT_FALSE(popup->stageButtonSelectedOverlays[0]->activeSelf());
 }
 
+TEST_F(ThanksGivingPopupTest, APopupHiddenDuringTheFinalFlowRunsItAgainAtTheNextShowing) {
+    Save([](ThanksGivingPayload& p) {
+        p.currentStage = 2;
+        p.pendingFinalRewardPopup = true;
+    });
+    ThanksGivingPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->IsFinalRewardFlowRunning());
+    // Hidden while the dish unlocks: the routine is cut off before it presents anything.
+    popup->Hide(nullptr, true);
+    engine->RunFrames(180);
+    EXPECT_EQ(Presentation(), nullptr);
+    EXPECT_FALSE(ThanksGivingService::FindPayLoad()->claimedFinalReward);
+    ASSERT_EQ(Open(), popup);
+    ASSERT_TRUE(RunUntil([this] { return Presentation() != nullptr; }, 3)) << "the flow runs again, not held for good";
+    EXPECT_TRUE(ThanksGivingService::FindPayLoad()->claimedFinalReward);
+}
+
 struct LastStage {
     const char* name;
     bool cardPack;
