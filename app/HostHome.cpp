@@ -18,6 +18,7 @@
 #include "HostCardTreasures.h"
 #include "HostMasterPass.h"
 #include "HostPurchaseBonus.h"
+#include "HostThanksGivingPopup.h"
 #include "HostSupport.h"
 #include "HostVisits.h"
 #include "ui_kit/rewards/Reward.h"
@@ -262,6 +263,10 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     if (MasterPassEndAnswer::Answers(popup)) {
         passEnd_.Answer(popup);
+        return Step::Busy;
+    }
+    if (ThanksGivingPopupAnswer::Answers(popup)) {
+        ThanksGivingPopupAnswer::Answer(popup);
         return Step::Busy;
     }
     if (MasterPassBoardAnswer::Answers(popup)) {

@@ -68,6 +68,8 @@
 #include "events/streaks/win_streak/ui/WinStreakPopup.h"
 #include "events/streaks/win_streak/ui/WinStreakTutorialPopup.h"
 #include "events/streaks/win_streak/ui/WinStreakUnlockPopup.h"
+#include "events/cards/CardConfig.h"
+#include "events/seasonal/ui/ThanksGivingPopup.h"
 #include "events/cards/card_rush/CardRushBirthdayManager.h"
 #include "events/cards/card_rush/CardRushManager.h"
 #include "events/cards/stamp_card/StampCardManager.h"
@@ -407,6 +409,13 @@ void GameScenes::Register(const GameSceneOptions& options) {
     WinStreakPopup::RegisterTemplates();
     WinStreakUnlockPopup::RegisterTemplates();
     WinStreakTutorialPopup::RegisterTemplates();
+    // The Thanksgiving screen with its mission card; its last stage's card packs wait for their
+    // opening while the card album's season runs.
+    ThanksGivingPopup::RegisterTemplates();
+    ThanksGivingPopup::cardAlbumInEventProbe = [] {
+        const CardConfigSO* config = CardConfig::Config();
+        return config && config->IsInEvent();
+    };
     // The no-ads bundle offer (the banner button, the home screen and the home flow open it).
     NoAdsPopup::RegisterTemplate();
     // The no-ads VIP pass: its popup, the information after a purchase, and its group in the shop.

@@ -7,7 +7,9 @@
 #include "analytics/Metricove.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
+#include "events/TimerEvent.h"
 #include "events/seasonal/ThanksGivingService.h"
+#include "events/seasonal/ui/ThanksGivingButton.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
@@ -16,7 +18,9 @@
 #include "player_data/cloud/EventIds.h"
 #include "player_data/record/GameData.h"
 #include "ui_kit/frames/FrameManager.h"
+#include "platform/ui/Text.h"
 #include "ui_kit/kit/KitTooltipManager.h"
+#include "ui_kit/kit/UiTemplate.h"
 
 bool ThanksGivingHomeOps::IsThanksGivingEnable() {
     return EventService::IsThanksGivingEnable();
@@ -76,7 +80,19 @@ void SetShown(platform::GameObject* object, bool shown) {
 void BuildButton(HomeEntryBuild& build) {
     if (!build.rightColumn) return;
     platform::Button* button = build.button(*build.rightColumn, "RightButtons", ButtonName, "Thanks");
-    build.dot(*button, std::string("RightButtons/") + ButtonName, DotName);
+    platform::GameObject* dot = build.dot(*button, std::string("RightButtons/") + ButtonName, DotName);
+    // The badge follows every change of the event while the button shows, between the screen's
+    // refreshes; the countdown below the button.
+    auto* badge = button->gameObject().AddComponent<ThanksGivingButton>();
+    badge->thanksGivingNotiIcon = dot;
+    platform::GameObject* timerObject = UiTemplate::Child(button->gameObject(), "Timer", {0, -44}, {130, 40});
+    auto* timer = timerObject->AddComponent<TimerEvent>();
+    timer->eventId = EventIds::ThanksGiving;
+    timer->enableClockAnim = false;
+    platform::Text* time = UiTemplate::TextChild(*timerObject, "TxtTime", {0, 0}, {130, 40}, "");
+    time->SetRaycastTarget(false);
+    timer->txt = time;
+    badge->timerEvent = timer;
     platform::Ref<HomeFrame> frame(&build.frame);
     button->onClick.AddListener([frame] {
         if (HomeFrame* home = frame.Get()) OnClickThanksGiving(*home);

@@ -1,0 +1,84 @@
+#include "HostThanksGivingPopup.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "HostHome.h"
+#include "HostSupport.h"
+#include "events/seasonal/ThanksGivingService.h"
+#include "events/seasonal/ui/ThanksGivingPopup.h"
+#include "events/seasonal/ui/ThanksGivingWidgets.h"
+#include "platform/engine/GameObject.h"
+#include "ui_kit/frames/FrameBase.h"
+#include "ui_kit/kit/KitButton.h"
+
+namespace tanglory {
+namespace {
+
+// The popup answered, and how many of its stage presentations have been printed.
+struct Answering {
+    platform::Ref<ThanksGivingPopup> popup;
+    int printedFlows = 0;
+};
+Answering answering;
+
+std::string RewardsText(const std::vector<Reward>& rewards) {
+    std::string text;
+    for (const Reward& reward : rewards) text += (text.empty() ? "" : " ") + RewardText(reward);
+    return text.empty() ? "+nothing" : text;
+}
+
+// A claimable card of the browsed stage that takes a tap, with the stage's claimed count so far.
+ThanksGivingMissionUI* ClaimableCard(ThanksGivingPopup& popup, int& claimed, int& total) {
+    const int index = popup.CurrentStageIndex();
+    if (index < 0 || static_cast<size_t>(index) >= popup.missionStages.size()) return nullptr;
+    ThanksGivingStageUI* stage = popup.missionStages[static_cast<size_t>(index)].Get();
+    if (!stage) return nullptr;
+    claimed = total = 0;
+    ThanksGivingMissionUI* found = nullptr;
+    for (const auto& ref : stage->Cards()) {
+        ThanksGivingMissionUI* card = ref.Get();
+        if (!card || !card->Mission()) continue;
+        ++total;
+        if (ThanksGivingService::IsMissionCompleted(card->Mission())) ++claimed;
+        if (!found && ThanksGivingService::IsMissionClaimable(card->Mission()) && Pressable(InnerButton(card->cardButton)))
+            found = card;
+    }
+    return found;
+}
+
+}  // namespace
+
+bool ThanksGivingPopupAnswer::Answers(const FrameBase& popup) { return platform::detail::IsA<ThanksGivingPopup>(popup); }
+
+void ThanksGivingPopupAnswer::Answer(FrameBase& frame) {
+    auto* popup = platform::detail::AsKnown<ThanksGivingPopup>(&frame);
+    if (answering.popup.Get() != popup) {
+        answering.popup = popup;
+        answering.printedFlows = popup->CompletedFlows();
+    }
+    if (popup->CompletedFlows() != answering.printedFlows) {
+        answering.printedFlows = popup->CompletedFlows();
+        const ThanksGivingService::StageCompletion& done = popup->LastPresentedCompletion();
+        Print(fmt::format("thanksgiving: stage {} reward {}", done.stageIndex + 1, RewardsText(done.rewards)));
+    }
+    // A flight, a stage's presentation or the final reward runs: waited out.
+    if (popup->IsBlocked()) return;
+    if (platform::GameObject* tutorial = popup->tutorial.Get(); tutorial && tutorial->activeInHierarchy()) {
+        TapButton(InnerButton(popup->tutorialCloseButton));
+        return;
+    }
+    int claimed = 0;
+    int total = 0;
+    if (ThanksGivingMissionUI* card = ClaimableCard(*popup, claimed, total)) {
+        const std::string id = card->Mission()->missionId;
+        const int stage = popup->CurrentStageIndex() + 1;
+        if (TapButton(InnerButton(card->cardButton)))
+            Print(fmt::format("thanksgiving: mission {} claimed, stage {} {}/{}", id, stage, claimed + 1, total));
+        return;
+    }
+    TapButton(InnerButton(popup->closeButton));
+}
+
+}  // namespace tanglory
