@@ -9,6 +9,7 @@
 #include "HostOffers.h"
 #include "HostCardTreasures.h"
 #include "HostAnniversary.h"
+#include "HostAnniversarySession.h"
 #include "HostHalloween.h"
 #include "HostHalloweenOffer.h"
 #include "HostMasterPass.h"
@@ -170,7 +171,7 @@ class HostLogSink : public platform::ILogSink {
         std::string_view step = message.substr(at + marker.size());
         // The flow colours its lines; the step is the text before the colour's end.
         if (size_t end = step.find("</color>"); end != std::string_view::npos) step = step.substr(0, end);
-        Print("home flow: " + std::string(step));
+        Print("home flow: " + std::string(step) + AnniversaryFlowStepSuffix(step));
     }
 
   private:
@@ -2045,6 +2046,7 @@ int RunHost(const HostOptions& options) {
             LevelKitLines levelKits;
             CardTreasuresLines cardTreasures(options.cardAlbum);
             AnniversaryLines anniversary;
+            AnniversarySessionLines anniversarySession;
             StreakAssistLines streakAssist;
             PickYourPoisonLines pickYourPoison(options.nightmareJoined);
             std::optional<PlaySession> play;
@@ -2102,6 +2104,7 @@ int RunHost(const HostOptions& options) {
                 levelKits.Poll();
                 cardTreasures.Poll();
                 anniversary.Poll();
+                anniversarySession.Poll();
                 halloweenOffer.Poll();
                 streakAssist.Poll();
                 winStreakRing.Poll();

@@ -273,6 +273,10 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         passBoard_.Answer(now, popup);
         return Step::Busy;
     }
+    if (AnniversarySessionAnswer::Answers(popup)) {
+        anniversarySession_.Answer(popup);
+        return Step::Busy;
+    }
     // The stamp card's look comes after its card's line (its branch below).
     if (!IsStampCardPopup(popup))
         if (const std::optional<Step> looking = LookAtPackTooltip(now, popup)) return *looking;

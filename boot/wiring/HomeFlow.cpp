@@ -15,6 +15,7 @@
 #include "events/cards/stamp_card/StampCardStepSO.h"
 #include "events/cards/stamp_card/ui/StampCardPopupFlow.h"
 #include "events/nightmare/NightmareHomeHooks.h"
+#include "events/seasonal/anniversary/AnniversaryEventHomeFlowSteps.h"
 #include "events/seasonal/WelcomeBackHomeFlowSteps.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
@@ -82,6 +83,7 @@ void HomeFlow() {
     RegisterPurchaseBonusHomeFlowSteps();
     RegisterCardTreasuresHomeFlowSteps();
     RegisterAnniversaryHomeFlowSteps();
+    RegisterAnniversaryEventHomeFlowSteps();
     RegisterPickYourPoisonHomeFlowSteps();
     RegisterRecurringHomeFlowSteps();
     RegisterRotationHomeFlowSteps();
