@@ -263,6 +263,7 @@ TEST_F(AnniversaryScreensTest, ThePollHidesTheButtonAtTheSessionsEndAndAnAnimati
 
 TEST_F(AnniversaryScreensTest, ATapOpensTheBoardOrSaysWhyNot) {
     UseStandInBoard();
+    AnniversaryService::StartMinigameSession();
     AnniversaryButton* button = MakeButton();
     platform::Button* face = button->gameObject().GetComponent<platform::Button>();
 
