@@ -10,6 +10,7 @@
 #include "boot/GameEntry.h"
 #include "events/seasonal/anniversary/AnniversaryEvents.h"
 #include "events/seasonal/anniversary/AnniversaryService.h"
+#include "events/seasonal/anniversary/ui/AnniversaryButton.h"
 #include "platform/engine/Scene.h"
 #include "HostSupport.h"
 #include "ui_kit/rewards/Reward.h"
@@ -150,12 +151,15 @@ AnniversaryPickaxeLines::AnniversaryPickaxeLines()
     : earned_([this](int32_t amount) {
           // The level-win grant runs in the level's scene; a stage reward is granted at home.
           if (platform::SceneManager::GetActiveScene().name == GameEntry::GameplayScene) pending_ += amount;
-      }) {
+      }),
+      collected_([](int32_t count) { Print(fmt::format("home: anniversary button +{}", count)); }) {
     AnniversaryEvents::AddEarnPickaxes(earned_);
+    AnniversaryButton::OnCollectAnimationStarted.Add(collected_);
 }
 
 AnniversaryPickaxeLines::~AnniversaryPickaxeLines() {
     AnniversaryEvents::RemoveEarnPickaxes(earned_);
+    AnniversaryButton::OnCollectAnimationStarted.Remove(collected_);
 }
 
 void AnniversaryPickaxeLines::LevelEnded(bool won) {

@@ -36,7 +36,8 @@ class AnniversaryLines {
 // "anniversary: +<n> pickaxes (<balance>)" after the line of a won level that earned pickaxes on the
 // anniversary board (from level 20 while its event runs: 1, 2 or 3 by the level's mode), the
 // balance being the board's pickaxes after the grant. Earns outside a level (stage rewards) are
-// not level lines. The play session holds one.
+// not level lines. "home: anniversary button +<n>" when the home button plays the collect
+// animation of the pickaxes the last won level brought. The play session holds one.
 class AnniversaryPickaxeLines {
   public:
     AnniversaryPickaxeLines();
@@ -50,6 +51,7 @@ class AnniversaryPickaxeLines {
   private:
     int32_t pending_ = 0;
     platform::AtomicEvent<int32_t>::Callback earned_;
+    platform::Delegate<int32_t> collected_;
 };
 
 // The anniversary popup the home flow waits on, bought as a player buys it: the store is scripted

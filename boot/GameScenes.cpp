@@ -70,6 +70,10 @@
 #include "events/streaks/win_streak/ui/WinStreakUnlockPopup.h"
 #include "events/cards/CardConfig.h"
 #include "events/seasonal/ui/ThanksGivingPopup.h"
+#include "events/seasonal/anniversary/ui/AnniversaryEndPopup.h"
+#include "events/seasonal/anniversary/ui/AnniversaryEndQuitPopup.h"
+#include "events/seasonal/anniversary/ui/AnniversaryStartPopup.h"
+#include "events/seasonal/anniversary/ui/AnniversaryTutorialFlow.h"
 #include "events/cards/card_rush/CardRushBirthdayManager.h"
 #include "events/cards/card_rush/CardRushManager.h"
 #include "events/cards/stamp_card/StampCardManager.h"
@@ -416,6 +420,11 @@ void GameScenes::Register(const GameSceneOptions& options) {
         const CardConfigSO* config = CardConfig::Config();
         return config && config->IsInEvent();
     };
+    // The anniversary's start, end and quit popups and its rules popup.
+    AnniversaryStartPopup::RegisterTemplates();
+    AnniversaryEndPopup::RegisterTemplates();
+    AnniversaryEndQuitPopup::RegisterTemplates();
+    AnniversaryTutorialPopup::RegisterTemplates();
     // The no-ads bundle offer (the banner button, the home screen and the home flow open it).
     NoAdsPopup::RegisterTemplate();
     // The no-ads VIP pass: its popup, the information after a purchase, and its group in the shop.

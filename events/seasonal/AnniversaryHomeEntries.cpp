@@ -1,26 +1,24 @@
 #include "events/seasonal/AnniversaryHomeEntries.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "events/UserEventCycleSnapshot.h"
-#include "events/seasonal/AnniversaryButton.h"
 #include "events/seasonal/anniversary/AnniversaryService.h"
+#include "events/seasonal/anniversary/ui/AnniversaryButton.h"
 #include "gameplay/TempData.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/text/Format.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "player_data/cloud/EventIds.h"
-#include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
-
-namespace {
-// Flipped by the board screen when it lands.
-constexpr bool kBoardScreenBuilt = false;
-}  // namespace
 
 bool AnniversaryHomeOps::AnniversaryIsEnabled() {
     return AnniversaryService::IsEnabled();
@@ -32,10 +30,7 @@ void AnniversaryHomeOps::AnniversaryCheckEndSession() {
     AnniversaryService::CheckEndSession();
 }
 bool AnniversaryHomeOps::AnniversaryCanShowHomeIcon() {
-    // The button's tap opens the pickaxe board, which is not built yet: until it is, the button
-    // stays hidden even while the service would show it (a button that opened nothing would lie).
-    // The pickaxes a won level earns are still counted and saved.
-    return kBoardScreenBuilt && AnniversaryService::CanShowHomeIcon();
+    return AnniversaryService::CanShowHomeIcon();
 }
 
 namespace {
@@ -54,22 +49,46 @@ constexpr int32_t ProcessOrder = 900;
 constexpr int32_t EndSessionOrder = 1300;
 constexpr int32_t RefreshOrder = 2100;
 constexpr int32_t ReopenOrder = 1200;
+constexpr const char* ButtonName = "BtnAnniversary";
 constexpr const char* ButtonPath = "RightButtons/BtnAnniversary";
+constexpr const char* DotName = "AnniversaryNotiIcon";
+// The length of the pickaxe collect animation, which the home flow waits for.
+constexpr float CollectSeconds = 1.f;
+constexpr const char* CollectState = "Btn_Trinkets_Getcoin";
 
 platform::GameObject* FindButton(HomeFrame& frame) {
     return heldObjects.In(frame, ButtonPath, {ButtonPath});
 }
 
-// A plain object in the events' column whose component plays its taps and its pickaxe collection;
-// hidden until its event shows it.
+// The button's collect animation: one pulse of the pickaxe count.
+std::shared_ptr<const platform::RuntimeAnimatorController> CollectAnimation() {
+    using D = platform::AnimatorControllerDescription;
+    static const auto controller = [] {
+        D d;
+        d.name = "AnniversaryButton";
+        d.layers = {D::Layer({D::State::WithLength("Idle", 1.f), D::State::WithLength(CollectState, CollectSeconds)})};
+        return platform::RuntimeAnimatorController::Create(d);
+    }();
+    return controller;
+}
+
+// A button in the events' column with its dot, the pickaxe count it animates and the animator
+// that plays it; the component on it plays its taps and its pickaxe collection. Hidden until its
+// event shows it.
 void BuildButton(HomeEntryBuild& build) {
     if (!build.rightColumn) return;
-    platform::GameObject* anniversary = UiTemplate::Child(*build.rightColumn, "BtnAnniversary");
-    anniversary->AddComponent<platform::Image>();
-    anniversary->AddComponent<AnniversaryButton>();
-    UiLayout::Apply(*anniversary, UiLayout::At("", UiLayout::Center, {0, 0}, {130, 130},
-                                               UiLayout::Colored(UiPalette::Primary)));
-    anniversary->SetActive(false);
+    platform::Button* made = build.button(*build.rightColumn, "RightButtons", ButtonName, "Gifts");
+    platform::GameObject& object = made->gameObject();
+    platform::GameObject* dot = build.dot(*made, ButtonPath, DotName);
+    platform::Text* count = UiTemplate::TextChild(object, "TxtPickaxes", {0, 90}, {160, 60}, "");
+    count->SetRaycastTarget(false);
+    auto* animator = object.AddComponent<platform::Animator>();
+    auto* anniversary = object.AddComponent<AnniversaryButton>();
+    animator->SetRuntimeAnimatorController(CollectAnimation());
+    anniversary->collectAnimationState = CollectState;
+    anniversary->notiIcon = dot;
+    anniversary->txtPickaxes = count;
+    anniversary->animator = animator;
 }
 
 void Join(HomeFrame& frame) {

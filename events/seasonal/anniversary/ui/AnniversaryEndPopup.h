@@ -4,7 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/Object.h"
 #include "ui_kit/frames/FrameBase.h"
+#include "ui_kit/kit/KitClickHook.h"
+
+class KitButton;
 
 class AnniversaryEndPopup : public FrameBase {
   public:
@@ -20,11 +24,26 @@ class AnniversaryEndPopup : public FrameBase {
     // "a", "b", "c"; "d" for any other value.
     static std::string GetTrackingName(EndCase endCase);
 
+    platform::Ref<KitButton> btnClose;
+    platform::Ref<KitButton> btnContinue;
+
     void Init(EndCase endCase, std::function<void()> continueAction, std::function<void()> closeAction);
     void OnContinue();
     void OnClose();
     EndCase GetEndCase() const { return endCase_; }
+    bool IsClicked() const { return _isClicked; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnShow(std::function<void()> onCompleted, bool instant) override;
 
   protected:
     EndCase endCase_ = EndCase::NoPickaxesNoRewards;
+
+  private:
+    bool _isClicked = false;
+    std::function<void()> _continueAction;
+    std::function<void()> _closeAction;
+    KitClickHook hookClose_;
+    KitClickHook hookContinue_;
 };
