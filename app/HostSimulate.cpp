@@ -345,7 +345,9 @@ class SessionWatch : public HostObserver {
                 std::_Exit(137);
             }
         } else if (line.rfind("home flow: ", 0) == 0) {
-            const std::string step = line.substr(11);
+            // A step's line may carry what it decided after a comma ("…EndStepSO, end case a").
+            const size_t comma = line.find(',', 11);
+            const std::string step = line.substr(11, comma == std::string::npos ? std::string::npos : comma - 11);
             if (step.rfind("closed ", 0) != 0) ++totals_.homeSteps[step];
         } else if (line.rfind("daily: day ", 0) == 0 && line.find(" +") != std::string::npos) {
             ++totals_.dailyClaims;
