@@ -66,10 +66,12 @@ class ThanksGivingStepsTest : public ThanksGivingFixture {
         mainStep = platform::ScriptableObject::CreateInstance<ThanksGivingStepSO>();
         finalStep = platform::ScriptableObject::CreateInstance<ThanksGivingFinalRewardStepSO>();
         endStep = platform::ScriptableObject::CreateInstance<ThanksGivingEndStepSO>();
-        RewardTypeHandlers().Add(Reward::Type::CASilver, RewardTypeHandler{[this](const Reward& r, const RewardGrant& g) {
-                                     packs.push_back(std::to_string(r.amount) + "@" + g.placement);
-                                     return true;
-                                 }});
+        RewardTypeHandler handler;
+        handler.grant = [this](const Reward& r, const RewardGrant& g) {
+            packs.push_back(std::to_string(r.amount) + "@" + g.placement);
+            return true;
+        };
+        RewardTypeHandlers().Add(Reward::Type::CASilver, std::move(handler));
     }
     void TearDown() override {
         ThanksGivingRewardPresentation::present = nullptr;
