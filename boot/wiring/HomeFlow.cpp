@@ -16,6 +16,7 @@
 #include "events/cards/stamp_card/ui/StampCardPopupFlow.h"
 #include "events/nightmare/NightmareHomeHooks.h"
 #include "events/seasonal/anniversary/AnniversaryEventHomeFlowSteps.h"
+#include "events/seasonal/ThanksGivingHomeFlowSteps.h"
 #include "events/seasonal/WelcomeBackHomeFlowSteps.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
@@ -74,6 +75,7 @@ void HomeFlow() {
     RegisterUtilityHomeFlowSteps();
     RegisterNotificationsHomeFlowSteps();
     RegisterWelcomeBackHomeFlowSteps();
+    RegisterThanksGivingHomeFlowSteps();
     RegisterNoAdsHomeFlowSteps();
     RegisterLevelKitsHomeFlowSteps();
     RegisterWomenDayHomeFlowSteps();

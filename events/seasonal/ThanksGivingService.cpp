@@ -7,12 +7,15 @@
 #include <utility>
 
 #include "ads/RuzIRE.h"
+#include "analytics/FeatureData.h"
+#include "analytics/Metricove.h"
 #include "events/EventBusMessages.h"
 #include "events/EventCycleManager.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
 #include "events/UserEventCycleSnapshot.h"
+#include "events/seasonal/ThanksGivingTrackingService.h"
 #include "framework/events/GameConst.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "gameplay/TempData.h"
@@ -67,6 +70,28 @@ void Grant(const std::vector<Reward>& rewards, const std::string& placement) {
     if (rewards.empty()) return;
     RewardUtils::GrantRewards(rewards, ThanksGivingService::RewardReason, placement, /*doCard=*/true,
                               /*participatesInStampCard=*/false, /*showStampCardPopup=*/true);
+}
+
+// Set by InitPayload, so the cycle step can tell whether the framework's processing began an edition.
+bool editionInitialised = false;
+
+// A new participation in the analytics: every edition after the player's first one.
+void TrackNewParticipation() {
+    if (Metricove::Exists())
+        ThanksGivingTrackingService::TrackCycleStarted(Metricove::Data().GetFeatureData(FeatureType::thanksgiving));
+}
+
+// The framework's cycle processing. An edition that follows an earlier window is a new cycle of the
+// event and counts as a new participation; the player's first edition (no window before) is the
+// participation the analytics record starts with.
+void ProcessFrameworkCycle(EventCycleManager& cycles) {
+    platform::DateTime start, end;
+    int32_t version = 0;
+    const bool hadWindow = EventIndexStorage::TryGetCycleWindow(Id(), start, end, version);
+    editionInitialised = false;
+    cycles.ProcessCycleOnHomeEnter(Id(), &ThanksGivingService::InitPayload, false);
+    if (hadWindow && editionInitialised) TrackNewParticipation();
+    editionInitialised = false;
 }
 
 bool ParseInt(std::string_view text, int32_t& value) {
@@ -277,6 +302,7 @@ void ThanksGivingService::InitPayload() {
     // The tutorial panel shows again in a new edition.
     if (GameData* data = GameData::Instance(); data && data->IsShowedThanksGivingTutorial())
         data->SetIsShowedThanksGivingTutorial(false);
+    editionInitialised = true;
 }
 
 bool ThanksGivingService::ShouldStartNewEditionFromRemote(platform::DateTime now,
@@ -302,6 +328,7 @@ void ThanksGivingService::StartNewEditionFromRemote(platform::DateTime remoteSta
     EventIndexStorage::SetCycleWindow(Id(), remoteStart, remoteEnd, version);
     EventService::ResetPayload(Id());
     InitPayload();
+    TrackNewParticipation();
     if (EventCycleManager* cycles = EventCycleManager::Instance()) {
         cycles->MarkCycleJustStartedFromRollback(Id());
         cycles->RebuildAllDeadlines();
@@ -324,15 +351,14 @@ void ThanksGivingService::ProcessCycleOnHomeEnter() {
             StartNewEditionFromRemote(remoteStart, remoteEnd, version);
             return;
         }
-        if (ShouldProcessPersistedCycle(now, persistedEnd))
-            cycles->ProcessCycleOnHomeEnter(Id(), &ThanksGivingService::InitPayload, false);
+        if (ShouldProcessPersistedCycle(now, persistedEnd)) ProcessFrameworkCycle(*cycles);
         return;
     }
     UserEventCycleSnapshot snapshot;
     if (cycles->GetSnapshot(Id(), snapshot) && Utc(now) >= Utc(snapshot.cycleStartLocal) &&
         Utc(now) <= Utc(snapshot.cycleEndLocal)) {
         platform::Debug::Log("thanks_giving: call init_session");
-        cycles->ProcessCycleOnHomeEnter(Id(), &ThanksGivingService::InitPayload, false);
+        ProcessFrameworkCycle(*cycles);
     }
 }
 
@@ -352,6 +378,7 @@ void ThanksGivingService::AddToCounter(int32_t ThanksGivingPayload::*counter, co
     RuzIRE::AddTrackingEventFirebase(eventPrefix + std::to_string(p.*counter));
     RaiseChanged();
     SavePayLoad(payload);
+    ThanksGivingTrackingService::SyncStageProgress();
 }
 
 void ThanksGivingService::OnAddToken(int32_t amount) {
@@ -403,6 +430,7 @@ void ThanksGivingService::FinishStage() {
     payload->ResetStage();
     RaiseChanged();
     SavePayLoad(payload);
+    ThanksGivingTrackingService::SyncStageProgress();
 }
 
 void ThanksGivingService::MarkPendingFinalRewardPopup(bool value) {
