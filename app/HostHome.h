@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Host.h"
+#include "HostAnniversaryBoard.h"
 #include "HostCardSeason.h"
 #include "HostPackTooltip.h"
 #include "HostSupport.h"
@@ -148,6 +149,8 @@ class HomeVisit {
     MasterPassEndAnswer passEnd_;
     // The season pass board, from the flow or the home pass button.
     MasterPassBoardAnswer passBoard_;
+    // The anniversary board, from the flow or the home anniversary button.
+    AnniversaryBoardAnswer anniversaryBoard_;
 };
 
 // The way to "Home" of a command with work of its own there (buy, offers, shop, account, redeem): the
