@@ -72,11 +72,6 @@ platform::Transform* FindNamed(platform::Transform& under, const std::string& na
     return nullptr;
 }
 
-const AnniversaryLayout* CurrentLayout(const AnniversaryProgressData& progress) {
-    const AnniversaryLayoutConfig* layouts = AnniversaryService::LayoutConfig();
-    return layouts ? layouts->GetLayout(progress.LayoutSet, progress.CurrentStage) : nullptr;
-}
-
 // The stage rewards the track offers now, in stage order.
 std::vector<int> OpenableStages(const AnniversaryProgressData& progress) {
     const AnniversaryConfig* config = AnniversaryService::Config();
@@ -157,7 +152,11 @@ bool AnniversaryBoardAnswer::TapOpenReward(AnniversaryPopup& board, int stageId)
 
 void AnniversaryBoardAnswer::ReportHit(double now) {
     const AnniversaryProgressData after = AnniversaryService::GetProgressData();
-    const bool landed = !Contains(after.RemainingBlockIds, hitBlock_) && Contains(remainingBefore_, hitBlock_);
+    // A hit that completed the stage may have advanced it already (nothing to animate): the new
+    // board holds the same ids again.
+    const bool advanced = after.CurrentStage != stageBefore_;
+    const bool landed =
+        advanced || (Contains(remainingBefore_, hitBlock_) && !Contains(after.RemainingBlockIds, hitBlock_));
     if (!landed) {
         if (now - hitAt_ < kLandSeconds) return;
         Print(fmt::format("anniversary: hit {} did not land", hitBlock_));
@@ -165,14 +164,20 @@ void AnniversaryBoardAnswer::ReportHit(double now) {
         hitBlock_ = -1;
         return;
     }
+    const AnniversaryLayoutConfig* layouts = AnniversaryService::LayoutConfig();
+    const AnniversaryLayout* layout = layouts ? layouts->GetLayout(after.LayoutSet, stageBefore_) : nullptr;
+    const int gifts = layout ? static_cast<int>(layout->anniversaryGifts.size()) : 0;
     std::string line = fmt::format("anniversary: hit {}", hitBlock_);
-    for (int gift : after.CollectedItemIds)
-        if (!Contains(collectedBefore_, gift)) line += fmt::format(", gift {} revealed", gift + 1);
-    const AnniversaryLayout* layout = CurrentLayout(after);
-    const size_t gifts = layout ? layout->anniversaryGifts.size() : 0;
-    if (after.CurrentStage == stageBefore_ && gifts > 0 && after.CollectedItemIds.size() >= gifts &&
-        collectedBefore_.size() < gifts)
-        line += fmt::format(", stage {} complete", stageBefore_ + 1);
+    if (advanced) {
+        for (int gift = 0; gift < gifts; ++gift)
+            if (!Contains(collectedBefore_, gift)) line += fmt::format(", gift {} revealed", gift + 1);
+    } else {
+        for (int gift : after.CollectedItemIds)
+            if (!Contains(collectedBefore_, gift)) line += fmt::format(", gift {} revealed", gift + 1);
+    }
+    const bool completed = advanced || (gifts > 0 && static_cast<int>(after.CollectedItemIds.size()) >= gifts &&
+                                        static_cast<int>(collectedBefore_.size()) < gifts);
+    if (completed) line += fmt::format(", stage {} complete", stageBefore_ + 1);
     Print(line);
     hitBlock_ = -1;
 }
