@@ -392,6 +392,20 @@ TEST_F(AnniversaryPopupTest, OnlyAStageBelowTheCurrentOneOpensItsReward) {
     }
 }
 
+// A hide stops the opening in the middle of its presentation: the coin bar it held is released
+// (else the coin bar would stay frozen for the rest of the run).
+TEST_F(AnniversaryPopupTest, AHideDuringARewardsPresentationReleasesTheCoinBar) {
+    Progress(1, {3, 8}, {0, 2, 3}, 2);
+    TracePopup& popup = MakePopup();
+    popup.OnOpenStageReward(0);
+    Until([&] { return platform::FindObjectOfType<PurchaseSuccessPopup>() != nullptr; }, 10);
+    ASSERT_TRUE(TempData::IsPauseUpdateCoinBar);
+    popup.Hide(nullptr, true);
+    EXPECT_FALSE(TempData::IsPauseUpdateCoinBar);
+    EXPECT_FALSE(popup.IsCompletingStage());
+    EXPECT_TRUE(Stored().IsStageClaimed(0)) << "the claim itself stands";
+}
+
 TEST_F(AnniversaryPopupTest, TheSlideDistanceClearsTheParentAndTheWiderBoard) {
     struct Case {
         float parentWidth, oldWidth, oldScaleX, newWidth;
