@@ -163,6 +163,7 @@ void HomeVisit::Arrived() {
     answered_ = false;
     cardTutorial_.Arrived();
     passBoard_.Arrived();
+    anniversaryBoard_.Arrived();
     std::erase_if(shown_, [](const platform::Ref<FrameBase>& ref) {
         return !ref || !ref->gameObject().activeInHierarchy();
     });
@@ -191,7 +192,9 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         // at "Home" only the flow opens it (the host taps neither its icon nor the banner button).
         // The album season's popups hold the album's step or the Card tab's end-of-season flow by
         // marks their close actions clear: the player answers them whoever opened them.
+        // The anniversary board is the player's to play and close whoever opened it.
         if (!frame->HasOpenWaits() && !flowPaused && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
+            !AnniversaryBoardAnswer::Answers(*frame) &&
             !IsCardPackFlowPopup(*frame) && !IsCardOpeningPopup(*frame) && !IsCardChainRewardPopup(*frame) &&
             !IsChestDropPopup(*frame) && !IsCardSeasonPopup(*frame) &&
             !platform::detail::IsA<NoAdsVipPassPopup>(*frame))
@@ -275,6 +278,10 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     if (AnniversarySessionAnswer::Answers(popup)) {
         anniversarySession_.Answer(popup);
+        return Step::Busy;
+    }
+    if (AnniversaryBoardAnswer::Answers(popup)) {
+        anniversaryBoard_.Answer(now, popup);
         return Step::Busy;
     }
     // The stamp card's look comes after its card's line (its branch below).
@@ -488,6 +495,8 @@ HomeVisit::Step HomeVisit::Poll(double now, bool homeReady) {
     }
     // The pass board the host opened from its home button, or its opening when one is due.
     if (passBoard_.PollHome(now, homeReady) == MasterPassBoardAnswer::Step::Busy) return Step::Busy;
+    // The anniversary board, opened from its home button when a pickaxe or a stage reward waits.
+    if (anniversaryBoard_.PollHome(now, homeReady) == AnniversaryBoardAnswer::Step::Busy) return Step::Busy;
     // Before the screen is ready the Play tap waits too, bounded by the play session.
     if (!homeReady) return Step::Ready;
     if (!linesPrinted_) PrintVisitLines();

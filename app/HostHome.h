@@ -22,6 +22,7 @@
 
 #include "Host.h"
 #include "HostAnniversarySession.h"
+#include "HostAnniversaryBoard.h"
 #include "HostCardSeason.h"
 #include "HostPackTooltip.h"
 #include "HostSupport.h"
@@ -151,6 +152,8 @@ class HomeVisit {
     MasterPassBoardAnswer passBoard_;
     // The anniversary session's start, end and stay-or-quit popups.
     AnniversarySessionAnswer anniversarySession_;
+    // The anniversary board, from the flow or the home anniversary button.
+    AnniversaryBoardAnswer anniversaryBoard_;
 };
 
 // The way to "Home" of a command with work of its own there (buy, offers, shop, account, redeem): the

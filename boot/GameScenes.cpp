@@ -101,6 +101,7 @@
 #include "events/streaks/season_pass/ui/MasterPassTutorialPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassUnlockPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
+#include "events/seasonal/anniversary/ui/AnniversaryPopup.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/black_friday/BlackFridayDealPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
@@ -425,6 +426,9 @@ void GameScenes::Register(const GameSceneOptions& options) {
     AnniversaryEndPopup::RegisterTemplates();
     AnniversaryEndQuitPopup::RegisterTemplates();
     AnniversaryTutorialPopup::RegisterTemplates();
+    // The anniversary board (the home button opens it by class name, the home-flow steps by the
+    // authored name).
+    AnniversaryPopup::RegisterTemplates();
     // The no-ads bundle offer (the banner button, the home screen and the home flow open it).
     NoAdsPopup::RegisterTemplate();
     // The no-ads VIP pass: its popup, the information after a purchase, and its group in the shop.
