@@ -162,6 +162,7 @@ void HomeVisit::Arrived() {
     answered_ = false;
     cardTutorial_.Arrived();
     passBoard_.Arrived();
+    pumpkins_.Arrived();
     std::erase_if(shown_, [](const platform::Ref<FrameBase>& ref) {
         return !ref || !ref->gameObject().activeInHierarchy();
     });
@@ -237,6 +238,9 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     // The pass's explanation or activate popup over its board is answered first.
     if (MasterPassBoardAnswer::Answers(popup))
         if (FrameBase* over = MasterPassBoardAnswer::PopupOver()) return AnswerFlowPopup(now, *over);
+    // A card pack a pumpkin's claim opened over the pumpkin screen, likewise.
+    if (HalloweenPopupAnswer::Answers(popup))
+        if (FrameBase* over = HalloweenPopupAnswer::PopupOver(); over && over != &popup) return AnswerFlowPopup(now, *over);
     if (answering_.Get() != &popup) {
         // Its show animation first: a tap lands on the popup only once it shows.
         answering_ = &popup;
@@ -266,6 +270,10 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     if (MasterPassBoardAnswer::Answers(popup)) {
         passBoard_.Answer(now, popup);
+        return Step::Busy;
+    }
+    if (HalloweenPopupAnswer::Answers(popup)) {
+        pumpkins_.Answer(now, popup);
         return Step::Busy;
     }
     // The stamp card's look comes after its card's line (its branch below).
@@ -479,6 +487,9 @@ HomeVisit::Step HomeVisit::Poll(double now, bool homeReady) {
     }
     // The pass board the host opened from its home button, or its opening when one is due.
     if (passBoard_.PollHome(now, homeReady) == MasterPassBoardAnswer::Step::Busy) return Step::Busy;
+    // The pumpkin screen the host opened from the home Halloween button, or its opening when due.
+    if (smashesPumpkins_ && pumpkins_.PollHome(now, homeReady) == HalloweenPopupAnswer::Step::Busy)
+        return Step::Busy;
     // Before the screen is ready the Play tap waits too, bounded by the play session.
     if (!homeReady) return Step::Ready;
     if (!linesPrinted_) PrintVisitLines();
