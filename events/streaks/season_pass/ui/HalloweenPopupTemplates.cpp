@@ -268,6 +268,9 @@ void HalloweenPopup::RegisterTemplates() {
         auto* popup = root.AddComponent<HalloweenBreakRewardPopup>();
         L::Apply(root, L::Fill("", {0, 0}, L::Colored(P::Dim)));
         popup->btnBreak = UiTemplate::KitButtonChild(root, "BtnBreak", {0, 60}, {700, 700}, "");
+        // The pumpkin's own sounds and vibrations answer each tap: no click feedback of its own.
+        popup->btnBreak->noSound = true;
+        popup->btnBreak->vibrationType = VibrationButtonType::None;
         GameObject& button = popup->btnBreak->gameObject();
         button.GetComponent<platform::Image>()->SetColor({0, 0, 0, 0});
         GameObject* pumpkin = UiTemplate::Child(button, "Pumpkin", {0, 0}, {600, 600});

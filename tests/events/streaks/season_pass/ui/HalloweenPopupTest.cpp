@@ -12,8 +12,6 @@
 #include "analytics/Metricove.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/engine/Transform.h"
-#include "platform/services/Services.h"
-#include "platform/services/analytics/EmbeddedAnalyticsService.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -126,6 +124,13 @@ class HalloweenPopupTest : public HalloweenScreenTest {
         return shown;
     }
     static float Fill(HalloweenPopup* popup) { return popup->progressFill->fillAmount(); }
+    // The feature_close events sent, as their logged parameter texts.
+    std::vector<std::string> Closes() {
+        std::vector<std::string> closes;
+        for (const auto& entry : log->Entries())
+            if (entry.message.rfind("[TrackingEvent] feature_close: ", 0) == 0) closes.push_back(entry.message);
+        return closes;
+    }
 };
 
 TEST_F(HalloweenPopupTest, AStageUpFillsAfterHalfASecondPlaysOnTheNewPumpkinAndUnblocksAfterHalfTheEffect) {
@@ -253,9 +258,9 @@ TEST_F(HalloweenPopupTest, AtTheLastStagePlayReadsContinueAndOnlyClosesWhilePlay
     EXPECT_TRUE(hidden) << "Continue is a close";
     EXPECT_FALSE(popup->gameObject().activeSelf());
     EXPECT_FALSE(Sent("pumpkin_smash_play"));
-    const auto closes = platform::Services::EmbeddedAnalytics().Events("feature_close");
-    ASSERT_FALSE(closes.empty());
-    EXPECT_EQ(closes.back().Find("action_sequence"), nullptr) << "no taps, no sequence";
+    const std::vector<std::string> closes = Closes();
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes.back().find("action_sequence"), std::string::npos) << "no taps, no sequence: " << closes.back();
 
     // Before the last stage Play starts the road into a level: the opener's hide callback is dropped.
     HalloweenPayload* payload = HalloweenService::FindPayload();
@@ -271,11 +276,10 @@ TEST_F(HalloweenPopupTest, AtTheLastStagePlayReadsContinueAndOnlyClosesWhilePlay
     EXPECT_TRUE(Sent("pumpkin_smash_play"));
     EXPECT_FALSE(hidden);
     EXPECT_FALSE(popup->gameObject().activeSelf());
-    const auto sequence = platform::Services::EmbeddedAnalytics().Events("feature_close").back().Find("action_sequence");
-    ASSERT_NE(sequence, nullptr);
-    EXPECT_EQ(std::get<std::string>(sequence->value), "1");
+    ASSERT_EQ(Closes().size(), 2u);
+    EXPECT_NE(Closes().back().find("\"action_sequence\":\"1\""), std::string::npos) << Closes().back();
     popup->OnClose();
-    EXPECT_EQ(platform::Services::EmbeddedAnalytics().Events("feature_close").size(), closes.size() + 1) << "once";
+    EXPECT_EQ(Closes().size(), 2u) << "once per showing";
 }
 
 TEST_F(HalloweenPopupTest, UnderTheClockBlockAPumpkinTapShowsTheTooltipAndNothingElse) {
