@@ -47,9 +47,13 @@ std::string RewardsText(const std::vector<Reward>& rewards) {
 
 }  // namespace
 
-bool HalloweenPopupAnswer::Answers(const FrameBase& popup) { return platform::detail::IsA<HalloweenPopup>(popup); }
+bool HalloweenPopupAnswer::Answers(const FrameBase& popup) {
+    return platform::detail::IsA<HalloweenPopup>(popup);
+}
 
-FrameBase* HalloweenPopupAnswer::PopupOver() { return ActiveObject<CardRewardPopup>(); }
+FrameBase* HalloweenPopupAnswer::PopupOver() {
+    return ActiveObject<CardRewardPopup>();
+}
 
 bool HalloweenPopupAnswer::SmashDue() {
     if (HalloweenService::IsBlockedByTimeCheat() || !HalloweenService::IsUnlockFeature() ||
@@ -77,7 +81,8 @@ HalloweenPopupAnswer::Step HalloweenPopupAnswer::PollHome(double now, bool homeR
             return Step::Busy;
         }
         if (now - openedAt_ > kScreenBoundSeconds) {
-            Print("pumpkin: still open after " + std::to_string(static_cast<int>(kScreenBoundSeconds)) + " s, closed");
+            Print("pumpkin: still open after " + std::to_string(static_cast<int>(kScreenBoundSeconds)) +
+                  " s, closed");
             screen->Hide(nullptr, true);
             return Step::Busy;
         }
@@ -120,7 +125,8 @@ void HalloweenPopupAnswer::AnswerScreen(double now, HalloweenPopup& screen) {
         const HalloweenPayload* payload = HalloweenService::FindPayload();
         const bool landed = payload && IsClaimed(*payload, smashingStage_);
         if (smash && smash->CountClickable() > 0) {
-            if (smash->IsBreakEnabled() && TapButton(InnerButton(smash->btnBreak))) tapAt_ = now + kTapGapSeconds;
+            if (smash->IsBreakEnabled() && TapButton(InnerButton(smash->btnBreak)))
+                tapAt_ = now + kTapGapSeconds;
             return;
         }
         if (!landed && now - smashStartedAt_ < kClaimLandSeconds) return;
@@ -144,7 +150,8 @@ void HalloweenPopupAnswer::AnswerScreen(double now, HalloweenPopup& screen) {
     if (screen.IsBlockingInput() || ActiveObject<PurchaseSuccessPopup>()) return;
     if (const int stage = NextReached(settled_); stage > 0) {
         const size_t at = static_cast<size_t>(stage - 1);
-        platform::Button* pumpkin = at < screen.btnsPumpkin.size() ? InnerButton(screen.btnsPumpkin[at]) : nullptr;
+        platform::Button* pumpkin =
+            at < screen.btnsPumpkin.size() ? InnerButton(screen.btnsPumpkin[at]) : nullptr;
         if (!TapButton(pumpkin)) {
             // A pumpkin a finger cannot reach is passed over.
             settled_.insert(stage);

@@ -240,7 +240,8 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         if (FrameBase* over = MasterPassBoardAnswer::PopupOver()) return AnswerFlowPopup(now, *over);
     // A card pack a pumpkin's claim opened over the pumpkin screen, likewise.
     if (HalloweenPopupAnswer::Answers(popup))
-        if (FrameBase* over = HalloweenPopupAnswer::PopupOver(); over && over != &popup) return AnswerFlowPopup(now, *over);
+        if (FrameBase* over = HalloweenPopupAnswer::PopupOver(); over && over != &popup)
+            return AnswerFlowPopup(now, *over);
     if (answering_.Get() != &popup) {
         // Its show animation first: a tap lands on the popup only once it shows.
         answering_ = &popup;

@@ -24,7 +24,8 @@ TEST(HostHalloweenPopup, TheStepOpensTheScreenAndAReachedPumpkinIsSmashedFromThe
         "--start-time 2026-10-16T10:00:00+07:00 --trusted-now 2026-10-16T03:00:00Z --data-dir " +
         (dir.path() / "save").string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    const std::vector<std::string> lines = host_test::LinesStarting(run.out, {"home flow: Halloween", "pumpkin: "});
+    const std::vector<std::string> lines =
+        host_test::LinesStarting(run.out, {"home flow: Halloween", "pumpkin: "});
     // The first entry: the step's screen, nothing reached, closed. Levels 24 and 25 then earn the
     // three candies of the first pumpkin, which the next visit smashes.
     ASSERT_GE(lines.size(), 6u) << run.out;

@@ -24,7 +24,8 @@
 
 void HalloweenBreakRewardPopup::Awake() {
     hookBreak_.Bind(btnBreak.Get(), this, &HalloweenBreakRewardPopup::Break);
-    onDieComplete_ = platform::Delegate<platform::TrackEntry*>(this, &HalloweenBreakRewardPopup::OnDieComplete);
+    onDieComplete_ =
+        platform::Delegate<platform::TrackEntry*>(this, &HalloweenBreakRewardPopup::OnDieComplete);
 }
 
 void HalloweenBreakRewardPopup::OnDestroy() {
@@ -33,7 +34,9 @@ void HalloweenBreakRewardPopup::OnDestroy() {
     dieEntry_.reset();
 }
 
-void HalloweenBreakRewardPopup::OnDisable() { CancelPendingEnable(); }
+void HalloweenBreakRewardPopup::OnDisable() {
+    CancelPendingEnable();
+}
 
 void HalloweenBreakRewardPopup::Init(int32_t value, std::function<void()> callback) {
     stage = value;
@@ -178,8 +181,9 @@ PurchaseSuccessPopup* HalloweenBreakRewardPopup::ShowRewardPopup(int32_t, std::v
     HalloweenPopup* screen = frames->CheckShowingFrame<HalloweenPopup>();
     if (screen) {
         platform::Ref<HalloweenPopup> screenRef(screen);
-        const bool hasPack = std::any_of(rewards.begin(), rewards.end(),
-                                         [](const Reward& r) { return RewardUtils::IsRewardCardPack(r.type); });
+        const bool hasPack = std::any_of(rewards.begin(), rewards.end(), [](const Reward& r) {
+            return RewardUtils::IsRewardCardPack(r.type);
+        });
         onHide = [screenRef, hasPack, actionHide](FrameBase* frame) {
             const CardConfigSO* cards = CardConfig::Config();
             if (cards && WillOpenCardPackOnClose(cards->IsInEvent(), hasPack, cards->HasReward()))
@@ -196,7 +200,8 @@ PurchaseSuccessPopup* HalloweenBreakRewardPopup::ShowRewardPopup(int32_t, std::v
             profile = std::make_pair(*sprite, RewardUtils::GetProfileRewardIconSize(&reward));
             break;
         }
-    popup->Init(std::move(rewards), type, std::move(onHide), false, std::move(onSplashFinished), "", false, false);
+    popup->Init(std::move(rewards), type, std::move(onHide), false, std::move(onSplashFinished), "", false,
+                false);
     // The popup takes its extras after Init, in the same frame.
     if (profile) popup->AddCustomItem(profile->first, profile->second);
     return popup;

@@ -58,7 +58,8 @@ class HalloweenBreakRewardPopup : public FrameBase {
     // with a profile picture as its custom item. Over a showing pumpkin screen, the hide callback
     // first hides that screen when a card pack of these rewards will open, and the splash's end
     // shows it again. None when the popup could not be pushed.
-    static PurchaseSuccessPopup* ShowRewardPopup(int32_t value, std::vector<Reward> rewards, BigRewardType type,
+    static PurchaseSuccessPopup* ShowRewardPopup(int32_t value, std::vector<Reward> rewards,
+                                                 BigRewardType type,
                                                  std::function<void(FrameBase*)> actionHide);
     static bool WillOpenCardPackOnClose(bool cardInEvent, bool rewardHasCardPack, bool cardHasReward) {
         return cardInEvent && rewardHasCardPack && cardHasReward;

@@ -47,7 +47,9 @@ namespace {
 
 constexpr FeatureType kFeature = FeatureType::halloween_pinata;
 
-FeatureData* Feature() { return Metricove::Data().GetFeatureData(kFeature); }
+FeatureData* Feature() {
+    return Metricove::Data().GetFeatureData(kFeature);
+}
 
 void Proceed(bool inspect) {
     FeatureData* feature = Feature();
@@ -68,11 +70,14 @@ void SetShown(const platform::Ref<platform::GameObject>& ref, bool shown) {
 std::string FormatTerm(const char* term, int32_t number) {
     std::string text = TMPLocalizeUtils::GetLocalizedString(term);
     const std::string param = "{0}";
-    if (const size_t at = text.find(param); at != std::string::npos) text.replace(at, param.size(), std::to_string(number));
+    if (const size_t at = text.find(param); at != std::string::npos)
+        text.replace(at, param.size(), std::to_string(number));
     return text;
 }
 
-const char* YesNo(bool value) { return value ? "True" : "False"; }
+const char* YesNo(bool value) {
+    return value ? "True" : "False";
+}
 
 bool IsClaimed(const HalloweenPayload& payload, int32_t stage) {
     return std::find(payload.claimed.begin(), payload.claimed.end(), stage) != payload.claimed.end();
@@ -101,7 +106,8 @@ float HalloweenPopup::ProgressFill(int32_t stage, int32_t maxStage, int32_t cand
                                    int32_t requiredNext) {
     if (maxStage <= 0) return 0.f;
     const float stages = static_cast<float>(stage) / static_cast<float>(maxStage);
-    const float inStage = static_cast<float>(candies - thresholdAtStage) / static_cast<float>(std::max(requiredNext, 1));
+    const float inStage =
+        static_cast<float>(candies - thresholdAtStage) / static_cast<float>(std::max(requiredNext, 1));
     return std::clamp(stages + CurrentStageShare * inStage, 0.f, 1.f);
 }
 
@@ -113,7 +119,8 @@ int32_t HalloweenPopup::GetPreviewStageAfterClaim(int32_t claimedStage, int32_t 
     return std::min(claimedStage + 1, maxStage);
 }
 
-std::optional<std::string> HalloweenPopup::AppendedActionSequence(const std::string& sequence, int32_t stage) {
+std::optional<std::string> HalloweenPopup::AppendedActionSequence(const std::string& sequence,
+                                                                  int32_t stage) {
     std::string next = sequence.empty() ? std::to_string(stage) : sequence + "," + std::to_string(stage);
     if (next.size() > MAX_ACTION_SEQUENCE_LENGTH) return std::nullopt;
     return next;
@@ -149,12 +156,18 @@ HalloweenPopup::RewardPlan HalloweenPopup::PlanRewards(const std::vector<Reward>
 std::optional<HalloweenPopup::IconLayout> HalloweenPopup::TryGetResourceIconLayout(Reward::Type type) {
     if (RewardTypeCardExtension::IsCardPackRewardType(type)) return IconLayout{0.37f, {-2.1f, 7.8f}};
     switch (type) {
-        case Reward::Type::Coins: return IconLayout{0.6f, {-6.9f, -0.5f}};
-        case Reward::Type::HeartTime: return IconLayout{0.4f, {0.f, 9.f}};
-        case Reward::Type::AddSlot: return IconLayout{0.35f, {-13.7f, -3.5f}};
-        case Reward::Type::Clean: return IconLayout{0.35f, {-28.9f, -4.3f}};
-        case Reward::Type::MagicBox: return IconLayout{0.34f, {-11.f, -0.5f}};
-        default: return std::nullopt;
+        case Reward::Type::Coins:
+            return IconLayout{0.6f, {-6.9f, -0.5f}};
+        case Reward::Type::HeartTime:
+            return IconLayout{0.4f, {0.f, 9.f}};
+        case Reward::Type::AddSlot:
+            return IconLayout{0.35f, {-13.7f, -3.5f}};
+        case Reward::Type::Clean:
+            return IconLayout{0.35f, {-28.9f, -4.3f}};
+        case Reward::Type::MagicBox:
+            return IconLayout{0.34f, {-11.f, -0.5f}};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -210,7 +223,9 @@ void HalloweenPopup::OnDisable() {
     }
 }
 
-void HalloweenPopup::Init(std::function<void()> action) { onClaimedAction = std::move(action); }
+void HalloweenPopup::Init(std::function<void()> action) {
+    onClaimedAction = std::move(action);
+}
 
 platform::CanvasGroup* HalloweenPopup::Group() {
     platform::CanvasGroup* group = GetComponent<platform::CanvasGroup>();
@@ -222,7 +237,9 @@ bool HalloweenPopup::IsBlockingInput() const {
     return mask && mask->activeSelf();
 }
 
-void HalloweenPopup::SetBlockInput(bool blocked) { SetShown(maskBlockInputObject, blocked); }
+void HalloweenPopup::SetBlockInput(bool blocked) {
+    SetShown(maskBlockInputObject, blocked);
+}
 
 // ---- showing ----
 
@@ -369,7 +386,8 @@ void HalloweenPopup::RefreshUI(int32_t pumpkin, int32_t currentStage) {
     SetShown(btnPlay, true);
     SetShown(btnGray, false);
     if (platform::Text* label = txtPlay.Get())
-        label->SetText(isContinueMode ? TMPLocalizeUtils::GetLocalizedString(ContinueTerm) : playLabelDefault);
+        label->SetText(isContinueMode ? TMPLocalizeUtils::GetLocalizedString(ContinueTerm)
+                                      : playLabelDefault);
 }
 
 void HalloweenPopup::CacheRewardSlots() {
@@ -387,12 +405,14 @@ void HalloweenPopup::CacheRewardSlots() {
     }
     if (platform::GameObject* area = areaItemObject.Get())
         areaBoosterSlots = area->GetComponentsInChildren<ResourcesItem>(true);
-    if (resourceSlots.empty()) platform::Debug::LogError("hallo_ween: group thuong khong tim thay resource item nao");
+    if (resourceSlots.empty())
+        platform::Debug::LogError("hallo_ween: group thuong khong tim thay resource item nao");
 }
 
 void HalloweenPopup::RefreshRewardGroup(int32_t stage) {
     const HalloweenConfig* config = HalloweenConfig::Instance();
-    const std::vector<Reward> rewards = config ? config->GetStage(stage).rewardPreview.rewards : std::vector<Reward>{};
+    const std::vector<Reward> rewards =
+        config ? config->GetStage(stage).rewardPreview.rewards : std::vector<Reward>{};
     CacheRewardSlots();
     const RewardPlan plan = PlanRewards(rewards);
 
@@ -410,7 +430,8 @@ void HalloweenPopup::RefreshRewardGroup(int32_t stage) {
 
     if (plan.resources.size() > resourceSlots.size())
         platform::Debug::LogError("hallo_ween: stage=" + std::to_string(stage) + " co " +
-                                  std::to_string(plan.resources.size()) + " reward can slot nhung group chi co " +
+                                  std::to_string(plan.resources.size()) +
+                                  " reward can slot nhung group chi co " +
                                   std::to_string(resourceSlots.size()) + " resource item, phan du bi bo qua");
     for (size_t i = 0; i < resourceSlots.size(); ++i) {
         ResourcesItem* cell = resourceSlots[i];
@@ -496,8 +517,8 @@ void HalloweenPopup::AddActionSequenceStep(int32_t stage) {
         actionSequence = std::move(*next);
         return;
     }
-    platform::Debug::Log("hallo_ween: action_sequence bo qua step=" + std::to_string(stage) + ", da cham gioi han " +
-                         std::to_string(MAX_ACTION_SEQUENCE_LENGTH));
+    platform::Debug::Log("hallo_ween: action_sequence bo qua step=" + std::to_string(stage) +
+                         ", da cham gioi han " + std::to_string(MAX_ACTION_SEQUENCE_LENGTH));
 }
 
 void HalloweenPopup::ClickPumpkin(int32_t index) {
@@ -526,9 +547,9 @@ void HalloweenPopup::ClickPumpkin(int32_t index) {
     }
     RuzIRE::AddTrackingEventFirebase("pumpkin_smash_stage_" + std::to_string(stage));
     FrameManager* frames = FrameManager::Instance();
-    HalloweenBreakRewardPopup* smash =
-        frames ? frames->Push<HalloweenBreakRewardPopup>([stage](HalloweenBreakRewardPopup* p) { p->Init(stage); })
-               : nullptr;
+    HalloweenBreakRewardPopup* smash = frames ? frames->Push<HalloweenBreakRewardPopup>(
+                                                    [stage](HalloweenBreakRewardPopup* p) { p->Init(stage); })
+                                              : nullptr;
     if (!smash) return;
     // Set after the push: showing a popup clears its hide callback.
     platform::Ref<HalloweenPopup> self(this);
@@ -537,7 +558,8 @@ void HalloweenPopup::ClickPumpkin(int32_t index) {
         if (!popup) return;
         if (popup->onClaimedAction) popup->onClaimedAction();
         const HalloweenPayload* now = HalloweenService::FindPayload();
-        popup->RefreshUI(GetPreviewStageAfterClaim(stage, MaxStage(), now ? &now->claimed : nullptr), current);
+        popup->RefreshUI(GetPreviewStageAfterClaim(stage, MaxStage(), now ? &now->claimed : nullptr),
+                         current);
     });
 }
 
@@ -555,7 +577,8 @@ void HalloweenPopup::OnClickPlayButton() {
 void HalloweenPopup::Play() {
     RuzIRE::AddTrackingEventFirebase("pumpkin_smash_play");
     Proceed(false);
-    if (ButtonPlayHome* play = platform::FindObjectOfType<ButtonPlayHome>()) play->OnBtnPlayClick(PlayType::home);
+    if (ButtonPlayHome* play = platform::FindObjectOfType<ButtonPlayHome>())
+        play->OnBtnPlayClick(PlayType::home);
     // The road into the level takes over: what the opener meant to do on the close does not run.
     onHidden = nullptr;
     OnClose();
@@ -594,8 +617,8 @@ void HalloweenPopup::TrackFeatureShow(FeatureData* data) {
         }
         first = payload->firstFeatureShowUnixTime;
     }
-    Metricove::PushFeatureShow(kFeature,
-                               FeatureShowOverride{data->ShowIndex, HalloweenService::FeatureShowTimeHours(first, now)});
+    Metricove::PushFeatureShow(
+        kFeature, FeatureShowOverride{data->ShowIndex, HalloweenService::FeatureShowTimeHours(first, now)});
     data->SetPushFeatureShow();
 }
 

@@ -136,7 +136,8 @@ class HalloweenPopup : public FrameBase {
     void ShowAfterCardPack();
 
     void OnShow(std::function<void()> onCompleted, bool instant) override;
-    void Hide(std::function<void()> onCompleted = nullptr, bool instant = false, bool holdCallback = false) override;
+    void Hide(std::function<void()> onCompleted = nullptr, bool instant = false,
+              bool holdCallback = false) override;
 
     // Previews the pumpkin's rewards (pumpkin: a stage number) with the pumpkins as of currentStage.
     void RefreshUI(int32_t pumpkin, int32_t currentStage);
@@ -176,7 +177,8 @@ class HalloweenPopup : public FrameBase {
     void OpenCardPackTooltip(ResourcesItem& cell, Reward::Type type);
     void SetBlockInput(bool blocked);
     void Play();
-    void StartStageUp(int32_t maxStage, int32_t pre, int32_t cur, int32_t candies, int32_t sinceLastAnimation);
+    void StartStageUp(int32_t maxStage, int32_t pre, int32_t cur, int32_t candies,
+                      int32_t sinceLastAnimation);
     float FillFor(int32_t stage, int32_t maxStage, int32_t candies) const;
     platform::CanvasGroup* Group();
 

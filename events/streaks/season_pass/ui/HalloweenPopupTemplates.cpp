@@ -39,9 +39,9 @@
 
 namespace {
 
+using pass_templates::Picture;
 using platform::GameObject;
 using platform::Vector2;
-using pass_templates::Picture;
 using L = UiLayout;
 using P = UiPalette;
 
@@ -52,8 +52,9 @@ constexpr int kPumpkinsPerRow = 5;
 constexpr int kDefaultPumpkins = 10;
 constexpr int kResourceCells = 4;
 
-std::shared_ptr<platform::SkeletonDataAsset> Skeleton(const char* name, std::vector<platform::SkeletonDescription::Animation> animations,
-                                                      float width, float height) {
+std::shared_ptr<platform::SkeletonDataAsset> Skeleton(
+    const char* name, std::vector<platform::SkeletonDescription::Animation> animations, float width,
+    float height) {
     platform::SkeletonDescription description;
     description.name = name;
     description.width = width;
@@ -70,7 +71,9 @@ std::shared_ptr<platform::SkeletonDataAsset> CharacterSkeleton() {
 std::shared_ptr<platform::SkeletonDataAsset> PumpkinSkeleton() {
     using B = HalloweenBreakRewardPopup;
     static const auto asset = Skeleton("halloween_pumpkin",
-                                       {{B::BornAnimation, 0.6f}, {B::LoopAnimation, 1.f}, {B::ShakeAnimation, 0.3f},
+                                       {{B::BornAnimation, 0.6f},
+                                        {B::LoopAnimation, 1.f},
+                                        {B::ShakeAnimation, 0.3f},
                                         {B::DieAnimation, 0.8f}},
                                        600, 600);
     return asset;
@@ -98,7 +101,8 @@ platform::Text* Label(GameObject& parent, const std::string& name, Vector2 posit
 // A one-off burst where the template places it.
 platform::ParticleSystem* Burst(GameObject& parent, const std::string& name, Vector2 position, float duration,
                                 platform::Color color, bool loop = false) {
-    auto* effect = UiTemplate::Child(parent, name, position, {160, 160})->AddComponent<platform::ParticleSystem>();
+    auto* effect =
+        UiTemplate::Child(parent, name, position, {160, 160})->AddComponent<platform::ParticleSystem>();
     effect->main().loop = loop;
     effect->main().playOnAwake = false;
     effect->main().duration = duration;
@@ -129,7 +133,8 @@ ResourcesItem* RewardCell(GameObject& parent, const std::string& name, Vector2 s
 }
 
 // An avatar or frame cell: its picture and the one text under it.
-GameObject* ProfileCell(GameObject& parent, const std::string& name, const std::string& caption, platform::Color color) {
+GameObject* ProfileCell(GameObject& parent, const std::string& name, const std::string& caption,
+                        platform::Color color) {
     GameObject* cell = UiTemplate::Child(parent, name, {0, 0}, {160, 200});
     Picture(*cell, "Icon", {0, 20}, {130, 130}, color);
     Label(*cell, "TxtName", {0, -80}, {180, 44}, caption);
@@ -164,8 +169,8 @@ void BuildPumpkins(GameObject& panel, HalloweenPopup& popup) {
         const int column = i % kPumpkinsPerRow;
         const float x = -380.f + 190.f * column;
         const float y = 95.f * (rows - 1) - 190.f * row;
-        KitButton* pumpkin =
-            UiTemplate::KitButtonChild(*field, "Pumpkin" + std::to_string(i + 1), {x, y}, {160, 160}, std::to_string(i + 1));
+        KitButton* pumpkin = UiTemplate::KitButtonChild(*field, "Pumpkin" + std::to_string(i + 1), {x, y},
+                                                        {160, 160}, std::to_string(i + 1));
         GameObject& object = pumpkin->gameObject();
         popup.btnsPumpkin.emplace_back(pumpkin);
         GameObject& tick = Picture(object, "Tick", {50, -50}, {56, 56}, P::Play)->gameObject();
@@ -178,7 +183,8 @@ void BuildPumpkins(GameObject& panel, HalloweenPopup& popup) {
         loop->gameObject().SetActive(false);
         popup.vfxs_loop.emplace_back(loop);
         const std::string caption = "Txt" + object.name();
-        L::Apply(object, {L::Paint("", L::Colored(kPumpkin)), L::Paint(caption.c_str(), L::Label(56, P::Dark))});
+        L::Apply(object,
+                 {L::Paint("", L::Colored(kPumpkin)), L::Paint(caption.c_str(), L::Label(56, P::Dark))});
     }
 }
 
@@ -251,16 +257,16 @@ void HalloweenPopup::RegisterTemplates() {
         popup->maskBlockInputObject = mask;
 
         L::Apply(root, {
-            L::Paint("Panel", L::Colored(kNight)),
-            L::Paint("Panel/TxtTitle", L::Label(80, P::Coin)),
-            L::Paint("Panel/BtnClose", L::Colored(P::Close)),
-            L::Paint("Panel/BtnClose/TxtBtnClose", L::Label(64)),
-            L::Paint("Panel/BtnTutorial", L::Colored(P::Primary)),
-            L::Paint("Panel/BtnTutorial/TxtBtnTutorial", L::Label(64)),
-            L::Paint("Panel/BtnPlay", L::Colored(P::Play)),
-            L::Paint("Panel/BtnPlay/TxtBtnPlay", L::Label(64)),
-            L::Paint("Panel/BtnGray/TxtGray", L::Label(64, P::Dark)),
-        });
+                           L::Paint("Panel", L::Colored(kNight)),
+                           L::Paint("Panel/TxtTitle", L::Label(80, P::Coin)),
+                           L::Paint("Panel/BtnClose", L::Colored(P::Close)),
+                           L::Paint("Panel/BtnClose/TxtBtnClose", L::Label(64)),
+                           L::Paint("Panel/BtnTutorial", L::Colored(P::Primary)),
+                           L::Paint("Panel/BtnTutorial/TxtBtnTutorial", L::Label(64)),
+                           L::Paint("Panel/BtnPlay", L::Colored(P::Play)),
+                           L::Paint("Panel/BtnPlay/TxtBtnPlay", L::Label(64)),
+                           L::Paint("Panel/BtnGray/TxtGray", L::Label(64, P::Dark)),
+                       });
         root.SetActive(false);
     });
 
@@ -299,15 +305,15 @@ void HalloweenPopup::RegisterTemplates() {
         popup->animator = animator;
         popup->btnClose = UiTemplate::KitButtonChild(*body, "BtnClose", {410, 600}, {110, 110}, "X");
         L::Apply(root, {
-            L::Fill("", {0, 0}, L::Colored(P::Dim)),
-            L::Paint("Panel", L::Colored(kNight)),
-            L::Paint("Panel/Title", L::Label(80, P::Coin)),
-            L::Paint("Panel/Line1", L::Label(52)),
-            L::Paint("Panel/Line2", L::Label(52)),
-            L::Paint("Panel/Line3", L::Label(52)),
-            L::Paint("Panel/BtnClose", L::Colored(P::Close)),
-            L::Paint("Panel/BtnClose/TxtBtnClose", L::Label(64)),
-        });
+                           L::Fill("", {0, 0}, L::Colored(P::Dim)),
+                           L::Paint("Panel", L::Colored(kNight)),
+                           L::Paint("Panel/Title", L::Label(80, P::Coin)),
+                           L::Paint("Panel/Line1", L::Label(52)),
+                           L::Paint("Panel/Line2", L::Label(52)),
+                           L::Paint("Panel/Line3", L::Label(52)),
+                           L::Paint("Panel/BtnClose", L::Colored(P::Close)),
+                           L::Paint("Panel/BtnClose/TxtBtnClose", L::Label(64)),
+                       });
         root.SetActive(false);
     });
 }

@@ -6,9 +6,13 @@
 #include "platform/engine/GameObject.h"
 #include "ui_kit/kit/KitButton.h"
 
-void HalloweenTutorialPopup::Awake() { hookClose_.Bind(btnClose.Get(), this, &HalloweenTutorialPopup::OnClose); }
+void HalloweenTutorialPopup::Awake() {
+    hookClose_.Bind(btnClose.Get(), this, &HalloweenTutorialPopup::OnClose);
+}
 
-void HalloweenTutorialPopup::OnDestroy() { hookClose_.Unbind(); }
+void HalloweenTutorialPopup::OnDestroy() {
+    hookClose_.Unbind();
+}
 
 void HalloweenTutorialPopup::OnEnable() {
     if (KitButton* close = btnClose.Get()) close->gameObject().SetActive(false);

@@ -1,12 +1,11 @@
 // The pumpkin smash on the frame clock (taps held back, five taps with their vibrations and
 // sounds, the claim and its presentation, the close callback), a stage claimed already, the
 // card-pack hide of the pumpkin screen, and the explanation's close button.
-#include "HalloweenPopupFixture.h"
-
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "HalloweenPopupFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/SkeletonComponents.h"
 #include "platform/haptics/Vibrator.h"
@@ -54,7 +53,8 @@ class HalloweenBreakRewardPopupTest : public HalloweenScreenTest {
     SettingManager* settings = nullptr;
 };
 
-TEST_F(HalloweenBreakRewardPopupTest, FiveTapsAfterTheRiseBreakThePumpkinThenTheClaimIsShownAndClosesTheSmash) {
+TEST_F(HalloweenBreakRewardPopupTest,
+       FiveTapsAfterTheRiseBreakThePumpkinThenTheClaimIsShownAndClosesTheSmash) {
     ASSERT_NE(Started(14), nullptr);
     int closed = 0;
     HalloweenBreakRewardPopup* smash = OpenSmash(1, [&closed] { ++closed; });
@@ -160,7 +160,8 @@ TEST_F(HalloweenBreakRewardPopupTest, ACardPackThatWillOpenHidesThePumpkinScreen
 TEST(HalloweenBreakRewardRulesTest, APackOpensOnCloseOnlyInTheSeasonWithAPackAndSomethingWaiting) {
     for (int mask = 0; mask < 8; ++mask) {
         const bool season = mask & 1, pack = mask & 2, waiting = mask & 4;
-        EXPECT_EQ(HalloweenBreakRewardPopup::WillOpenCardPackOnClose(season, pack, waiting), mask == 7) << mask;
+        EXPECT_EQ(HalloweenBreakRewardPopup::WillOpenCardPackOnClose(season, pack, waiting), mask == 7)
+            << mask;
     }
 }
 

@@ -78,11 +78,13 @@ inline const char* kConfig = R"({"stages": [
 
 class HalloweenScreenTest : public ::testing::Test {
   protected:
-    static constexpr const char* kTemplates[] = {HalloweenPopup::TemplateName, HalloweenBreakRewardPopup::TemplateName,
-                                                 HalloweenTutorialPopup::TemplateName, "PurchaseSuccessPopup"};
+    static constexpr const char* kTemplates[] = {
+        HalloweenPopup::TemplateName, HalloweenBreakRewardPopup::TemplateName,
+        HalloweenTutorialPopup::TemplateName, "PurchaseSuccessPopup"};
 
     void SetUp() override {
-        platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(platform::TimeSpan::FromHours(7)));
+        platform::TimeZoneInfo::SetLocal(
+            platform::TimeZoneInfo::CreateFixed(platform::TimeSpan::FromHours(7)));
         SetLocalNow(DateTime(2026, 10, 16, 10, 0, 0, DateTimeKind::Local));
         test::WriteRemoteTable(resources.path(), kRemote);
         WriteAsset("HalloweenConfig", kConfig);

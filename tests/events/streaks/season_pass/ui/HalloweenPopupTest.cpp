@@ -2,12 +2,11 @@
 // sequence as rules; in an engine, the stage-up showing on the frame clock, candies that keep
 // adding up, the preview and the missing candies, the reward cells, Continue and Play, the clock
 // block, a claim's way through the smash popup, and the closing at the cycle's end.
-#include "HalloweenPopupFixture.h"
-
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "HalloweenPopupFixture.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
 #include "platform/anim/ParticleSystem.h"
@@ -41,7 +40,8 @@ TEST(HalloweenPopupRulesTest, TheFillIsTheStagesReachedPlusAFifthOfTheCurrentSta
         {"a required count of 0 divides by 1", 1, 5, 11, 10, 0, 0.4f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(HalloweenPopup::ProgressFill(c.stage, c.maxStage, c.candies, c.threshold, c.required), c.fill, 1e-5f)
+        EXPECT_NEAR(HalloweenPopup::ProgressFill(c.stage, c.maxStage, c.candies, c.threshold, c.required),
+                    c.fill, 1e-5f)
             << c.name;
 }
 
@@ -61,14 +61,16 @@ TEST(HalloweenPopupRulesTest, ThePreviewAfterAClaimIsTheNextUnclaimedStage) {
         {"no list at the last stage", 5, 5, std::nullopt, 5},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HalloweenPopup::GetPreviewStageAfterClaim(c.claimedStage, c.maxStage, c.claimed ? &*c.claimed : nullptr),
+        EXPECT_EQ(HalloweenPopup::GetPreviewStageAfterClaim(c.claimedStage, c.maxStage,
+                                                            c.claimed ? &*c.claimed : nullptr),
                   c.preview)
             << c.name;
 }
 
 TEST(HalloweenPopupRulesTest, TheBoosterAreaNeedsEveryBoosterAndSixRewards) {
     const Reward box{Type::MagicBox, 1}, slot{Type::AddSlot, 2}, clean{Type::Clean, 3};
-    const Reward coins{Type::Coins, 100}, hearts{Type::HeartTime, 30}, avatar{Type::Avatar, 13}, frame{Type::Frame, 10};
+    const Reward coins{Type::Coins, 100}, hearts{Type::HeartTime, 30}, avatar{Type::Avatar, 13},
+        frame{Type::Frame, 10};
     struct Case {
         const char* name;
         std::vector<Reward> rewards;
@@ -76,9 +78,18 @@ TEST(HalloweenPopupRulesTest, TheBoosterAreaNeedsEveryBoosterAndSixRewards) {
         std::vector<Reward> resources;
     };
     const Case cases[] = {
-        {"six with every booster: the area", {clean, coins, slot, hearts, box, avatar}, true, {coins, hearts}},
-        {"five with every booster: cells", {clean, coins, slot, hearts, box}, false, {clean, coins, slot, hearts, box}},
-        {"six without Clean: cells", {coins, slot, hearts, box, avatar, frame}, false, {coins, slot, hearts, box}},
+        {"six with every booster: the area",
+         {clean, coins, slot, hearts, box, avatar},
+         true,
+         {coins, hearts}},
+        {"five with every booster: cells",
+         {clean, coins, slot, hearts, box},
+         false,
+         {clean, coins, slot, hearts, box}},
+        {"six without Clean: cells",
+         {coins, slot, hearts, box, avatar, frame},
+         false,
+         {coins, slot, hearts, box}},
         {"profile rewards never take a cell", {avatar, coins, frame}, false, {coins}},
     };
     for (const Case& c : cases) {
@@ -110,14 +121,17 @@ TEST(HalloweenPopupRulesTest, TheActionSequenceStaysWithinAHundredCharacters) {
         {std::string(100, '1'), 1, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HalloweenPopup::AppendedActionSequence(c.sequence, c.stage), c.next) << c.sequence.size() << "+" << c.stage;
+        EXPECT_EQ(HalloweenPopup::AppendedActionSequence(c.sequence, c.stage), c.next)
+            << c.sequence.size() << "+" << c.stage;
 }
 
 // ---------------------------------------------------------------- the screen in an engine
 
 class HalloweenPopupTest : public HalloweenScreenTest {
   protected:
-    static bool Shown(const platform::Ref<platform::GameObject>& object) { return object && object->activeSelf(); }
+    static bool Shown(const platform::Ref<platform::GameObject>& object) {
+        return object && object->activeSelf();
+    }
     static std::vector<bool> Marks(const std::vector<platform::Ref<platform::GameObject>>& marks) {
         std::vector<bool> shown;
         for (const auto& mark : marks) shown.push_back(Shown(mark));
@@ -128,7 +142,8 @@ class HalloweenPopupTest : public HalloweenScreenTest {
     std::vector<std::string> Closes() {
         std::vector<std::string> closes;
         for (const auto& entry : log->Entries())
-            if (entry.message.rfind("[TrackingEvent] feature_close: ", 0) == 0) closes.push_back(entry.message);
+            if (entry.message.rfind("[TrackingEvent] feature_close: ", 0) == 0)
+                closes.push_back(entry.message);
         return closes;
     }
 };
@@ -145,7 +160,8 @@ TEST_F(HalloweenPopupTest, AStageUpFillsAfterHalfASecondPlaysOnTheNewPumpkinAndU
     const float to = HalloweenPopup::ProgressFill(3, 5, 31, 30, 10);
     EXPECT_NEAR(Fill(popup), from, 1e-5f) << "the bar starts where the candies stood";
     EXPECT_TRUE(popup->IsBlockingInput());
-    EXPECT_EQ(Marks(popup->notiObjs), (std::vector<bool>{true, false, false, false, false})) << "as of stage 1";
+    EXPECT_EQ(Marks(popup->notiObjs), (std::vector<bool>{true, false, false, false, false}))
+        << "as of stage 1";
     EXPECT_FALSE(TempData::UseUpdateHalloweenTokenCollectPopup) << "cleared at once";
     EXPECT_EQ(TempData::PreHalloweenTokenCollectedForPopup, 0);
 
@@ -215,14 +231,16 @@ TEST_F(HalloweenPopupTest, TheRewardCellsTakeTheBoosterAreaOnlyWithEveryBoosterA
     auto shownCells = [](const std::vector<ResourcesItem*>& cells) {
         std::vector<std::pair<Type, int32_t>> shown;
         for (ResourcesItem* cell : cells)
-            if (cell->gameObject().activeSelf()) shown.emplace_back(cell->LastType(), cell->GetShown().amount);
+            if (cell->gameObject().activeSelf())
+                shown.emplace_back(cell->LastType(), cell->GetShown().amount);
         return shown;
     };
 
     popup->RefreshRewardGroup(3);
     EXPECT_TRUE(popup->areaItemObject->activeSelf());
-    EXPECT_EQ(shownCells(popup->AreaBoosterSlots()),
-              (std::vector<std::pair<Type, int32_t>>{{Type::MagicBox, 1}, {Type::AddSlot, 2}, {Type::Clean, 3}}));
+    EXPECT_EQ(
+        shownCells(popup->AreaBoosterSlots()),
+        (std::vector<std::pair<Type, int32_t>>{{Type::MagicBox, 1}, {Type::AddSlot, 2}, {Type::Clean, 3}}));
     EXPECT_EQ(shownCells(popup->ResourceSlots()),
               (std::vector<std::pair<Type, int32_t>>{{Type::Coins, 200}, {Type::HeartTime, 30}}));
     EXPECT_TRUE(popup->avatarRewardObject->activeSelf());
@@ -233,9 +251,11 @@ TEST_F(HalloweenPopupTest, TheRewardCellsTakeTheBoosterAreaOnlyWithEveryBoosterA
     popup->RefreshRewardGroup(4);
     EXPECT_FALSE(popup->areaItemObject->activeSelf());
     EXPECT_EQ(shownCells(popup->ResourceSlots()),
-              (std::vector<std::pair<Type, int32_t>>{{Type::MagicBox, 1}, {Type::AddSlot, 1}, {Type::Clean, 1}, {Type::Coins, 300}}));
-    EXPECT_TRUE(log->Contains(platform::LogType::Error,
-                              "hallo_ween: stage=4 co 5 reward can slot nhung group chi co 4 resource item, phan du bi bo qua"));
+              (std::vector<std::pair<Type, int32_t>>{
+                  {Type::MagicBox, 1}, {Type::AddSlot, 1}, {Type::Clean, 1}, {Type::Coins, 300}}));
+    EXPECT_TRUE(log->Contains(
+        platform::LogType::Error,
+        "hallo_ween: stage=4 co 5 reward can slot nhung group chi co 4 resource item, phan du bi bo qua"));
     EXPECT_FALSE(popup->avatarFrameSlot->activeSelf());
 
     popup->RefreshRewardGroup(5);
@@ -260,7 +280,8 @@ TEST_F(HalloweenPopupTest, AtTheLastStagePlayReadsContinueAndOnlyClosesWhilePlay
     EXPECT_FALSE(Sent("pumpkin_smash_play"));
     const std::vector<std::string> closes = Closes();
     ASSERT_EQ(closes.size(), 1u);
-    EXPECT_EQ(closes.back().find("action_sequence"), std::string::npos) << "no taps, no sequence: " << closes.back();
+    EXPECT_EQ(closes.back().find("action_sequence"), std::string::npos)
+        << "no taps, no sequence: " << closes.back();
 
     // Before the last stage Play starts the road into a level: the opener's hide callback is dropped.
     HalloweenPayload* payload = HalloweenService::FindPayload();
@@ -294,7 +315,8 @@ TEST_F(HalloweenPopupTest, UnderTheClockBlockAPumpkinTapShowsTheTooltipAndNothin
     EXPECT_TRUE(popup->ActionSequence().empty());
 }
 
-TEST_F(HalloweenPopupTest, AReachedPumpkinOpensTheSmashWhoseHideRunsTheClaimActionAndPreviewsTheNextUnclaimed) {
+TEST_F(HalloweenPopupTest,
+       AReachedPumpkinOpensTheSmashWhoseHideRunsTheClaimActionAndPreviewsTheNextUnclaimed) {
     ASSERT_NE(Started(45, {3}), nullptr);  // stages 1..4 reached, 3 claimed
     HalloweenPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
