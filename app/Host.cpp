@@ -536,6 +536,7 @@ class PlaySession {
         watchesAds_ = rewarded == RewardedChoice::Always;
         visit_.SetStoreAnswer(buyHomeOffers ? storeAnswer : std::nullopt);
         visit_.SetBuyAnyOffer(buyAnyOffer);
+        visit_.SetSmashesPumpkins(true);
         KeyTokenManager::OnKeyTokenArrived.Add(keyArrived_);
         RuviRopeController::OnRopeEnded.Add(ropeEnded_);
         TutorialBase::OnAnyStarted().Add(tutorialStarted_);

@@ -164,6 +164,7 @@ void HomeVisit::Arrived() {
     cardTutorial_.Arrived();
     passBoard_.Arrived();
     anniversaryBoard_.Arrived();
+    pumpkins_.Arrived();
     std::erase_if(shown_, [](const platform::Ref<FrameBase>& ref) {
         return !ref || !ref->gameObject().activeInHierarchy();
     });
@@ -241,6 +242,10 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     // The pass's explanation or activate popup over its board is answered first.
     if (MasterPassBoardAnswer::Answers(popup))
         if (FrameBase* over = MasterPassBoardAnswer::PopupOver()) return AnswerFlowPopup(now, *over);
+    // A card pack a pumpkin's claim opened over the pumpkin screen, likewise.
+    if (HalloweenPopupAnswer::Answers(popup))
+        if (FrameBase* over = HalloweenPopupAnswer::PopupOver(); over && over != &popup)
+            return AnswerFlowPopup(now, *over);
     if (answering_.Get() != &popup) {
         // Its show animation first: a tap lands on the popup only once it shows.
         answering_ = &popup;
@@ -282,6 +287,10 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     if (AnniversaryBoardAnswer::Answers(popup)) {
         anniversaryBoard_.Answer(now, popup);
+        return Step::Busy;
+    }
+    if (HalloweenPopupAnswer::Answers(popup)) {
+        pumpkins_.Answer(now, popup);
         return Step::Busy;
     }
     // The stamp card's look comes after its card's line (its branch below).
@@ -497,6 +506,9 @@ HomeVisit::Step HomeVisit::Poll(double now, bool homeReady) {
     if (passBoard_.PollHome(now, homeReady) == MasterPassBoardAnswer::Step::Busy) return Step::Busy;
     // The anniversary board, opened from its home button when a pickaxe or a stage reward waits.
     if (anniversaryBoard_.PollHome(now, homeReady) == AnniversaryBoardAnswer::Step::Busy) return Step::Busy;
+    // The pumpkin screen the host opened from the home Halloween button, or its opening when due.
+    if (smashesPumpkins_ && pumpkins_.PollHome(now, homeReady) == HalloweenPopupAnswer::Step::Busy)
+        return Step::Busy;
     // Before the screen is ready the Play tap waits too, bounded by the play session.
     if (!homeReady) return Step::Ready;
     if (!linesPrinted_) PrintVisitLines();

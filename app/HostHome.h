@@ -28,6 +28,7 @@
 #include "HostSupport.h"
 #include "HostMasterPassEnd.h"
 #include "HostMasterPassBoard.h"
+#include "HostHalloweenPopup.h"
 #include "HostWinStreak.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
@@ -66,6 +67,10 @@ class HomeVisit {
     // With a store answer, any other offer popup the flow opens is bought too: its first product
     // button that shows and takes a tap ("offer: buy <product> (<popup>)").
     void SetBuyAnyOffer(bool on) { buyAnyOffer_ = on; }
+    // In a played visit, a reached pumpkin of the Halloween candy event left unclaimed is smashed
+    // from the home Halloween button (HalloweenPopupAnswer); the pumpkin screen the home flow opens
+    // is answered in every visit.
+    void SetSmashesPumpkins(bool on) { smashesPumpkins_ = on; }
     // While the session's look is pending, the first flow popup with a card-pack cell a finger
     // reaches (a pack cell's information button, a reward cell showing a pack, the stamp card's
     // pack cells) has the cell tapped and its tooltip read and put away before its answer
@@ -154,6 +159,9 @@ class HomeVisit {
     AnniversarySessionAnswer anniversarySession_;
     // The anniversary board, from the flow or the home anniversary button.
     AnniversaryBoardAnswer anniversaryBoard_;
+    // The Halloween pumpkin screen, from the flow or the home Halloween button.
+    HalloweenPopupAnswer pumpkins_;
+    bool smashesPumpkins_ = false;
 };
 
 // The way to "Home" of a command with work of its own there (buy, offers, shop, account, redeem): the

@@ -97,6 +97,7 @@
 #include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassShopItem.h"
 #include "events/streaks/season_pass/ui/MasterPassEndPopup.h"
+#include "events/streaks/season_pass/ui/HalloweenPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassActivatePopup.h"
 #include "events/streaks/season_pass/ui/MasterPassTutorialPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassUnlockPopup.h"
@@ -410,6 +411,9 @@ void GameScenes::Register(const GameSceneOptions& options) {
     MasterPassTutorialPopup::RegisterTemplates();
     // The season pass's boards (the main pass and its three skins) with their stage rows.
     MasterPassPopup::RegisterTemplates();
+    // The Halloween candy event's pumpkin screen, its smash popup and its explanation (the
+    // Halloween button and the feature's daily step open the screen).
+    HalloweenPopup::RegisterTemplates();
     // The win streak's board, unlock and tutorial popups, plain and Halloween.
     WinStreakPopup::RegisterTemplates();
     WinStreakUnlockPopup::RegisterTemplates();

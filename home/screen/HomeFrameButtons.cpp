@@ -335,17 +335,20 @@ void HomeFrame::OnClickHalloWeen(bool isAuto) {
     }
     if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::halloween_pinata))
         feature->SetOpenType(isAuto ? FeatureData::OpenTypeEnum::Auto : FeatureData::OpenTypeEnum::Click);
-    // The popup's claim callback (re-decide this button, refresh its notice) is given through the
-    // popup's onClaimedAction once the Halloween popup exists; its hide re-decides meanwhile.
+    // After each claim, and as the popup hides, the button is re-decided and its notice refreshed.
     // (The hide callback is set after the push: showing a popup clears it.)
     platform::Ref<HomeFrame> self(this);
-    if (FrameBase* popup = PushPopup("HalloweenPopup"))
-        popup->SetActionHide([self](FrameBase*) {
-            if (HomeFrame* frame = self.Get()) {
-                frame->CheckShowButtonHallowWeen();
-                frame->RefreshHalloweenNotify();
-            }
-        });
+    auto refresh = [self] {
+        if (HomeFrame* frame = self.Get()) {
+            frame->CheckShowButtonHallowWeen();
+            frame->RefreshHalloweenNotify();
+        }
+    };
+    FrameBase* popup = PushPopup("HalloweenPopup");
+    if (!popup) return;
+    if (const HomeHalloweenParts* parts = HomeHalloween::Registered(); parts && parts->initPopup)
+        parts->initPopup(popup, refresh);
+    popup->SetActionHide([refresh](FrameBase*) { refresh(); });
 }
 
 void HomeFrame::OnClickHalloWeenIAP() {

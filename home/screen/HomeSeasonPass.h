@@ -79,6 +79,8 @@ struct HomeHalloweenParts {
     std::function<int32_t(int32_t stage)> thresholdAt;
     std::function<int32_t(int32_t stage)> getTokenRequiredAt;
     std::function<int32_t()> getMaxStage;
+    // Gives the pumpkin popup the button pushed its callback run after each claim.
+    std::function<void(FrameBase* popup, std::function<void()> onClaimed)> initPopup;
 };
 
 namespace HomeHalloween {

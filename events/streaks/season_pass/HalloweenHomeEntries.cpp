@@ -2,10 +2,12 @@
 
 #include <utility>
 
-#include "events/streaks/season_pass/HalloweenBreakRewardPopup.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
+#include "events/streaks/season_pass/HalloweenFeatureStepSO.h"
 #include "events/streaks/season_pass/HalloweenNotify.h"
 #include "events/streaks/season_pass/HalloweenService.h"
+#include "events/streaks/season_pass/ui/HalloweenBreakRewardPopup.h"
+#include "events/streaks/season_pass/ui/HalloweenPopup.h"
 #include "home/screen/HomeEntries.h"
 #include "home/screen/HomeSeasonPass.h"
 #include "platform/engine/GameObject.h"
@@ -15,9 +17,15 @@ namespace {
 
 constexpr const char* EntryId = "hallo_ween";
 
+// The daily step's showing of the pumpkin screen: pushed by its class name, over once it hides.
+platform::Routine ShowPumpkinPopup() {
+    FrameManager* frames = FrameManager::Instance();
+    if (!frames) co_return;
+    co_await frames->PushAndWait<HalloweenPopup>();
+}
+
 }  // namespace
 
-// The popup's template comes with the Halloween feature; until then none can be active.
 bool IsHalloweenBreakRewardPopupActive() {
     HalloweenBreakRewardPopup* popup = nullptr;
     FrameManager* manager = FrameManager::Instance();
@@ -49,7 +57,11 @@ void RegisterHalloweenHomeEntries() {
         HalloweenConfig* config = HalloweenConfig::Instance();
         return config ? config->GetMaxStage() : 0;
     };
+    parts.initPopup = [](FrameBase* popup, std::function<void()> onClaimed) {
+        if (auto* pumpkins = dynamic_cast<HalloweenPopup*>(popup)) pumpkins->Init(std::move(onClaimed));
+    };
     HomeHalloween::Register(std::move(parts));
+    HalloweenFeatureStepSO::popup = &ShowPumpkinPopup;
 
     HomeEntry entry;
     entry.holdsEntryPopup = &IsHalloweenBreakRewardPopupActive;
@@ -59,4 +71,5 @@ void RegisterHalloweenHomeEntries() {
 void UnregisterHalloweenHomeEntries() {
     HomeEntries::Unregister(EntryId);
     HomeHalloween::Unregister();
+    HalloweenFeatureStepSO::popup = nullptr;
 }
