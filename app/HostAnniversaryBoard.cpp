@@ -64,14 +64,6 @@ bool Busy(const AnniversaryPopup& board) {
 }
 
 // The object of that name under the transform (depth first), or none.
-platform::Transform* FindNamed(platform::Transform& under, const std::string& name) {
-    for (platform::Transform* child : under.children()) {
-        if (child->gameObject().name() == name) return child;
-        if (platform::Transform* found = FindNamed(*child, name)) return found;
-    }
-    return nullptr;
-}
-
 // The stage rewards the track offers now, in stage order.
 std::vector<int> OpenableStages(const AnniversaryProgressData& progress) {
     const AnniversaryConfig* config = AnniversaryService::Config();

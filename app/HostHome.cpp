@@ -165,6 +165,7 @@ void HomeVisit::Arrived() {
     passBoard_.Arrived();
     anniversaryBoard_.Arrived();
     pumpkins_.Arrived();
+    thanksGiving_.Arrived();
     std::erase_if(shown_, [](const platform::Ref<FrameBase>& ref) {
         return !ref || !ref->gameObject().activeInHierarchy();
     });
@@ -183,8 +184,10 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
     // card pack, the anniversary deal's reopened popup) waits on that popup's close path as surely
     // as a waiting push does.
     const bool flowPaused = HomeFlowManager::HasInstance() && HomeFlowManager::Instance()->IsPaused();
-    for (const auto& ref : shown_) {
-        FrameBase* frame = ref.Get();
+    // The latest shown first: a popup the flow opened over another (a step's popup over a card
+    // opening that a presentation left on the home screen) is the one the player can tap.
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
+        FrameBase* frame = it->Get();
         if (!frame || !frame->gameObject().activeInHierarchy()) continue;
         // The anniversary deal reopens its popup after a purchase's presentation with nothing
         // waiting on it, while the flow stays paused on the deal: the player closes it.
@@ -508,6 +511,9 @@ HomeVisit::Step HomeVisit::Poll(double now, bool homeReady) {
     if (anniversaryBoard_.PollHome(now, homeReady) == AnniversaryBoardAnswer::Step::Busy) return Step::Busy;
     // The pumpkin screen the host opened from the home Halloween button, or its opening when due.
     if (smashesPumpkins_ && pumpkins_.PollHome(now, homeReady) == HalloweenPopupAnswer::Step::Busy)
+        return Step::Busy;
+    // The Thanksgiving popup, opened from its home button when its badge shows.
+    if (smashesPumpkins_ && thanksGiving_.PollHome(now, homeReady) == ThanksGivingPopupAnswer::Step::Busy)
         return Step::Busy;
     // Before the screen is ready the Play tap waits too, bounded by the play session.
     if (!homeReady) return Step::Ready;

@@ -29,6 +29,7 @@
 #include "HostMasterPassEnd.h"
 #include "HostMasterPassBoard.h"
 #include "HostHalloweenPopup.h"
+#include "HostThanksGivingPopup.h"
 #include "HostWinStreak.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
@@ -68,8 +69,9 @@ class HomeVisit {
     // button that shows and takes a tap ("offer: buy <product> (<popup>)").
     void SetBuyAnyOffer(bool on) { buyAnyOffer_ = on; }
     // In a played visit, a reached pumpkin of the Halloween candy event left unclaimed is smashed
-    // from the home Halloween button (HalloweenPopupAnswer); the pumpkin screen the home flow opens
-    // is answered in every visit.
+    // from the home Halloween button (HalloweenPopupAnswer), and a Thanksgiving mission to claim is
+    // claimed from the home Thanksgiving button; the screens the home flow opens are answered in
+    // every visit.
     void SetSmashesPumpkins(bool on) { smashesPumpkins_ = on; }
     // While the session's look is pending, the first flow popup with a card-pack cell a finger
     // reaches (a pack cell's information button, a reward cell showing a pack, the stamp card's
@@ -161,6 +163,10 @@ class HomeVisit {
     AnniversaryBoardAnswer anniversaryBoard_;
     // The Halloween pumpkin screen, from the flow or the home Halloween button.
     HalloweenPopupAnswer pumpkins_;
+    // The Thanksgiving popup from its home button.
+    ThanksGivingPopupAnswer thanksGiving_;
+    // Played visits tap the pumpkin and Thanksgiving home buttons (a command that only looks at
+    // home, such as buy, leaves them).
     bool smashesPumpkins_ = false;
 };
 

@@ -34,6 +34,15 @@ inline bool Pressable(const platform::Button* button) {
            platform::UIPointer::IsReachable(button->gameObject());
 }
 
+// The first object named name below under (depth first), else none.
+inline platform::Transform* FindNamed(platform::Transform& under, const std::string& name) {
+    for (platform::Transform* child : under.children()) {
+        if (child->gameObject().name() == name) return child;
+        if (platform::Transform* found = FindNamed(*child, name)) return found;
+    }
+    return nullptr;
+}
+
 // Taps the button once a player could (see Pressable); false while not.
 inline bool TapButton(platform::Button* button) {
     if (!Pressable(button)) return false;

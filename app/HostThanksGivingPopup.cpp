@@ -11,6 +11,7 @@
 #include "events/seasonal/ui/ThanksGivingWidgets.h"
 #include "platform/engine/GameObject.h"
 #include "ui_kit/frames/FrameBase.h"
+#include "home/screen/HomeFrame.h"
 #include "ui_kit/kit/KitButton.h"
 
 namespace tanglory {
@@ -79,6 +80,28 @@ void ThanksGivingPopupAnswer::Answer(FrameBase& frame) {
         return;
     }
     TapButton(InnerButton(popup->closeButton));
+}
+
+ThanksGivingPopupAnswer::Step ThanksGivingPopupAnswer::PollHome(double now, bool homeReady) {
+    if (opening_) {
+        if (ActiveObject<ThanksGivingPopup>() || now - openedAt_ > kLandSeconds) {
+            opening_ = false;
+            return Step::Idle;
+        }
+        return Step::Busy;
+    }
+    if (!homeReady || looked_) return Step::Idle;
+    looked_ = true;
+    HomeFrame* home = ActiveObject<HomeFrame>();
+    platform::Transform* badge = home ? FindNamed(home->transform(), "ThanksGivingNotiIcon") : nullptr;
+    if (!badge || !badge->gameObject().activeInHierarchy()) return Step::Idle;
+    platform::Transform* found = FindNamed(home->transform(), "BtnThanksGiving");
+    platform::Button* button = found ? found->gameObject().GetComponent<platform::Button>() : nullptr;
+    if (!TapButton(button)) return Step::Idle;
+    Print("home: thanksgiving popup");
+    opening_ = true;
+    openedAt_ = now;
+    return Step::Busy;
 }
 
 }  // namespace tanglory

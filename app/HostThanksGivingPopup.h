@@ -6,6 +6,9 @@
 //   "thanksgiving: mission <id> claimed, stage <s> <k>/<n>"   (the stage as the player reads it,
 //                                                            its claimed missions of all)
 //   "thanksgiving: stage <s> reward +<rewards>"             (when a finished stage is presented)
+// In a played home visit the host also taps the home Thanksgiving button once, when the badge
+// shows (a mission of the current stage to claim, or the final reward waiting):
+//   "home: thanksgiving popup"
 // Internal to the host (HostHome.cpp).
 class FrameBase;
 
@@ -13,10 +16,24 @@ namespace tanglory {
 
 class ThanksGivingPopupAnswer {
   public:
+    enum class Step { Idle, Busy };
+
     static bool Answers(const FrameBase& popup);
     // One look at the popup (at each tap gap while it is the one answered); the caller bounds the
     // whole answer in time.
     static void Answer(FrameBase& popup);
+    // At a home visit, once the screen is ready: taps the home button when its badge shows (once a
+    // visit) and waits until the popup shows; the popup is then answered as any shown popup.
+    Step PollHome(double now, bool homeReady);
+    void Arrived() { looked_ = false; }
+
+  private:
+    // How long the tapped popup may take to show, in game seconds.
+    static constexpr double kLandSeconds = 3.0;
+
+    bool looked_ = false;
+    bool opening_ = false;
+    double openedAt_ = 0;
 };
 
 }  // namespace tanglory

@@ -135,11 +135,12 @@ TEST(HostAnniversary, WonLevelsFromLevel20EarnPickaxesByTheirMode) {
     ASSERT_EQ(lines.size(), 3u) << run.out;
     EXPECT_EQ(lines[0].rfind("level 19 (id 19): won", 0), 0u) << run.out;
     EXPECT_EQ(lines[1].rfind("level 20 (id 20): won", 0), 0u) << run.out;
-    EXPECT_EQ(lines[2], "anniversary: +1 pickaxes (6)") << run.out;
+    // The start popup gave the 5 starting pickaxes, which the host spent on the board first.
+    EXPECT_EQ(lines[2], "anniversary: +1 pickaxes (1)") << run.out;
 
     test::TempDir hard;
     run = Tanglory("play --level 25 --levels 1" + common + Save(hard));
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(host_test::LinesStarting(run.out, {"level 25 (", "anniversary: +"}).back(), "anniversary: +2 pickaxes (7)")
+    EXPECT_EQ(host_test::LinesStarting(run.out, {"level 25 (", "anniversary: +"}).back(), "anniversary: +2 pickaxes (2)")
         << run.out;
 }
