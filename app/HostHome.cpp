@@ -196,9 +196,10 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         // at "Home" only the flow opens it (the host taps neither its icon nor the banner button).
         // The album season's popups hold the album's step or the Card tab's end-of-season flow by
         // marks their close actions clear: the player answers them whoever opened them.
-        // The anniversary board is the player's to play and close whoever opened it.
+        // The anniversary board and the Thanksgiving popup are the player's to play and close
+        // whoever opened them.
         if (!frame->HasOpenWaits() && !flowPaused && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
-            !AnniversaryBoardAnswer::Answers(*frame) &&
+            !AnniversaryBoardAnswer::Answers(*frame) && !ThanksGivingPopupAnswer::Answers(*frame) &&
             !IsCardPackFlowPopup(*frame) && !IsCardOpeningPopup(*frame) && !IsCardChainRewardPopup(*frame) &&
             !IsChestDropPopup(*frame) && !IsCardSeasonPopup(*frame) &&
             !platform::detail::IsA<NoAdsVipPassPopup>(*frame))

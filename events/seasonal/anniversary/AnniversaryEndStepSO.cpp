@@ -65,6 +65,20 @@ platform::Routine AnniversaryEndStepSO::OnExecute() {
     _isEndFlowOpen = true;
     FrameManager* frames = FrameManager::Instance();
     bool opened = false;
+    // Set by either button's action, which runs as the popup hides (before this wait ends).
+    choiceMade_ = false;
+    // An end popup hidden by neither button (taken away with its scene, or this routine stopped
+    // while it shows) settled nothing: the end is offered again at a later flow run, not never.
+    struct ReleaseUnlessChosen {
+        platform::Ref<AnniversaryEndStepSO> step;
+        const bool& opened;
+        ~ReleaseUnlessChosen() {
+            AnniversaryEndStepSO* s = step.Get();
+            if (!opened || !s || s->choiceMade_) return;
+            platform::Debug::LogWarning("AnniversaryEndStepSO - the end popup closed without a choice; offered again later");
+            _isEndFlowOpen = false;
+        }
+    } release{platform::Ref<AnniversaryEndStepSO>(this), opened};
     // Waited on until it hides, as a waiting push does; the set-up is a plain call, so the
     // routine's own frame holds nothing of it.
     if (frames)
@@ -94,6 +108,7 @@ void AnniversaryEndStepSO::InitEndPopup(AnniversaryEndPopup& popup) {
 }
 
 void AnniversaryEndStepSO::HandleEndPopupContinueAction(EndCase endCase) {
+    choiceMade_ = true;
     switch (endCase) {
         case EndCase::HasPickaxesStageIncomplete:
             OpenMainPopupForLastChance();
@@ -111,6 +126,7 @@ void AnniversaryEndStepSO::HandleEndPopupContinueAction(EndCase endCase) {
 }
 
 void AnniversaryEndStepSO::HandleEndPopupCloseAction(EndCase endCase) {
+    choiceMade_ = true;
     if (endCase == EndCase::HasPickaxesStageIncomplete) {
         OpenQuitPopup();
         return;

@@ -78,6 +78,8 @@ class AnniversaryEndStepSO : public HomeFlowStepSO {
 
   private:
     void InitEndPopup(AnniversaryEndPopup& popup);
+    // Whether a button of the end popup now waited on chose a way on.
+    bool choiceMade_ = false;
     static void Pause(const std::string& reason);
     static void Resume(const std::string& reason);
     static void RecordSettlement(std::vector<Reward> paid);

@@ -46,7 +46,7 @@ float ThanksGivingMissionUI::FillAmount(int32_t counter, int32_t target) {
 
 void ThanksGivingMissionUI::Awake() {
     hookCard_.Bind(cardButton.Get(), this, &ThanksGivingMissionUI::OnClick);
-    hookInfo_.Bind(missionInfoButton.Get(), this, &ThanksGivingMissionUI::OnClick);
+    hookInfo_.Bind(missionInfoButton.Get(), this, &ThanksGivingMissionUI::OnClickInfo);
 }
 
 void ThanksGivingMissionUI::OnDestroy() {
@@ -109,6 +109,13 @@ void ThanksGivingMissionUI::OpenAnim(float delay) {
     sequence.Append(platform::DOScale(&transform(), 1.f, OpenSeconds).SetEase(platform::Ease::OutBack));
     if (group) sequence.Join(platform::DOFade(group, 1.f, OpenSeconds));
     openAnim_ = sequence;
+}
+
+void ThanksGivingMissionUI::OnClickInfo() {
+    // Only explains: a tap meant as a question never spends the claim nor joins the actions.
+    if (!mission_) return;
+    platform::GameObject* pivot = missionInfoButton ? &missionInfoButton->gameObject() : &gameObject();
+    if (TooltipContainer* tooltip = TooltipContainer::GetOrCreate()) tooltip->SetContent(mission_->GetDescription(), pivot);
 }
 
 void ThanksGivingMissionUI::OnClick() {

@@ -60,6 +60,8 @@ class ThanksGivingMissionUI : public platform::Behaviour {
     void UpdateState();
     // Fades in from transparent at 0.8 scale after delay, over 0.3 s.
     void OpenAnim(float delay);
+    // The info button: the mission's description, nothing claimed.
+    void OnClickInfo();
     void OnClick();
     // The token's flight to target: lifted out of the card, punched, moved over 1 s, hidden,
     // then onCompleted.

@@ -507,6 +507,20 @@ TEST_F(AnniversaryStepsTest, EitherButtonPaysWhatIsOwedOrEndsAtOnceWhenNothingIs
     }
 }
 
+TEST_F(AnniversaryStepsTest, AnEndPopupHiddenWithoutAChoiceOffersTheEndAgain) {
+    Session(true);
+    Progress(3, 1, {});
+    Step* step = EndPopupShown();
+    ASSERT_TRUE(Step::IsEndFlowOpen());
+    // Taken away with neither button (as a scene change does): nothing is settled.
+    Showing<AnniversaryEndPopup>()->Hide(nullptr, true);
+    EXPECT_TRUE(FlowEnds());
+    EXPECT_FALSE(Step::IsEndFlowOpen()) << "a latch left set would never offer the end again";
+    EXPECT_FALSE(SessionEnded());
+    EXPECT_EQ(AnniversaryService::GetTokenBalance(), 3);
+    EXPECT_TRUE(step->CanExecute()) << "offered again at the next flow run";
+}
+
 TEST_F(AnniversaryStepsTest, AMissingPopupReleasesTheEndFlowAndTheFlowGoesOn) {
     ASSERT_FALSE(platform::Templates::Has(AnniversaryEndPopup::TemplateName));
     ASSERT_FALSE(platform::Templates::Has(AnniversaryPopup::FlowTemplateName));
