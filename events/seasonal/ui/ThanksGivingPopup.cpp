@@ -15,7 +15,9 @@
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/anim/SkeletonComponents.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/localization/LocalizedText.h"
 #include "platform/time/DateTime.h"
@@ -53,6 +55,38 @@ int PresentationInits() {
     FrameManager* manager = FrameManager::Instance();
     PurchaseSuccessPopup* popup = manager ? manager->CheckShowingFrame<PurchaseSuccessPopup>() : nullptr;
     return popup ? popup->InitCount() : 0;
+}
+
+// Both, the first first; either alone when the other is empty.
+std::function<void()> Then(std::function<void()> first, std::function<void()> second) {
+    if (!first) return second;
+    if (!second) return first;
+    return [first = std::move(first), second = std::move(second)] {
+        first();
+        second();
+    };
+}
+
+// Owns a continuation given to the shared reward presentation, which may let go of it unrun
+// (closed where no coins fly, outside home, its next showing, a second push that wipes its hide
+// callback). The last copy's end then runs it, a frame later, so that it does not run inside the
+// presentation's own reset of the callback; never while the engine goes away.
+struct ContinuationGuard {
+    std::function<void()> action;
+    explicit ContinuationGuard(std::function<void()> a) : action(std::move(a)) {}
+    ~ContinuationGuard() {
+        if (!action || !platform::Engine::Current() || platform::Application::isQuitting()) return;
+        platform::Tweens::DelayedCall(0.f, std::move(action));
+    }
+    ContinuationGuard(const ContinuationGuard&) = delete;
+    ContinuationGuard& operator=(const ContinuationGuard&) = delete;
+};
+
+// The continuation, run once: at its first call or, when dropped uncalled, as above.
+std::function<void()> RunOnce(std::function<void()> action) {
+    return [guard = std::make_shared<ContinuationGuard>(std::move(action))] {
+        if (auto run = std::exchange(guard->action, nullptr)) run();
+    };
 }
 
 }  // namespace
@@ -154,8 +188,8 @@ void ThanksGivingPopup::InitStages() {
 }
 
 void ThanksGivingPopup::OnShow(std::function<void()> onCompleted, bool instant) {
-    if (closeAfterFade_) closeAfterFade_.Kill();
-    closeAfterFade_.Reset();
+    bool hold = false;
+    TakeCloseFade(hold);
     FrameBase::OnShow(std::move(onCompleted), instant);
     closing_ = false;
     _hasShownFinalRewardPopup = false;
@@ -177,9 +211,27 @@ void ThanksGivingPopup::OnShow(std::function<void()> onCompleted, bool instant) 
     if (Service::HasStuckCompletedStage()) StartCoroutine(StuckStageRecoveryRoutine());
 }
 
+std::function<void()> ThanksGivingPopup::TakeCloseFade(bool& holdCallback) {
+    if (closeAfterFade_) closeAfterFade_.Kill();
+    closeAfterFade_.Reset();
+    if (!closeFading_) return nullptr;
+    closeFading_ = false;
+    holdCallback = holdCallback && closeHoldCallback_;
+    return std::exchange(closeDone_, nullptr);
+}
+
 void ThanksGivingPopup::Hide(std::function<void()> onCompleted, bool instant, bool holdCallback) {
     if (instant || !gameObject().activeInHierarchy()) {
-        FrameBase::Hide(std::move(onCompleted), instant, holdCallback);
+        // A close still fading is overtaken: its base hide must not come a second time, and its
+        // caller still hears the end.
+        std::function<void()> fading = TakeCloseFade(holdCallback);
+        FrameBase::Hide(Then(std::move(fading), std::move(onCompleted)), instant, holdCallback);
+        return;
+    }
+    if (closeFading_) {
+        // Already fading: this caller waits for the same end rather than restarting it.
+        closeDone_ = Then(std::move(closeDone_), std::move(onCompleted));
+        closeHoldCallback_ = closeHoldCallback_ && holdCallback;
         return;
     }
     if (platform::SkeletonGraphic* graphic = eventFinalRewardSkeletonGraphic.Get()) {
@@ -194,11 +246,16 @@ void ThanksGivingPopup::Hide(std::function<void()> onCompleted, bool instant, bo
     for (const auto& ref : stageMeals)
         if (ThanksGivingStageMealUI* meal = ref.Get()) meal->FadeOut(CloseFadeSeconds);
     platform::Ref<ThanksGivingPopup> self(this);
-    if (closeAfterFade_) closeAfterFade_.Kill();
+    closeFading_ = true;
+    closeHoldCallback_ = holdCallback;
+    closeDone_ = std::move(onCompleted);
     closeAfterFade_ = platform::Tweens::DelayedCall(
         CloseFadeSeconds,
-        [self, done = std::move(onCompleted), holdCallback]() mutable {
-            if (ThanksGivingPopup* popup = self.Get()) popup->FrameBase::Hide(std::move(done), false, holdCallback);
+        [self] {
+            ThanksGivingPopup* popup = self.Get();
+            if (!popup || !popup->closeFading_) return;
+            popup->closeFading_ = false;
+            popup->FrameBase::Hide(std::exchange(popup->closeDone_, nullptr), false, popup->closeHoldCallback_);
         },
         false);
 }
@@ -379,14 +436,15 @@ platform::Routine ThanksGivingPopup::StageRewardRoutine(ThanksGivingService::Sta
     platform::Ref<ThanksGivingPopup> self(this);
     const int32_t stageIndex = completion.stageIndex;
     lastPresented_ = completion;
-    auto next = [self, stageIndex] {
+    // Once, also when the presentation drops its callback unrun: the blocker must not stay.
+    std::function<void()> next = RunOnce([self, stageIndex] {
         if (ThanksGivingPopup* popup = self.Get()) popup->FinishStageFlow(stageIndex);
-    };
+    });
     const int before = PresentationInits();
     RewardUtils::ShowRewardSuccessfulPopup(
         rewards, BigRewardType::ThanksGiving,
         waitCardPackOpen ? std::function<void(FrameBase*)>() : [next](FrameBase*) { next(); }, false,
-        waitCardPackOpen ? std::function<void()>(next) : std::function<void()>(), completion.placement);
+        waitCardPackOpen ? next : std::function<void()>(), completion.placement);
     // Without a presentation nothing would ever run the continuation: go on at once.
     if (PresentationInits() == before) {
         platform::Debug::LogError("ThanksGivingPopup - no reward presentation for stage " +
@@ -440,20 +498,18 @@ void ThanksGivingPopup::TryPresentFinalReward() {
     }
     _hasShownFinalRewardPopup = true;
     platform::Ref<ThanksGivingPopup> self(this);
+    // Once, also when the presentation loses its hide callback (a second push while it shows):
+    // the flow's mark and the blocker must not stay.
+    std::function<void()> release = RunOnce([self] {
+        ThanksGivingPopup* popup = self.Get();
+        if (popup) popup->UpdateState();
+        if (popup) popup->ReleaseFinalRewardFlow();
+        Service::TryGrantPendingCardPackRewards();
+    });
     PurchaseSuccessPopup* shown = ThanksGivingRewardPopup::Show(
-        *rewards,
-        [self](FrameBase*) {
-            ThanksGivingPopup* popup = self.Get();
-            if (popup) popup->UpdateState();
-            if (popup) popup->ReleaseFinalRewardFlow();
-            Service::TryGrantPendingCardPackRewards();
-        },
-        false, nullptr, Service::GetFinalRewardPlacement());
-    if (!shown) {
-        // Granted but nothing to present it in: the popup goes on as after the presentation.
-        UpdateState();
-        ReleaseFinalRewardFlow();
-    }
+        *rewards, [release](FrameBase*) { release(); }, false, nullptr, Service::GetFinalRewardPlacement());
+    // Granted but nothing to present it in: the popup goes on as after the presentation.
+    if (!shown) release();
 }
 
 void ThanksGivingPopup::ReleaseFinalRewardFlow() {

@@ -124,6 +124,9 @@ class ThanksGivingPopup : public FrameBase {
     void FinishStageFlow(int32_t stageIndex);
     void SetDishesOpaque();
     ThanksGivingStageMealUI* Meal(int32_t stageIndex) const;
+    // Calls off the close still fading and hands back its callers' completion; holdCallback
+    // becomes false unless both the fading close and the caller hold the hide callback.
+    std::function<void()> TakeCloseFade(bool& holdCallback);
 
     int32_t _currentStageIndex = 0;
     bool _isFinalRewardFlowRunning = false;
@@ -131,8 +134,12 @@ class ThanksGivingPopup : public FrameBase {
     bool stagesInitialised_ = false;
     // The close button's latch, cleared on each show.
     bool closing_ = false;
-    // The base hide after the closing fade; a showing that comes first drops it.
+    // The base hide after the closing fade; a showing that comes first drops it. A hide during
+    // the fade joins it: the completions gathered run once, at its end.
     platform::Tween closeAfterFade_;
+    bool closeFading_ = false;
+    bool closeHoldCallback_ = false;
+    std::function<void()> closeDone_;
     ThanksGivingService::StageCompletion lastPresented_;
     int32_t completedFlows_ = 0;
     std::vector<std::unique_ptr<platform::LocalizedText>> stageButtonTexts_;

@@ -1,7 +1,8 @@
 // The Thanksgiving popup's flows on the fake frame clock: a claim (token flight, dish fill, then on
 // the stage's last mission "Done", the 1.5 s wait, the presentation and the next stage), the last
 // stage's presentation that waits for a card opening during an album season, the final reward
-// presented once, and a stage left complete but unfinished recovered at the opening.
+// presented once, a presentation that drops its callbacks, a second hide during the closing fade,
+// and a stage left complete but unfinished recovered at the opening.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -194,6 +195,111 @@ TEST_F(ThanksGivingPopupTest, TheFinalRewardIsGrantedAndPresentedOnceAndAReopene
     EXPECT_FALSE(again->stageMeals[1]->progressGroup->activeSelf());
     EXPECT_EQ(GameData::Instance()->coin, coins + 500) << "granted once";
 }
+
+// Another caller's showing of the shared reward presentation while ours shows: its push wipes our
+// hide callback and its fill drops our finish callback, neither ever run.
+struct DroppedCallback {
+    const char* name;
+    int32_t stage;           // where the player stands; 2 is every stage done, the final reward owed
+    bool lastStageCardPack;  // the last stage's card pack during an album season: finish callback
+    int32_t flows;           // stage flows that finish
+    bool finalFollows;       // the last stage's flow goes on into the final reward
+};
+
+class ThanksGivingDroppedCallbackTest : public ThanksGivingUiTest,
+                                        public ::testing::WithParamInterface<DroppedCallback> {};
+
+TEST_P(ThanksGivingDroppedCallbackTest, APresentationThatDropsItsCallbackStillEndsTheFlowOnce) {
+    const DroppedCallback& c = GetParam();
+    ThanksGivingPopup::cardAlbumInEventProbe = [album = c.lastStageCardPack] { return album; };
+    SetStages(c.lastStageCardPack);
+    Save([&c](ThanksGivingPayload& p) {
+        p.currentStage = c.stage;
+        p.coinsCollected = 12;
+        p.boosterUsed = 2;
+        p.claimedCoinMission = c.stage == 0;
+        p.hardLevelsCompleted = 1;
+        p.pendingFinalRewardPopup = c.stage == 2;
+    });
+    ThanksGivingPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    if (c.stage < 2) popup->missionStages[static_cast<size_t>(c.stage)]->Cards().back()->OnClick();
+    ASSERT_TRUE(RunUntil([this] { return Presentation() != nullptr; }, 5));
+    ASSERT_EQ(static_cast<bool>(Presentation()->ActionOnFinishSplash()), c.lastStageCardPack);
+    ASSERT_TRUE(popup->IsBlocked());
+
+    PurchaseSuccessPopup* other =
+        ThanksGivingRewardPopup::Show({Reward(Reward::Type::Coins, 1)}, nullptr, false, nullptr, "other");
+    ASSERT_EQ(other, Presentation()) << "the same presentation, shown again";
+    ASSERT_FALSE(other->GetActionHide());
+    ASSERT_FALSE(other->ActionOnFinishSplash());
+    EXPECT_TRUE(RunUntil(
+        [popup, &c] {
+            const bool rest = c.finalFollows ? popup->IsFinalRewardFlowRunning()
+                                             : !popup->IsFinalRewardFlowRunning() && !popup->IsBlocked();
+            return popup->CompletedFlows() == c.flows && rest;
+        },
+        1))
+        << "blocked: " << popup->IsBlocked() << ", flows: " << popup->CompletedFlows();
+    other->Hide();
+    engine->RunFrames(60);
+    EXPECT_EQ(popup->CompletedFlows(), c.flows) << "once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ThanksGivingDroppedCallbackTest,
+                         ::testing::Values(DroppedCallback{"StageRewardHideCallback", 0, false, 1, false},
+                                           DroppedCallback{"LastStageFinishCallback", 1, true, 1, true},
+                                           DroppedCallback{"FinalRewardHideCallback", 2, false, 0, false}),
+                         [](const ::testing::TestParamInfo<DroppedCallback>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A second hide during the 0.2 s closing fade: each caller's completion runs once, and the popup
+// is hidden once.
+struct HideDuringFade {
+    const char* name;
+    bool instant;
+};
+
+class ThanksGivingHideDuringFadeTest : public ThanksGivingUiTest,
+                                       public ::testing::WithParamInterface<HideDuringFade> {
+  protected:
+    void SetUp() override {
+        ThanksGivingUiTest::SetUp();
+        FrameBase::OnFrameHidden.Add(onHidden);
+    }
+    void TearDown() override {
+        FrameBase::OnFrameHidden.Remove(onHidden);
+        ThanksGivingUiTest::TearDown();
+    }
+    int hides = 0;
+    platform::Delegate<FrameBase*> onHidden{[this](FrameBase* frame) {
+        if (dynamic_cast<ThanksGivingPopup*>(frame)) ++hides;
+    }};
+};
+
+TEST_P(ThanksGivingHideDuringFadeTest, EachCallersCompletionRunsOnce) {
+    ThanksGivingPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    int first = 0, second = 0;
+    popup->Hide([&first] { ++first; });
+    engine->RunFrames(3);
+    ASSERT_TRUE(popup->gameObject().activeSelf()) << "still fading";
+    popup->Hide([&second] { ++second; }, GetParam().instant);
+    ASSERT_TRUE(RunUntil([&] { return first > 0 && second > 0; }, 1));
+    EXPECT_FALSE(popup->gameObject().activeSelf());
+    engine->RunFrames(60);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(hides, 1) << "the base hide comes once";
+    EXPECT_FALSE(popup->gameObject().activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ThanksGivingHideDuringFadeTest,
+                         ::testing::Values(HideDuringFade{"Instant", true}, HideDuringFade{"Fading", false}),
+                         [](const ::testing::TestParamInfo<HideDuringFade>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ThanksGivingPopupTest, AStageLeftCompleteButUnfinishedIsRecoveredAtTheOpening) {
     Save([](ThanksGivingPayload& p) {
