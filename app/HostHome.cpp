@@ -1,5 +1,7 @@
 #include "HostHome.h"
 
+#include "events/seasonal/anniversary/ui/AnniversaryTutorialFlow.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -205,6 +207,9 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
             !platform::detail::IsA<NoAdsVipPassPopup>(*frame))
             continue;
         if (platform::detail::IsA<DailyPopup>(*frame) || platform::detail::IsA<HomeFrame>(*frame)) continue;
+        // The board's rules popup is closed by the board's answer, through its close button (a
+        // hide alone would leave the board waiting for the rules to be read).
+        if (platform::detail::IsA<AnniversaryTutorialPopup>(*frame)) continue;
         // The reward presentation is tapped away by the host's success-popup lines, as a player does.
         if (platform::detail::IsA<PurchaseSuccessPopup>(*frame) ||
             platform::detail::IsA<MasterPassPurchaseSuccessPopup>(*frame))
