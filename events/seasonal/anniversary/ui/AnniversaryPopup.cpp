@@ -467,6 +467,8 @@ float AnniversaryPopup::SlideDistance(platform::RectTransform* oldRect, platform
     return std::max(stageHeaderSlideOffsetX, parent + wider + boardSlideOffscreenPaddingX);
 }
 
+AnniversaryPopup::ActiveGift::ActiveGift() = default;
+
 platform::Routine AnniversaryPopup::GiftAnimation(int32_t giftId, AnniversaryItemType itemType) {
     platform::Transform* gift = GiftOnBoard(giftId);
     platform::Transform* slot = GiftSlotInHeader(giftId);

@@ -139,6 +139,9 @@ class AnniversaryPopup : public FrameBase {
     // The board picture's place before a running gift animation moved it, and the header slot's
     // size, so a hide in the middle puts both back.
     struct ActiveGift {
+        // Declared here and defaulted out of line: std::optional asks whether it can be made
+        // before this class is complete, which some compilers answer no for an implicit one.
+        ActiveGift();
         platform::Ref<platform::Transform> gift;
         platform::Vector3 giftBaseScale{1.f, 1.f, 1.f};
         platform::Ref<platform::Transform> giftParent;
