@@ -5,10 +5,10 @@
 
 #include "events/TokenPayload.h"
 #include "events/seasonal/TokenCollectionConfig.h"
-#include "events/seasonal/TokenCollectionPopup.h"
+#include "events/seasonal/ui/TokenCollectionPopup.h"
 #include "events/seasonal/TokenCollectionService.h"
-#include "events/seasonal/TokenCollectionUnlockPopup.h"
-#include "events/seasonal/TokenStageProgressBar.h"
+#include "events/seasonal/ui/TokenCollectionUnlockPopup.h"
+#include "events/seasonal/ui/TokenStageProgressBar.h"
 #include "home/screen/HomeTokenCollection.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"

@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "events/UserEventCycleSnapshot.h"
-#include "events/seasonal/UmbrellaService.h"
+#include "events/seasonal/umbrella/UmbrellaMissionTracker.h"
+#include "events/seasonal/umbrella/UmbrellaService.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 #include "platform/engine/Debug.h"
@@ -25,7 +26,7 @@ bool UmbrellaHomeOps::UmbrellaHasPayload() {
     return UmbrellaService::HasPayload();
 }
 void UmbrellaHomeOps::UmbrellaEnsureMissionTracker() {
-    UmbrellaMissionTracker::Instance();
+    UmbrellaMissionTracker::Instance();  // made on first use
 }
 void UmbrellaHomeOps::UmbrellaCheckEndSession() {
     UmbrellaService::CheckEndSession();

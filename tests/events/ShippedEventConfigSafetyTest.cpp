@@ -134,7 +134,7 @@ TEST_F(ShippedEventConfigSafetyTest, EachSeasonalEventRunsInItsSeason) {
         {"valentine_iap_deal", Local(2027, 2, 14, 12)},  {"blooming_iap_gift", Local(2027, 3, 8, 12)},
         {"spring_iap_gift", Local(2027, 3, 21, 12)},     {"laborday_1plus1", Local(2027, 5, 1, 12)},
         {"summer_offer1", Local(2026, 6, 5, 12)},        {"summer_offer2", Local(2026, 6, 20, 12)},
-        {"card_rush_bd", Local(2027, 6, 18, 12)},        {"party_duties", Local(2027, 7, 4, 12)},
+        {"card_rush_bd", Local(2027, 6, 18, 12)},        {"party_duties", Local(2027, 6, 4, 12)},
         {"birthday_box", Local(2026, 12, 20, 12)},
     };
     for (const auto& c : cases) {

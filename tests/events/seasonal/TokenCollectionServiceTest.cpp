@@ -20,7 +20,7 @@
 #include "events/UserEventCycleSnapshot.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/TokenCollectionService.h"
-#include "events/seasonal/TokenStageProgressBar.h"
+#include "events/seasonal/ui/TokenStageProgressBar.h"
 #include "home/flow/HomeAutoPopupGate.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

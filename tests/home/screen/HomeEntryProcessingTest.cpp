@@ -17,7 +17,7 @@
 #include "events/EventService.h"
 #include "events/cards/CardConfig.h"
 #include "events/rollback/EventCycleRollbackPlugin.h"
-#include "events/seasonal/TokenCollectionUnlockPopup.h"
+#include "events/seasonal/ui/TokenCollectionUnlockPopup.h"
 #include "events/TokenPayload.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/seasonal/AnniversaryHomeEntries.h"

@@ -12,7 +12,7 @@
 #include "events/MasterPassPayload.h"
 #include "events/TokenPayload.h"
 #include "events/seasonal/TokenCollectionHomeEntries.h"
-#include "events/seasonal/TokenStageProgressBar.h"
+#include "events/seasonal/ui/TokenStageProgressBar.h"
 #include "events/streaks/season_pass/HalloweenHomeEntries.h"
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassHomeEntries.h"

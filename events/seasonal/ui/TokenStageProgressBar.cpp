@@ -1,4 +1,4 @@
-#include "events/seasonal/TokenStageProgressBar.h"
+#include "events/seasonal/ui/TokenStageProgressBar.h"
 
 #include <algorithm>
 #include <utility>

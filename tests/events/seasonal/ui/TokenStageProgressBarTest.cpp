@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "events/seasonal/TokenStageProgressBar.h"
+#include "events/seasonal/ui/TokenStageProgressBar.h"
 #include "events/TokenUIData.h"
 #include "home/flow/HomeAutoPopupGate.h"
 #include "platform/engine/Engine.h"
