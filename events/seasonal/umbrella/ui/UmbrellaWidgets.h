@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "events/seasonal/umbrella/UmbrellaConfigSO.h"
+#include "framework/kit/PoolManager.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/localization/LocalizedText.h"
 #include "platform/tween/Tween.h"
+#include "ui_kit/kit/KitClickHook.h"
 
 class KitButton;
 namespace platform {
@@ -30,11 +33,48 @@ class Text;
 class Transform;
 }  // namespace platform
 
+// What a mission row draws for its record, decided from plain values so the row's rules read in
+// one place: the look, the count drawn now and the count it runs up to (equal: no count-up), and
+// whether the claimable row raises lastViewedAmount to the target (and saves it).
+struct UmbrellaMissionRowView {
+    enum Look : int32_t { Normal = 0, Claimable = 1, Completed = 2 };
+    int32_t look = Normal;
+    int32_t shownFrom = 0;
+    int32_t countTo = 0;
+    int32_t target = 0;
+    bool saveViewedAsTarget = false;
+
+    bool CountsUp() const { return countTo != shownFrom; }
+};
+
+class UmbrellaMissionRowRules {
+  public:
+    // completed: the service's answer for (mission, stage) (a stage before currentStage counts).
+    static UmbrellaMissionRowView Resolve(int32_t stageIndex, int32_t currentStage, bool completed,
+                                          int32_t currentAmount, int32_t lastViewedAmount, int32_t target);
+    // The term a refused tap explains with; nullptr: the tap says nothing (the current stage's
+    // mission not reached yet).
+    static const char* RefusedTapTerm(int32_t stageIndex, int32_t currentStage, bool completed);
+};
+
+// What makes an effect or flying-icon template poolable: taken, it shows; given back, it parks
+// hidden under the pool root. It remembers its pool, so a copy made some other way (no pool) is
+// only hidden when it is done.
+class UmbrellaPooledEffect : public platform::Behaviour, public IPoolable {
+  public:
+    std::string poolKey;
+
+    void OnSpawned() override;
+    void OnDespawned() override;
+};
+
 class UmbrellaMissionUI : public platform::Behaviour {
   public:
     static constexpr const char* LockedStageTerm = "THANKSGIVING_LOCKED_STAGE";
     static constexpr const char* ClaimedDishTerm = "THANKSGIVING_CLAIMED_DISH";
     static constexpr float ProgressSeconds = 1.f;
+    static constexpr float ShowSeconds = 0.3f;
+    static constexpr float ShowStartScale = 0.8f;
 
     std::vector<platform::Ref<platform::Text>> titleTexts;
     platform::Ref<platform::Text> progressText;
@@ -85,10 +125,35 @@ class UmbrellaMissionUI : public platform::Behaviour {
     void OnDestroy() override;
 
   private:
+    void ShowLook(int32_t look);
+    void ShowProgress(int32_t amount, int32_t target);
+    void PlayProgressAnim(int32_t from, int32_t to, int32_t target);
+    void FinishProgressAnim(int32_t to, int32_t target);
+    void PunchRow(float strength, float seconds, int32_t vibrato, std::function<void()> onCompleted);
+    platform::GameObject* InfoAnchor();
+    void ShowTooltip(const std::string& text);
+    platform::GameObject* TakeFlyIcon(platform::Transform* root);
+    void ReturnFlyIcon();
+    void StopProgressAnims();
+
     int32_t _stageIndex = 0;
     int32_t _missionId = 0;
     const UmbrellaMissionDefinition* _missionDef = nullptr;
     UmbrellaMissionTarget _targetConfig;
+    platform::Tweener _progressTween;
+    platform::Tweener _fillTween;
+    platform::Sequence _openTween;
+    platform::Sequence _finishTween;
+    platform::Tweener _punchTween;
+    platform::Ref<platform::GameObject> _flyIconClone;
+    platform::Ref<platform::CanvasGroup> _canvasGroup;
+    // The fly icon's pool: one template copy per row, never woken.
+    platform::Ref<platform::GameObject> flyIconPrefab_;
+    std::string flyIconPoolKey_;
+    std::vector<std::unique_ptr<platform::LocalizedText>> titleTerms_;
+    int32_t shownLook_ = UmbrellaMissionRowView::Normal;
+    std::string shownText_;
+    KitClickHook hookClaim_, hookItem_;
 };
 
 class UmbrellaStageRewardUI : public platform::Behaviour {
@@ -98,6 +163,10 @@ class UmbrellaStageRewardUI : public platform::Behaviour {
     static constexpr float ReadyParticleLifetime = 5.f;
     static constexpr float GetTokenParticleLifetime = 5.f;
     static constexpr float FillSeconds = 0.3f;
+    static constexpr platform::Vector2 ReadyParticleAnchoredPosition{0.f, 55.f};
+    static constexpr float FadeSeconds = 0.2f;
+    // The box picture's animation that plays the "Done" effect when it starts.
+    static constexpr const char* DoneAnimation = "Done";
     static constexpr const char* ClaimedTerm = "THANKSGIVING_CLAIMED_DISH";
 
     int32_t stageIndex = 0;
@@ -138,9 +207,36 @@ class UmbrellaStageRewardUI : public platform::Behaviour {
     void OnDestroy() override;
 
   private:
+    bool HasStaticPicture() const { return static_cast<bool>(rewardIconImage); }
+    void ApplyStaticPicture();
+    void SetAnimatedVisible(bool shown, bool instant);
+    void SetStaticVisible(bool shown, bool instant);
+    void WriteFill(float amount);
+    void CheckReadyState(bool withEffects);
+    bool IsReady() const;
+    void PlayAnimator(const char* state, float normalizedTime);
+    void SpawnReadyEffect();
+    void RemoveReadyEffect();
+    platform::GameObject* SpawnEffect(const std::string& poolKey, int32_t siblingIndex);
+    void GiveBackEffect(platform::GameObject* effect, const std::string& poolKey);
+    void MakePool(const std::string& templateName, platform::Ref<platform::GameObject>& prefab, std::string& key);
+
     bool _hasClaimableState = false;
     bool _lastClaimableState = false;
     std::string _currentRewardAnimation;
+    float fillShown_ = 0.f;
+    platform::Tweener _fillTween;
+    platform::Tweener punchTween_;
+    platform::Tweener animatedColourTween_;
+    std::vector<platform::Tweener> staticColourTweens_;
+    platform::Ref<platform::GameObject> _readyParticleInstance;
+    // The pending removal of the ready effect (a delayed call).
+    platform::Tween readyRemoval_;
+    // Token effects on their way back to the pool.
+    std::vector<std::pair<platform::Ref<platform::GameObject>, platform::Tween>> tokenEffects_;
+    platform::Ref<platform::GameObject> readyPrefab_, tokenPrefab_;
+    std::string readyPoolKey_, tokenPoolKey_;
+    KitClickHook hookButton_;
 };
 
 // The widgets' authored pieces: a mission row, a reward box, the flying icon and the effects.
