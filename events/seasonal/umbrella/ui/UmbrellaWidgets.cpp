@@ -69,6 +69,10 @@ const std::string* SpriteNameOf(const platform::Ref<platform::Sprite>& sprite) {
     return s->name().empty() ? &s->texture() : &s->name();
 }
 
+// The pools only while a manager lives: giving back never makes one (a widget going away with its
+// scene would otherwise leave a new manager behind). Without it a copy is only hidden.
+PoolManager* LivePools() { return PoolManager::PoolRoot() ? PoolManager::Instance() : nullptr; }
+
 // One pool per template copy: widgets never share stock, so a test's template never hands out
 // another widget's copies.
 std::string PoolKeyOf(const GameObject& prefab) {
@@ -353,7 +357,7 @@ void UmbrellaMissionUI::ReturnFlyIcon() {
     _flyIconClone.Reset();
     if (!icon) return;
     auto* pooled = icon->GetComponent<UmbrellaPooledEffect>();
-    PoolManager* pools = PoolManager::Instance();
+    PoolManager* pools = LivePools();
     if (pooled && pools && !pooled->poolKey.empty() && pools->HasPool(pooled->poolKey)) {
         pools->Release(pooled->poolKey, pooled);
         return;
@@ -480,7 +484,7 @@ platform::GameObject* UmbrellaStageRewardUI::SpawnEffect(const std::string& pool
 void UmbrellaStageRewardUI::GiveBackEffect(GameObject* effect, const std::string& poolKey) {
     if (!platform::IsAlive(effect)) return;
     auto* pooled = effect->GetComponent<UmbrellaPooledEffect>();
-    PoolManager* pools = PoolManager::Instance();
+    PoolManager* pools = LivePools();
     if (pooled && pools && !pooled->poolKey.empty() && pooled->poolKey == poolKey && pools->HasPool(poolKey)) {
         pools->Release(poolKey, pooled);
         return;
@@ -581,7 +585,7 @@ void UmbrellaStageRewardUI::CheckReadyState(bool withEffects) {
     if (ready) {
         if (anim && (withEffects || !_hasClaimableState || !_lastClaimableState))
             PlayAnimator(BoxReadyAnimation, withEffects && becameReady ? 0.f : 1.f);
-        if (!readyParticle.empty()) {
+        if (readyPrefab_) {
             if (withEffects && becameReady) {
                 PlaySound(EnumAudio::umbrella_reward_ready);
                 SpawnReadyEffect();

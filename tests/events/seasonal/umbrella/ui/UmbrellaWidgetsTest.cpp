@@ -424,7 +424,15 @@ TEST_F(UmbrellaWidgetsTest, AClaimThatFillsTheBoxPlaysTheReadyAnimationSoundAndA
     box->SetFillAmount(0.5f, false);
     EXPECT_EQ(box->anim->GetCurrentStateName(0), UmbrellaStageRewardUI::BoxIdleAnimation);
 
+    // The claimed row's token lands first: its hit sound and a pooled burst on top of the box.
     ASSERT_TRUE(UmbrellaService::ClaimMission(1, 0));
+    box->PlayGetTokenParticle();
+    const auto& played = audio->PlayedSounds();
+    EXPECT_EQ(std::count(played.begin(), played.end(), EnumAudio::umbrella_token_hit), 1);
+    platform::Transform& boxTransform = box->transform();
+    platform::GameObject* burst = &boxTransform.GetChild(boxTransform.childCount() - 1)->gameObject();
+    ASSERT_NE(burst->GetComponent<UmbrellaPooledEffect>(), nullptr);
+    EXPECT_TRUE(burst->activeSelf());
     float timeAtEnd = -1.f;
     int done = 0;
     box->SetFillAmount(1.f, true, [&] {
@@ -440,11 +448,13 @@ TEST_F(UmbrellaWidgetsTest, AClaimThatFillsTheBoxPlaysTheReadyAnimationSoundAndA
     ASSERT_TRUE(box->HasReadyEffect());
     platform::GameObject* effect = &box->transform().GetChild(1)->gameObject();
     EXPECT_NE(effect->GetComponent<UmbrellaPooledEffect>(), nullptr) << "the effect is the box's second child";
+    EXPECT_NE(effect, burst);
 
     engine->RunFrames(60 * 4);
     EXPECT_TRUE(box->HasReadyEffect());
     engine->RunFrames(61);
     EXPECT_FALSE(box->HasReadyEffect()) << "gone after five seconds";
+    EXPECT_FALSE(burst->activeSelf()) << "the burst went back five seconds after its hit";
     EXPECT_FALSE(effect->activeSelf());
     EXPECT_NE(effect->transform().parent(), &box->transform()) << "given back to the pool";
     EXPECT_EQ(ReadySounds(), 1);
