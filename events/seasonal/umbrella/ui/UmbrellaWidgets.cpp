@@ -274,16 +274,15 @@ void UmbrellaMissionUI::FinishProgressAnim(int32_t to, int32_t target) {
     }
     if (to >= target) {
         ShowLook(UmbrellaMissionRowView::Claimable);
-        PunchRow(kRowPunch, kRowReachedPunchSeconds, kRowReachedPunchVibrato, nullptr);
+        PunchRow(kRowPunch, kRowReachedPunchSeconds, kRowReachedPunchVibrato);
     }
 }
 
-void UmbrellaMissionUI::PunchRow(float strength, float seconds, int32_t vibrato, std::function<void()> onCompleted) {
+void UmbrellaMissionUI::PunchRow(float strength, float seconds, int32_t vibrato) {
     Kill(_punchTween);
     // A punch settles back where it started: a row caught mid-punch would keep the odd scale.
     transform().SetLocalScale({1.f, 1.f, 1.f});
     _punchTween = platform::DOPunchScale(&transform(), {strength, strength, 0.f}, seconds, vibrato);
-    if (onCompleted) _punchTween.OnComplete(std::move(onCompleted));
 }
 
 void UmbrellaMissionUI::PlayShowAnim(float delay) {
@@ -366,10 +365,17 @@ void UmbrellaMissionUI::ReturnFlyIcon() {
 }
 
 void UmbrellaMissionUI::FinishAnim(Transform* target, std::function<void()> onCompleted) {
+    // Its own sequence, not the reached punch: a count-up ending meanwhile must not swallow the
+    // completion the popup waits on.
     auto plainFinish = [this, &onCompleted] {
-        PunchRow(kRowPunch, kRowFinishPunchSeconds, 1, [done = std::move(onCompleted)] {
+        Kill(_finishTween);
+        transform().SetLocalScale({1.f, 1.f, 1.f});
+        platform::Sequence sequence = platform::Tweens::Sequence(&transform());
+        sequence.Append(platform::DOPunchScale(&transform(), {kRowPunch, kRowPunch, 0.f}, kRowFinishPunchSeconds, 1));
+        sequence.OnComplete([done = std::move(onCompleted)] {
             if (done) done();
         });
+        _finishTween = sequence;
     };
     if (flyIconTemplate.empty() || !target) {
         plainFinish();

@@ -129,7 +129,7 @@ class UmbrellaMissionUI : public platform::Behaviour {
     void ShowProgress(int32_t amount, int32_t target);
     void PlayProgressAnim(int32_t from, int32_t to, int32_t target);
     void FinishProgressAnim(int32_t to, int32_t target);
-    void PunchRow(float strength, float seconds, int32_t vibrato, std::function<void()> onCompleted);
+    void PunchRow(float strength, float seconds, int32_t vibrato);
     platform::GameObject* InfoAnchor();
     void ShowTooltip(const std::string& text);
     platform::GameObject* TakeFlyIcon(platform::Transform* root);
