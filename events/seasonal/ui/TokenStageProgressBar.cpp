@@ -283,7 +283,7 @@ void TokenStageProgressBar::ShowVFX() {
     platform::Sequence bump = platform::Tweens::Sequence(icon);
     bump.Append(platform::DOAnchorPosY(icon, keyRest_.y + kKeyBumpHeight, kKeyBumpSeconds));
     bump.Append(platform::DOAnchorPosY(icon, keyRest_.y, kKeyBumpSeconds));
-    if (EffectUIManager* effects = EffectUIManager::Instance()) effects->ShowGetCoinEffect(icon->position());
+    if (EffectUIManager* effects = EffectUIManager::Find()) effects->ShowGetCoinEffect(icon->position());
 }
 
 // ---------------------------------------------------------------- the automatic run
@@ -293,6 +293,9 @@ void TokenStageProgressBar::BeginAutoProgress(HomeAutoPopupGate::GateHandle gate
     if (running_) return;
     running_ = true;
     pausedByChest_ = false;
+    runPaid_.clear();
+    const TokenUIData from = TokenCollectionService::GetClaimedUIData();
+    runFrom_ = from.isMax ? 1.f : Fraction(from.progress, from.required);
     if (!isActiveAndEnabled()) {
         // Not on screen to animate: draw the saved view and end; the record keeps what is left to
         // show for the next visit.
@@ -409,6 +412,7 @@ bool TokenStageProgressBar::ClaimAndPay() {
     const TokenStageEntry entry = claimed ? *claimed : TokenStageEntry{};
     const std::vector<Reward>& rewards = entry.rewardPreview.rewards;
     GrandRewards(stage, rewards);
+    runPaid_.push_back({stage, rewards});
     OnStagePaid.Invoke(stage, rewards);
     HandleReward(stage, entry, /*perKey=*/false);
     return true;

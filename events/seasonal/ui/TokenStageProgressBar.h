@@ -130,6 +130,14 @@ class TokenStageProgressBar : public HomeTokenStageBar {
     platform::RectTransform* ResolveFlyTarget(TokenCollectionBarFlyType type) const;
 
     // ---- what the bar shows (tests and the host read it) ----
+    // The stages the bar paid in its last run (since the last BeginAutoProgress that started one),
+    // and the fill that run started from.
+    struct PaidStage {
+        int32_t stage = 0;
+        std::vector<Reward> rewards;
+    };
+    const std::vector<PaidStage>& RunPaid() const { return runPaid_; }
+    float RunFrom() const { return runFrom_; }
     const TokenUIData& Shown() const { return shown_; }
     float Fill() const { return fill_; }
     TokenStageProgressTextMode TextMode() const { return textMode_; }
@@ -181,6 +189,8 @@ class TokenStageProgressBar : public HomeTokenStageBar {
     bool restCaptured_ = false;
     platform::Vector2 keyRest_{0.f, 0.f};
     int vfxPlayed_ = 0;
+    std::vector<PaidStage> runPaid_;
+    float runFrom_ = 0.f;
     std::vector<HomeAutoPopupGate::GateHandle> holds_;
     platform::RoutineHandle routine_;
     platform::LocalizationManager* languageSource_ = nullptr;
