@@ -233,7 +233,8 @@ void TokenStageProgressBar::Unsubscribe() {
 }
 
 void TokenStageProgressBar::Update() {
-    if (running_) return;
+    // Not during a run, nor while a chest's presentation holds one: the bar shows the run's view.
+    if (running_ || pausedByChest_) return;
     const float now = platform::Time::unscaledTime();
     if (now < nextStageSourceCheckTime_) return;
     nextStageSourceCheckTime_ = now + std::max(stageSourceCheckInterval, kMinStageSourceCheckInterval);
@@ -348,17 +349,26 @@ platform::Routine TokenStageProgressBar::AutoProgress() {
             const int32_t keys = Branch::ComputeKeyToReachTarget(shown, saved);
             const float end = Branch::ComputeTweenTarget(shown, saved);
             // The count the step ends on: the saved progress inside the stage, else its size.
-            const int32_t endCount = end < 1.f ? saved.progress : shown.required;
+            const bool crossing = end >= 1.f;
+            const int32_t endCount = crossing ? shown.required : saved.progress;
+            // A crossing step saves up to one key short of the stage's end: the end itself is saved
+            // by the stage's claim, so a close in between never leaves a record at a stage's end
+            // with no key left to fly and its stage unclaimed.
+            const int32_t saveCap = crossing ? shown.required - 1 : endCount;
             fillTween_.Kill();
             SetFill(Fraction(shown.progress, shown.required));
             tweenSize_ = shown.required;
             lastShownCount_ = shown.progress;
+            lastSavedCount_ = shown.progress;
             platform::Ref<TokenStageProgressBar> self(this);
-            auto showCount = [self](int32_t count) {
+            auto showCount = [self, saveCap](int32_t count) {
                 TokenStageProgressBar* bar = self.Get();
                 if (!bar || count <= bar->lastShownCount_) return;
                 bar->SetProgressText(TokenStageProgressTextMode::Progress, count, bar->tweenSize_);
-                TokenCollectionService::AdvanceAnimatedTotalBy(count - bar->lastShownCount_, /*persist=*/true);
+                if (const int32_t toSave = std::min(count, saveCap); toSave > bar->lastSavedCount_) {
+                    TokenCollectionService::AdvanceAnimatedTotalBy(toSave - bar->lastSavedCount_, /*persist=*/true);
+                    bar->lastSavedCount_ = toSave;
+                }
                 bar->lastShownCount_ = count;
             };
             fillTween_ = platform::Tweens::To([self] { return self ? self->fill_ : 0.f; },
@@ -388,6 +398,12 @@ platform::Routine TokenStageProgressBar::AutoProgress() {
                 ClaimAndPay();
             }
             if (pausedByChest_) co_return;
+            // A step that moved nothing (a record that cannot advance) ends the run rather than
+            // holding the gate step after step.
+            if (TokenCollectionService::GetClaimedUIData() == shown) {
+                SetSnapshot(TokenCollectionService::GetReachedUIData());
+                break;
+            }
             continue;
         }
         SetSnapshot(saved);

@@ -185,6 +185,7 @@ class TokenStageProgressBar : public HomeTokenStageBar {
     bool isAnimating_ = false;
     platform::Tween fillTween_;
     int32_t lastShownCount_ = 0;
+    int32_t lastSavedCount_ = 0;
     int32_t tweenSize_ = 0;
     bool restCaptured_ = false;
     platform::Vector2 keyRest_{0.f, 0.f};

@@ -330,6 +330,25 @@ TEST_F(TokenStageProgressBarTest, AScreenClosedBetweenAClaimAndItsPresentationKe
     }
 }
 
+TEST_F(TokenStageProgressBarTest, AScreenClosedAtAStagesEndBeforeItsClaimLeavesKeysToFlyForTheNextVisit) {
+    Store(3, 6);
+    RewardUtils::GrantRecorder grants;
+    Begin();
+    Run(0.6);  // the eased fill shows the stage full before the step completes
+    ASSERT_TRUE(bar->IsRunning());
+    EXPECT_EQ(bar->ProgressTextShown(), "5/5");
+    platform::Object::Destroy(&bar->gameObject());
+    Run(0.5);
+    EXPECT_TRUE(grants.Granted().empty());
+    EXPECT_EQ(SavedAnimatedTotal(), 4) << "the stage's end is saved only with its claim";
+    EXPECT_EQ(TokenCollectionService::GetPendingFlyKeyCount(100), 2) << "the next visit flies keys and runs the bar";
+
+    bar = MakeBar();
+    Begin();
+    ASSERT_TRUE(engine->RunUntil([this] { return !bar->IsRunning(); }, 600));
+    EXPECT_EQ(grants.Granted(), (std::vector<Reward>{{Type::Coins, 10}}));
+}
+
 // ---------------------------------------------------------------- the gate's holds
 
 TEST_F(TokenStageProgressBarTest, CaughtUpAlreadyItEndsAtOnceThenReleasesTheHold) {
