@@ -3,7 +3,6 @@
 #include <functional>
 #include <utility>
 
-#include "player_data/cloud/EventIds.h"
 #include "events/TimerEvent.h"
 #include "events/TokenPayload.h"
 #include "events/seasonal/TokenCollectionConfig.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "player_data/cloud/EventIds.h"
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/ResourcesItem.h"
 #include "ui_kit/frames/FrameManager.h"
@@ -45,6 +45,8 @@ void BuildStageReward(platform::GameObject& root) {
     if (auto* rect = root.GetComponent<platform::RectTransform>()) rect->SetSizeDelta({110.f, 110.f});
     root.AddComponent<platform::CanvasGroup>();
     auto* cell = root.AddComponent<ResourcesItem>();
+    // Chest stages show the chest of their level.
+    cell->chestSprites = {"token_chest_1", "token_chest_2", "token_chest_3", "token_chest_4", "token_chest_5"};
     auto* icon = UiTemplate::Child(root, "Icon", {0, 8}, {90, 90})->AddComponent<platform::Image>();
     icon->SetRaycastTarget(false);
     cell->iconImage = icon;
