@@ -349,6 +349,40 @@ TEST_F(TokenStageProgressBarTest, AScreenClosedAtAStagesEndBeforeItsClaimLeavesK
     EXPECT_EQ(grants.Granted(), (std::vector<Reward>{{Type::Coins, 10}}));
 }
 
+TEST_F(TokenStageProgressBarTest, PerKeyHitsStepOneKeyEachAndPayTheStageTheyComplete) {
+    platform::ScopedLogCapture log;
+    Store(3, 6);
+    RewardUtils::GrantRecorder grants;
+    for (int hit = 0; hit < 3; ++hit) bar->OnKeyHitBar();
+    Run(1.0);
+    EXPECT_EQ(grants.Granted(), (std::vector<Reward>{{Type::Coins, 10}}));
+    EXPECT_TRUE(log->Contains(platform::LogType::Log, "hit token threshold => get reward at stage 1"));
+    EXPECT_EQ(SavedAnimatedTotal(), 6);
+    EXPECT_EQ(bar->ProgressTextShown(), "1/5");
+    EXPECT_FLOAT_EQ(bar->Fill(), 0.2f);
+}
+
+TEST_F(TokenStageProgressBarTest, TheEndedPresentation) {
+    struct Case {
+        bool completed;
+        TokenUIData view;
+        float fill;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {true, {2, 3, 5, false}, 1.f, "Max"},
+        {false, {2, 3, 5, false}, 0.6f, "Finished"},
+        {false, {2, 0, 0, false}, 0.f, "Finished"},
+    };
+    for (const Case& c : cases) {
+        bar->SetSnapshot({1, 1, 5, false});
+        bar->ApplyEndedSnapshot(c.view, c.completed);
+        EXPECT_FLOAT_EQ(bar->Fill(), c.fill) << c.text;
+        EXPECT_EQ(bar->ProgressTextShown(), c.text);
+        EXPECT_FALSE(bar->RewardContainerShown());
+    }
+}
+
 // ---------------------------------------------------------------- the gate's holds
 
 TEST_F(TokenStageProgressBarTest, CaughtUpAlreadyItEndsAtOnceThenReleasesTheHold) {
