@@ -15,6 +15,7 @@
 #include "HostMasterPass.h"
 #include "HostThanksGiving.h"
 #include "HostTokenCollection.h"
+#include "HostTokenBar.h"
 #include "HostPickYourPoison.h"
 #include "HostPreLevel.h"
 #include "HostCardPacks.h"
@@ -2048,6 +2049,7 @@ int RunHost(const HostOptions& options) {
             CardTreasuresLines cardTreasures(options.cardAlbum);
             AnniversaryLines anniversary;
             AnniversarySessionLines anniversarySession;
+            TokenBarLines tokenBar;
             StreakAssistLines streakAssist;
             PickYourPoisonLines pickYourPoison(options.nightmareJoined);
             std::optional<PlaySession> play;
@@ -2106,6 +2108,7 @@ int RunHost(const HostOptions& options) {
                 cardTreasures.Poll();
                 anniversary.Poll();
                 anniversarySession.Poll();
+                tokenBar.Poll();
                 halloweenOffer.Poll();
                 streakAssist.Poll();
                 winStreakRing.Poll();

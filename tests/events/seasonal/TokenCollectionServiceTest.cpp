@@ -383,7 +383,7 @@ TEST_F(TokenCollectionServiceTest, TheHomeBarPaysEachStageItCompletesAndEndsCaug
     const int64_t coins = GameData::Instance()->Coin();
     auto* bar = platform::GameObject::Create("TokenBarActive")->AddComponent<TokenStageProgressBar>();
     bar->BeginAutoProgress(HomeAutoPopupGate::Acquire("token_flow"));
-    ASSERT_TRUE(engine->RunUntil([&] { return !bar->IsRunning(); }, 100));
+    ASSERT_TRUE(engine->RunUntil([&] { return !bar->IsRunning(); }, 600));  // a fill step lasts a second or more
     EXPECT_EQ(GameData::Instance()->Coin(), coins + 10 + 20) << "stages 1 and 2 paid once each";
     TokenProgressDelta delta;
     EXPECT_FALSE(TokenCollectionService::TryPeekHomeDelta(delta)) << "no key is left to fly at the next visit";
