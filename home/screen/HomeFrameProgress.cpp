@@ -211,8 +211,11 @@ bool HomeFrame::FlyTokenKeys(bool hold, std::function<void()> onComplete) {
             onComplete();
         }
     };
-    // A splash of no key flies nothing and calls nothing back: the flow goes on here.
+    // A splash of no key flies nothing and calls nothing back. The bar still catches up (a stage
+    // reached with no key left to show is paid there) and lets the hold go when it is done;
+    // otherwise the hold taken above would keep the auto-popup gate shut for the rest of the visit.
     if (keys < 1) {
+        onFirst();
         onLast();
         return true;
     }

@@ -64,7 +64,7 @@ class ProgressLiveOps : public HomeLiveOps {
         delta = homeDelta;
         return homeDelta > 0;
     }
-    int32_t TokenCollectionGetPendingFlyKeyCount(int32_t) override { return homeDelta; }
+    int32_t TokenCollectionGetPendingFlyKeyCount(int32_t) override { return pendingKeys.value_or(homeDelta); }
 
     bool IsMasterPassEnabled() override { return passEnabled; }
     MasterPassPayload* MasterPassFindPayload() override { return pass ? &*pass : nullptr; }
@@ -98,6 +98,8 @@ class ProgressLiveOps : public HomeLiveOps {
     std::optional<TokenCollectionCycleState> cycleState;
     bool graceFinished = false;
     int32_t homeDelta = 0;
+    // Keys left to fly; unset: the whole delta.
+    std::optional<int32_t> pendingKeys;
     bool passEnabled = true;
     std::optional<MasterPassPayload> pass;
     bool timeSkip = false;
@@ -241,6 +243,26 @@ TEST_F(HomeFrameProgressTest, TheTokenHoldIsReleasedOnlyAfterTheBarsEndActionToo
 
     laterHold.Dispose();
     EXPECT_EQ(fired, 1);
+}
+
+// The bar is behind the record but no key is left to fly (a stage reached and not yet paid): the
+// bar still runs its catch-up, and the hold taken for the keys goes with it.
+TEST_F(HomeFrameProgressTest, ADeltaWithNoKeyToFlyStillReleasesTheTokenHold) {
+    GameData::Instance()->level = 20;
+    HomeFrame* frame = CreateShownHome();
+    ASSERT_NE(frame, nullptr);
+    int collections = 0;
+    CommonHook::Home::RegisterOnHomeHandleLiveOpsUpdate([&] {
+        ++collections;
+        return false;
+    });
+    ops.homeDelta = 3;
+    ops.pendingKeys = 0;
+    ArmGate();
+    frame->HandleShowTokenBar();
+    engine->RunSeconds(2.0);
+    EXPECT_EQ(HomeAutoPopupGate::TagHolds("token_flow"), 0);
+    EXPECT_EQ(collections, 1);
 }
 
 TEST_F(HomeFrameProgressTest, NothingToShowRunsTheCollectionAtOnceAndKeysNeedTheBar) {
