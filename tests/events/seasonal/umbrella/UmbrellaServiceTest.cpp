@@ -177,10 +177,13 @@ TEST_F(UmbrellaFixture, ReadingFoldsTheLegacyMaskAndBackFillsOlderRecordsBeforeA
         EXPECT_EQ(payload->claimedStageRewards, c.boxes) << c.what;
         EXPECT_EQ(payload->progresses.at(0).claimedStages, c.claims) << c.what;
         EXPECT_EQ(SavedText() != c.text, c.savedByTheRead) << c.what;
-        UmbrellaService::SavePayload();
-        const nlohmann::json saved = Saved();
-        EXPECT_EQ(saved["claimedStageRewards"].get<Ints>(), c.boxes) << c.what << ": kept across a save";
-        EXPECT_EQ(saved["progresses"][0]["claimedStages"].get<Ints>(), c.claims) << c.what << ": kept across a save";
+        if (!c.savedByTheRead) UmbrellaService::SavePayload();
+        // The next run reads what was saved: the back-filled lists, present now.
+        EventPayloadStorage::ResetCache(EventIds::Umbrella);
+        const auto again = UmbrellaService::GetPayLoad();
+        EXPECT_EQ(again->claimedStageRewards, c.boxes) << c.what << ": kept across a save";
+        EXPECT_EQ(again->progresses.at(0).claimedStages, c.claims) << c.what << ": kept across a save";
+        EXPECT_EQ(again->lockedYearMask, c.mask) << c.what;
         EXPECT_EQ(UmbrellaService::IsMissionCompleted(0, 2), !c.claims.empty() && c.claims[0] == 2) << c.what;
     }
     EventService::ResetPayload(EventIds::Umbrella);
