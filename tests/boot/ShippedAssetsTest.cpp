@@ -26,6 +26,7 @@
 #include "platform/render/SpriteAtlas.h"
 #include "events/rollback/EventCycleRollbackTypes.h"
 #include "events/seasonal/ThanksGivingConfig.h"
+#include "events/seasonal/umbrella/UmbrellaConfigSO.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/anniversary/AnniversaryService.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
@@ -102,6 +103,11 @@ platform::JsonDocument ReadShipped(const std::string& asset) {
     auto doc = platform::TryParseJson(*text, &error);
     if (!doc) ADD_FAILURE() << asset << ": " << error;
     return doc ? *doc : platform::JsonDocument{};
+}
+
+Observer::IntEvent* LoadIntChannel(const char* path) {
+    Observer::EnsureChannelTypesRegistered();
+    return platform::Resources::Load<Observer::IntEvent>(path);
 }
 
 std::string Lower(std::string text) {
@@ -423,6 +429,25 @@ const std::vector<AssetRow>& Rows() {
              ASSERT_NE(cards, nullptr);
              EXPECT_EQ(config->IsCardCollectionFeatureActive(), cards->IsCardCollectionFeature());
          }},
+        {"Configs/UmbrellaConfigSO.json", "UmbrellaConfigSO::Instance",
+         [] {
+             const UmbrellaConfigSO* config = UmbrellaConfigSO::Instance();
+             ASSERT_NE(config, nullptr);
+             ASSERT_GT(config->StageCount(), 0);
+             for (const UmbrellaMissionDefinition& mission : config->globalMissions)
+                 EXPECT_TRUE(mission.trackEvent) << mission.trackEventPath;
+             for (const UmbrellaStageConfig& stage : config->stages)
+                 ExpectGrantable(stage.reward.rewards.value_or(std::vector<Reward>{}));
+             ExpectGrantable(config->finalReward.rewards.value_or(std::vector<Reward>{}));
+         }},
+        {"Umbrella/Channels/CoinsEarned.json", "Resources::Load<IntEvent>",
+         [] { EXPECT_NE(LoadIntChannel(UmbrellaConfigSO::CoinChannelPath), nullptr); }},
+        {"Umbrella/Channels/HardLevelsWon.json", "Resources::Load<IntEvent>",
+         [] { EXPECT_NE(LoadIntChannel(UmbrellaConfigSO::HardLevelChannelPath), nullptr); }},
+        {"Umbrella/Channels/CardsCollected.json", "Resources::Load<IntEvent>",
+         [] { EXPECT_NE(LoadIntChannel(UmbrellaConfigSO::CardChannelPath), nullptr); }},
+        {"Umbrella/Channels/PickaxesSpent.json", "Resources::Load<IntEvent>",
+         [] { EXPECT_NE(LoadIntChannel(UmbrellaConfigSO::AnniversaryChannelPath), nullptr); }},
         {"Configs/PopupAnimationConfig.json", "PopupAnimationConfig::Instance",
          [] {
              PopupAnimationConfig::ResetForTests();

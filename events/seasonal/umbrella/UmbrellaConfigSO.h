@@ -49,6 +49,8 @@ class UmbrellaConfigSO : public Quickfen::SingletonSO<UmbrellaConfigSO> {
     // the asset type first.
     static UmbrellaConfigSO* Instance();
     static void EnsureRegistered();
+    // Installs a configuration in place of the shared asset (tests); null restores the asset.
+    static void SetOverride(UmbrellaConfigSO* config) { override_ = config; }
 
     std::vector<UmbrellaMissionDefinition> globalMissions;
     std::vector<UmbrellaStageConfig> stages;
@@ -58,4 +60,7 @@ class UmbrellaConfigSO : public Quickfen::SingletonSO<UmbrellaConfigSO> {
     // Null for a negative index or one at or past the end.
     const UmbrellaStageConfig* GetStage(int32_t stageIndex) const;
     const UmbrellaMissionDefinition* GetMissionDefinition(int32_t missionId) const;
+
+  private:
+    static inline UmbrellaConfigSO* override_ = nullptr;
 };
