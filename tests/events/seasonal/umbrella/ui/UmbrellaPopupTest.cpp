@@ -36,6 +36,7 @@
 #include "platform/time/TimeSpan.h"
 #include "platform/time/TimeZoneInfo.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "support/TempDir.h"
@@ -204,6 +205,13 @@ TEST_F(UmbrellaPopupTest, TheTemplateHasOneBoxButtonAndOverlayPerStageAndOneRowP
     for (int s = 0; s < kStages; ++s) EXPECT_EQ(popup->stageRewards[s]->stageIndex, s);
     EXPECT_TRUE(popup->stageButtonSelectedOverlays[0]->activeSelf());
     EXPECT_FALSE(popup->stageButtonSelectedOverlays[1]->activeSelf());
+    EXPECT_EQ(popup->stageButtons[1]->gameObject().GetComponentInChildren<platform::Text>()->text(), "Stage 2");
+
+    // A stage button focuses its stage.
+    popup->stageButtons[2]->OnClicked.Invoke();
+    EXPECT_EQ(popup->CurrentFocusStageIndex(), 2);
+    EXPECT_TRUE(popup->stageButtonSelectedOverlays[2]->activeSelf());
+    EXPECT_FALSE(popup->stageButtonSelectedOverlays[0]->activeSelf());
 }
 
 // The current stage's last claim: "Done", then a stage every delayTransitionStage while the next
