@@ -425,6 +425,22 @@ TEST_F(UmbrellaPopupTest, ABoxIsGrantedAndPresentedOnceAndShowsOpenedAfterwards)
     EXPECT_FALSE(popup->IsBlocked());
 }
 
+// Nothing to present in: the box is still granted, and the screen goes on rather than staying
+// blocked for a hide that never comes.
+TEST_F(UmbrellaPopupTest, ABoxWithoutAPresentationIsGrantedAndReleasesTheScreen) {
+    payload->currentStage = 1;
+    const int32_t coins = GameData::Instance()->coin;
+    UmbrellaPopup* popup = Open();
+    platform::Templates::Unregister(PurchaseSuccessPopup::TemplateName);
+    popup->HandleStageClaimClicked(0);
+    engine->RunFrames(3);
+    PurchaseSuccessPopup::RegisterTemplate();
+    EXPECT_EQ(Presentation(), nullptr);
+    EXPECT_EQ(GameData::Instance()->coin, coins + 10);
+    EXPECT_FALSE(popup->IsBlocked());
+    EXPECT_EQ(BoxLook(popup, 0), UmbrellaPopup::BoxOpened);
+}
+
 TEST_F(UmbrellaPopupTest, TheFinalRewardBeforeTheEndOnlyShowsItsTooltipAndAfterItIsGrantedOnce) {
     const int32_t coins = GameData::Instance()->coin;
     payload->currentStage = 2;
