@@ -21,6 +21,7 @@
 #include "HostMasterPass.h"
 #include "HostPurchaseBonus.h"
 #include "HostThanksGivingPopup.h"
+#include "HostUmbrellaPopup.h"
 #include "HostSupport.h"
 #include "HostVisits.h"
 #include "ui_kit/rewards/Reward.h"
@@ -168,6 +169,7 @@ void HomeVisit::Arrived() {
     anniversaryBoard_.Arrived();
     pumpkins_.Arrived();
     thanksGiving_.Arrived();
+    UmbrellaPopupAnswer::Arrived();
     std::erase_if(shown_, [](const platform::Ref<FrameBase>& ref) {
         return !ref || !ref->gameObject().activeInHierarchy();
     });
@@ -198,10 +200,11 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         // at "Home" only the flow opens it (the host taps neither its icon nor the banner button).
         // The album season's popups hold the album's step or the Card tab's end-of-season flow by
         // marks their close actions clear: the player answers them whoever opened them.
-        // The anniversary board and the Thanksgiving popup are the player's to play and close
-        // whoever opened them.
+        // The anniversary board, the Thanksgiving popup and the umbrella popup are the player's to
+        // play and close whoever opened them.
         if (!frame->HasOpenWaits() && !flowPaused && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
             !AnniversaryBoardAnswer::Answers(*frame) && !ThanksGivingPopupAnswer::Answers(*frame) &&
+            !UmbrellaPopupAnswer::Answers(*frame) &&
             !IsCardPackFlowPopup(*frame) && !IsCardOpeningPopup(*frame) && !IsCardChainRewardPopup(*frame) &&
             !IsChestDropPopup(*frame) && !IsCardSeasonPopup(*frame) &&
             !platform::detail::IsA<NoAdsVipPassPopup>(*frame))
@@ -284,6 +287,10 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     if (ThanksGivingPopupAnswer::Answers(popup)) {
         ThanksGivingPopupAnswer::Answer(popup);
+        return Step::Busy;
+    }
+    if (UmbrellaPopupAnswer::Answers(popup)) {
+        UmbrellaPopupAnswer::Answer(popup);
         return Step::Busy;
     }
     if (MasterPassBoardAnswer::Answers(popup)) {
@@ -520,6 +527,9 @@ HomeVisit::Step HomeVisit::Poll(double now, bool homeReady) {
         return Step::Busy;
     // The Thanksgiving popup, opened from its home button when its badge shows.
     if (smashesPumpkins_ && thanksGiving_.PollHome(now, homeReady) == ThanksGivingPopupAnswer::Step::Busy)
+        return Step::Busy;
+    // The umbrella popup, opened from its home button when its badge shows.
+    if (smashesPumpkins_ && UmbrellaPopupAnswer::PollHome(now, homeReady) == UmbrellaPopupAnswer::Step::Busy)
         return Step::Busy;
     // Before the screen is ready the Play tap waits too, bounded by the play session.
     if (!homeReady) return Step::Ready;

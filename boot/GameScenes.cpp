@@ -71,6 +71,7 @@
 #include "events/cards/CardConfig.h"
 #include "events/seasonal/ui/ThanksGivingPopup.h"
 #include "events/seasonal/umbrella/ui/UmbrellaWidgets.h"
+#include "events/seasonal/umbrella/ui/UmbrellaPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndQuitPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryStartPopup.h"
@@ -429,6 +430,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     // The umbrella missions' mission row, stage reward box, flying token and box effects (the
     // umbrella popup's template builds from them).
     UmbrellaWidgetTemplates::RegisterTemplates();
+    // The umbrella missions' screen (the home button and the flow's step open it by class name).
+    UmbrellaPopup::RegisterTemplates();
     // The anniversary's start, end and quit popups and its rules popup.
     AnniversaryStartPopup::RegisterTemplates();
     AnniversaryEndPopup::RegisterTemplates();

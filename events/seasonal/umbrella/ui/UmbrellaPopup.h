@@ -6,15 +6,22 @@
 // Opened while the event is inactive, it closes at once.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/localization/LocalizedText.h"
 #include "ui_kit/frames/FrameBase.h"
+#include "ui_kit/kit/KitClickHook.h"
+#include "ui_kit/rewards/Reward.h"
 
 class KitButton;
 class TimerEvent;
+class UmbrellaConfigSO;
 class UmbrellaMissionUI;
+struct UmbrellaPayload;
 class UmbrellaStageRewardUI;
 namespace platform {
 class GameObject;
@@ -27,6 +34,35 @@ class UmbrellaTutOverlay : public platform::Behaviour {
   public:
     platform::Ref<KitButton> closeBtn;
     void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    void Close();
+    KitClickHook hookClose_;
+};
+
+// What the popup reads of the event and changes in it. An unset entry asks UmbrellaService (and
+// UmbrellaConfigSO for the configuration); the popup's ordering is tested apart from the
+// service's rules by installing answers of a test's own. Reset() clears them all.
+struct UmbrellaPopupSource {
+    std::function<bool()> isActive;
+    std::function<std::shared_ptr<UmbrellaPayload>()> getPayload;
+    std::function<void()> initPayload;
+    std::function<void()> savePayload;
+    std::function<UmbrellaConfigSO*()> config;
+    std::function<float(int32_t)> stageFill;
+    std::function<void()> finishStage;
+    std::function<void()> claimFinalReward;
+
+    bool IsActive() const;
+    std::shared_ptr<UmbrellaPayload> GetPayload() const;
+    void InitPayload() const;
+    void SavePayload() const;
+    UmbrellaConfigSO* Config() const;
+    float StageFill(int32_t stageIndex) const;
+    void FinishStage() const;
+    void ClaimFinalReward() const;
+    void Reset() { *this = UmbrellaPopupSource{}; }
 };
 
 class UmbrellaPopup : public FrameBase {
@@ -37,6 +73,26 @@ class UmbrellaPopup : public FrameBase {
     static constexpr const char* CompleteStageTerm = "THANKSGIVING_COMPLETE_STAGE";
     static constexpr float HelpDelaySeconds = 1.f;
     static constexpr float FinalUnlockSeconds = 1.667f;
+    static constexpr float CloseFadeSeconds = 0.2f;
+    static constexpr float RowEntranceStepSeconds = 0.1f;
+    // The stage buttons' caption: "{[PARAM_0]}" is the stage's number as the player reads it.
+    static constexpr const char* StageButtonTerm = "UMBRELLA_STAGE";
+    // The final reward's animations and the boxes' looks set by the popup.
+    static constexpr const char* FinalUnlock = "Unlock";
+    static constexpr const char* FinalReady = "Ready";
+    static constexpr const char* FinalFinish = "Finish";
+    static constexpr const char* BoxDone = "Done";
+    static constexpr const char* BoxIdle = "Idle";
+    static constexpr const char* BoxOpened = "Idle2";
+
+    static inline UmbrellaPopupSource source;
+
+    // A reward hand-out the popup presented: a stage box (its index) or the final reward (-1).
+    struct HandOut {
+        int32_t stageIndex = -1;
+        std::vector<Reward> rewards;
+        std::string placement;
+    };
 
     std::vector<platform::Ref<UmbrellaStageRewardUI>> stageRewards;
     platform::Ref<platform::SkeletonGraphic> eventFinalRewardSkeletonGraphic;
@@ -55,6 +111,8 @@ class UmbrellaPopup : public FrameBase {
 
     void Awake() override;
     void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void OnShow(std::function<void()> onCompleted, bool instant) override;
     void Hide(std::function<void()> onCompleted = nullptr, bool instant = false, bool holdCallback = false) override;
 
@@ -74,8 +132,49 @@ class UmbrellaPopup : public FrameBase {
     int32_t CurrentFocusStageIndex() const { return _currentFocusStageIndex; }
     bool IsTransitioning() const { return _isTransitioning; }
     bool IsBlocked() const;
+    bool IsHelpPending() const { return static_cast<bool>(_helpRoutine); }
+    // How many hand-outs were presented, and the last one.
+    int32_t HandOuts() const { return handOuts_; }
+    const HandOut& LastHandOut() const { return lastHandOut_; }
+    // How many stages this popup finished, and the index of the last one.
+    int32_t FinishedStages() const { return finishedStages_; }
+    int32_t LastFinishedStage() const { return lastFinishedStage_; }
 
   private:
+    void SetBlocker(bool shown);
+    void ProceedAnalytics();
+    std::shared_ptr<UmbrellaPayload> EnsurePopupPayload();
+    bool AllStagesFinished(const UmbrellaPayload* payload) const;
+    UmbrellaStageRewardUI* Box(int32_t stageIndex) const;
+    void Subscribe(bool on);
+    void OnStageButton(int32_t stageIndex);
+    void AfterClaimFill(int32_t stageIndex);
+    void StartAutoTransition();
+    // After a hand-out's presentation: the waiting card packs, the refresh, and (a box's) the
+    // blocker.
+    void AfterPresentation(bool releaseBlocker);
+    // Grants and presents a hand-out; cont runs once the presentation has hidden (at once when
+    // none could be shown).
+    void Present(HandOut handOut, std::function<void()> cont);
+    platform::Routine HelpRoutine();
+    platform::Routine AutoTransitionRoutine();
+    platform::Routine FinalRewardRoutine();
+    platform::Routine StageClaimRoutine(int32_t stageIndex);
+
     int32_t _currentFocusStageIndex = 0;
     bool _isTransitioning = false;
+    platform::RoutineHandle _helpRoutine;
+    platform::RoutineHandle finalRoutine_;
+    // A stage the service refused to finish (its clock turned back) in this showing: it is not
+    // retried until the next showing, so the popup does not stay blocked in a loop.
+    int32_t stalledStage_ = -1;
+    bool subscribed_ = false;
+    bool closing_ = false;
+    bool initialised_ = false;
+    int32_t handOuts_ = 0;
+    HandOut lastHandOut_;
+    int32_t finishedStages_ = 0;
+    int32_t lastFinishedStage_ = -1;
+    std::vector<std::unique_ptr<platform::LocalizedText>> stageButtonTexts_;
+    KitClickHook hookClose_, hookTutorial_, hookFinalReward_;
 };
