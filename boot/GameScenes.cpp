@@ -70,6 +70,7 @@
 #include "events/streaks/win_streak/ui/WinStreakUnlockPopup.h"
 #include "events/cards/CardConfig.h"
 #include "events/seasonal/ui/ThanksGivingPopup.h"
+#include "events/seasonal/ui/TokenCollectionPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndQuitPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryStartPopup.h"
@@ -425,6 +426,9 @@ void GameScenes::Register(const GameSceneOptions& options) {
         const CardConfigSO* config = CardConfig::Config();
         return config && config->IsInEvent();
     };
+    // The token collection's stage list with its stage item and its help (the home's token bar
+    // and the start popup's Play open it).
+    TokenCollectionPopup::RegisterTemplates();
     // The anniversary's start, end and quit popups and its rules popup.
     AnniversaryStartPopup::RegisterTemplates();
     AnniversaryEndPopup::RegisterTemplates();
