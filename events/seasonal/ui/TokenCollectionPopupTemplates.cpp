@@ -106,6 +106,7 @@ void BuildItem(GameObject& root) {
 
     GameObject* reward = UiTemplate::Child(root, "Reward", {150, 0}, {300, 180});
     auto* cell = reward->AddComponent<ResourcesItem>();
+    cell->chestSprites = {"token_chest_1", "token_chest_2", "token_chest_3", "token_chest_4", "token_chest_5"};
     cell->iconImage = Picture(*reward, "Icon", {0, 15}, {130, 130}, P::Icon);
     cell->amountText = Label(*reward, "TxtAmount", {0, -60}, {300, 50}, "", 40, P::Dark);
     GameObject* badge = UiTemplate::Child(*reward, "NotiCardPack", {80, 60}, {44, 44});
