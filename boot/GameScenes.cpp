@@ -69,6 +69,7 @@
 #include "events/streaks/win_streak/ui/WinStreakTutorialPopup.h"
 #include "events/streaks/win_streak/ui/WinStreakUnlockPopup.h"
 #include "events/cards/CardConfig.h"
+#include "events/cards/ToolTipIAPBonusReward.h"
 #include "events/seasonal/ui/ThanksGivingPopup.h"
 #include "events/seasonal/ui/TokenCollectionPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndPopup.h"
@@ -429,6 +430,12 @@ void GameScenes::Register(const GameSceneOptions& options) {
     // The token collection's stage list with its stage item and its help (the home's token bar
     // and the start popup's Play open it).
     TokenCollectionPopup::RegisterTemplates();
+    TokenCollectionPopup::cardPackTooltip = [](platform::GameObject& root, platform::Vector3 position,
+                                               const PackCardData& data) {
+        ToolTipIAPBonusReward* tooltip = root.GetComponentInChildren<ToolTipIAPBonusReward>(true);
+        if (!tooltip) tooltip = ToolTipIAPBonusReward::Build(root);
+        if (tooltip) tooltip->Show(position, data, 1);
+    };
     // The anniversary's start, end and quit popups and its rules popup.
     AnniversaryStartPopup::RegisterTemplates();
     AnniversaryEndPopup::RegisterTemplates();

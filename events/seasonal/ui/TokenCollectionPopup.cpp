@@ -14,7 +14,6 @@
 #include "analytics/Metricove.h"
 #include "events/TokenPayload.h"
 #include "events/TokenStageEntry.h"
-#include "events/cards/ToolTipIAPBonusReward.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "events/seasonal/ui/TokenItem.h"
@@ -254,12 +253,11 @@ void TokenCollectionPopup::OnClickInfo() {
 }
 
 void TokenCollectionPopup::ShowToolTipCard(platform::RectTransform* anchor, Reward::Type type) {
-    ToolTipIAPBonusReward* tooltip = toolTipIAPBonusReward.Get();
     const TokenCollectionConfig* config = TokenCollectionConfig::Instance();
-    if (!tooltip || !config) return;
+    if (!cardPackTooltip || !config) return;
     const PackCardData* data = config->GetPackCardDataByRewardType(type);
     if (!data) return;
-    tooltip->Show(anchor ? anchor->position() : transform().position(), *data, 1);
+    cardPackTooltip(gameObject(), anchor ? anchor->position() : transform().position(), *data);
 }
 
 // ---- the help ----

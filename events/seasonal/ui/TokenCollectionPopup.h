@@ -5,12 +5,14 @@
 // rebuilt within a frame when the active stage list changes (the card album's set), and the popup
 // closes without animation when the pre-start period ends. The help opens by itself once.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "events/EventBusMessages.h"
 #include "events/seasonal/ui/TokenCollectionTutorialPopup.h"
 #include "platform/bus/Bus.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "ui_kit/frames/CommonLiveOpsFrame.h"
@@ -18,9 +20,9 @@
 #include "ui_kit/rewards/Reward.h"
 
 class KitButton;
+class PackCardData;
 class TokenItem;
 class TokenStageProgressBar;
-class ToolTipIAPBonusReward;
 namespace platform {
 class GameObject;
 class RectTransform;
@@ -38,14 +40,18 @@ class TokenCollectionPopup : public CommonLiveOpsFrame<TokenCollectionTutorialPo
     static constexpr const char* InspectEvent = "key_collection_inspect";
     static constexpr const char* CollectTooltipTerm = "TOKEN_TOOLTIP_COLLECT";
 
+    // Shows the card-pack contents tooltip under the popup's root, pointing at the position. The
+    // tooltip belongs to the card collection, which sits beside this event and cannot be
+    // included from here, so the boot wiring installs it; unset, a card-pack tap shows nothing.
+    static inline std::function<void(platform::GameObject& root, platform::Vector3 position, const PackCardData& data)>
+        cardPackTooltip;
+
     platform::Ref<TokenStageProgressBar> tokenStageProgressBar;
     platform::Ref<KitButton> btnClose;
     platform::Ref<KitButton> btnInfo;
     platform::Ref<platform::Transform> scrollViewContainer;
     std::string tokenItemPrefab = "TokenItem";
     std::string fxPrefab;
-    // The card-pack contents tooltip (optional).
-    platform::Ref<ToolTipIAPBonusReward> toolTipIAPBonusReward;
     platform::Ref<platform::ScrollRect> scrollRect;
     platform::Ref<platform::VerticalLayoutGroup> layout;
     // Rebuilt before scrolling (the list's content); the scroll rect's content when unset.

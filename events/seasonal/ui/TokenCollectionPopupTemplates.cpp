@@ -1,13 +1,13 @@
 // The token collection's templates, on the portrait reference (1080 x 1920): the main screen (the
 // title, the stage bar with its key icon, the info and close buttons over a vertical list of the
-// stage items, the card-pack tooltip and the highlight effect of the stage being filled), the
+// stage items and the highlight effect of the stage being filled; the card-pack tooltip is added
+// by its installer on first use), the
 // stage item (a landmark with its number, the reward, the lock, the tick, the rope to the next
 // stage and the big coin of a last coin stage) and the help with its close button revealed after
 // its one animation.
 #include <memory>
 #include <string>
 
-#include "events/cards/ToolTipIAPBonusReward.h"
 #include "events/seasonal/ui/TokenCollectionPopup.h"
 #include "events/seasonal/ui/TokenCollectionTutorialPopup.h"
 #include "events/seasonal/ui/TokenItem.h"
@@ -198,7 +198,6 @@ void BuildPopup(GameObject& root) {
     popup->scrollViewContainer = content;
     popup->contentContainer = content;
 
-    popup->toolTipIAPBonusReward = ToolTipIAPBonusReward::Build(root);
     root.SetActive(false);
 }
 

@@ -13,6 +13,7 @@
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "events/TokenPayload.h"
+#include "events/cards/PackCardData.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "events/seasonal/ui/TokenCollectionPopup.h"
@@ -99,6 +100,8 @@ class TokenCollectionPopupTest : public ::testing::Test {
     void TearDown() override {
         TooltipContainer::ResetForTests();
         TokenCollectionCardAlbum::isCardCollectionFeature = nullptr;
+        TokenCollectionCardAlbum::packCardData = nullptr;
+        TokenCollectionPopup::cardPackTooltip = nullptr;
         GameData::Install(nullptr);
         engine.reset();
         for (const std::string& name : added) platform::Templates::Unregister(name);
@@ -311,19 +314,19 @@ TEST_F(TokenCollectionPopupTest, ItemsDrawTheirRewardAndATapExplainsIt) {
     EXPECT_TRUE(TooltipContainer::CurrentText().empty());
     TooltipContainer::ResetForTests();
 
-    // A single card pack goes to the popup's card tooltip, which has no pack data here: nothing.
+    // A single card pack: the card-pack tooltip with the pack's data, and only with data.
+    std::vector<const PackCardData*> shown;
+    TokenCollectionPopup::cardPackTooltip = [&shown](platform::GameObject&, platform::Vector3,
+                                                     const PackCardData& data) { shown.push_back(&data); };
     item(5)->ShowTalkBox();
-    EXPECT_FALSE(TooltipContainer::IsShowing());
-    // What the card tooltip is asked: the pack's type at the cell's badge.
-    std::vector<Reward::Type> asked;
-    item(5)->InitReward(item(5)->CurrentRewardPreview(), false,
-                        [&asked](platform::RectTransform* anchor, Reward::Type type) {
-                            EXPECT_NE(anchor, nullptr);
-                            asked.push_back(type);
-                        });
+    EXPECT_TRUE(shown.empty()) << "no card-pack data for the type";
+    PackCardData silver;
+    TokenCollectionCardAlbum::packCardData = [&silver](Reward::Type type) {
+        return type == Reward::Type::CASilver ? &silver : nullptr;
+    };
     item(5)->ShowTalkBox();
-    EXPECT_EQ(asked, (std::vector<Reward::Type>{Reward::Type::CASilver}));
-    EXPECT_FALSE(TooltipContainer::IsShowing());
+    EXPECT_EQ(shown, (std::vector<const PackCardData*>{&silver}));
+    EXPECT_FALSE(TooltipContainer::IsShowing()) << "no text tooltip besides";
 }
 
 }  // namespace
