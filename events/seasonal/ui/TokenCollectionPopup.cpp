@@ -120,8 +120,13 @@ void TokenCollectionPopup::InitTokenItem() {
     _syncedStageCount = count;
     _usingAdjustedStages = config && config->IsUsingAdjustedStages();
     ClearFocus();
+    // Hidden first: a destroyed item stays in the list's layout until the frame ends, and the
+    // scroll at the end of this frame must measure the new list only.
     for (const auto& ref : tokenItems)
-        if (TokenItem* item = ref.Get()) platform::Object::Destroy(&item->gameObject());
+        if (TokenItem* item = ref.Get()) {
+            item->gameObject().SetActive(false);
+            platform::Object::Destroy(&item->gameObject());
+        }
     tokenItems.clear();
     ++builds_;
     platform::Transform* parent = scrollViewContainer ? scrollViewContainer.Get() : &transform();

@@ -22,6 +22,7 @@
 #include "platform/bus/Bus.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ScriptableObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Transform.h"
 #include "platform/localization/LocalizationManager.h"
@@ -33,6 +34,7 @@
 #include "player_data/record/GameData.h"
 #include "support/TempDir.h"
 #include "ui_kit/frames/FrameManager.h"
+#include "ui_kit/frames/PopupAnimations.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UICustomInputModule.h"
 #include "ui_kit/widgets/ResourcesItem.h"
@@ -98,6 +100,7 @@ class TokenCollectionPopupTest : public ::testing::Test {
         TokenCollectionPopup::RegisterTemplates();
     }
     void TearDown() override {
+        PopupAnimationConfig::ResetForTests();
         TooltipContainer::ResetForTests();
         TokenCollectionCardAlbum::isCardCollectionFeature = nullptr;
         TokenCollectionCardAlbum::packCardData = nullptr;
@@ -241,8 +244,14 @@ TEST_F(TokenCollectionPopupTest, TheCardAlbumsListReplacesTheItemsWithinAFrameAn
 }
 
 TEST_F(TokenCollectionPopupTest, TheEndOfThePreStartPeriodClosesThePopupAtOnce) {
+    // The popup animates as shipped, so a close with its animation would leave it showing a while.
+    auto* animations = platform::ScriptableObject::CreateInstance<PopupAnimationConfig>();
+    animations->popups[TokenCollectionPopup::TemplateName] = PopupAnimationStyle{};
+    PopupAnimationConfig::UseForTests(animations);
     TokenCollectionPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->hideAnimation);
+    engine->RunFrames(30);
     platform::Bus::Send(TokenCollectionGraceDisplayFinishedEvent{"hallo_ween"});
     EXPECT_TRUE(popup->gameObject().activeSelf()) << "another event's end";
     platform::Bus::Send(TokenCollectionGraceDisplayFinishedEvent{"token_collection"});
