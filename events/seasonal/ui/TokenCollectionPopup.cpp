@@ -1,6 +1,6 @@
-// The token collection's main screen and its help: the stage list built from the active stage
-// list, each item's state from the payload's current stage, the scroll to the stage being filled,
-// and the closes (the button, or the end of the pre-start period). The templates are in
+// The token collection's main screen: the stage list built from the active stage list, each
+// item's state from the payload's current stage, the scroll to the stage being filled, and the
+// closes (the button, or the end of the pre-start period). The templates are in
 // TokenCollectionPopupTemplates.cpp.
 #include "events/seasonal/ui/TokenCollectionPopup.h"
 
@@ -18,7 +18,6 @@
 #include "events/seasonal/TokenCollectionService.h"
 #include "events/seasonal/ui/TokenItem.h"
 #include "events/seasonal/ui/TokenStageProgressBar.h"
-#include "platform/anim/Animator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
@@ -263,43 +262,4 @@ void TokenCollectionPopup::ShowToolTipCard(platform::RectTransform* anchor, Rewa
     const PackCardData* data = config->GetPackCardDataByRewardType(type);
     if (!data) return;
     cardPackTooltip(gameObject(), anchor ? anchor->position() : transform().position(), *data);
-}
-
-// ---- the help ----
-
-void TokenCollectionTutorialPopup::Awake() {
-    hookClose_.Bind(btnClose.Get(), this, &TokenCollectionTutorialPopup::OnClose);
-}
-
-void TokenCollectionTutorialPopup::OnDestroy() { hookClose_.Unbind(); }
-
-void TokenCollectionTutorialPopup::OnShow(std::function<void()> onCompleted, bool instant) {
-    FrameBase::OnShow(std::move(onCompleted), instant);
-    // Latched until the close button shows: a tap through the opening does not close it.
-    isClicked = true;
-    if (KitButton* close = btnClose.Get()) close->gameObject().SetActive(false);
-    if (showCloseCoroutine.IsRunning()) StopCoroutine(showCloseCoroutine);
-    showCloseCoroutine = StartCoroutine(ShowClose());
-}
-
-platform::Routine TokenCollectionTutorialPopup::ShowClose() {
-    co_await platform::WaitForNextFrame{};
-    if (platform::Animator* anim = animator.Get()) {
-        const float length = anim->GetCurrentAnimatorStateInfo(0).length;
-        if (length > 0.f) co_await platform::WaitForSeconds{length};
-    }
-    isClicked = false;
-    if (KitButton* close = btnClose.Get()) close->gameObject().SetActive(true);
-    showCloseCoroutine = {};
-}
-
-void TokenCollectionTutorialPopup::OnClose() {
-    if (isClicked) return;
-    isClicked = true;
-    Hide();
-}
-
-bool TokenCollectionTutorialPopup::IsCloseShown() const {
-    const KitButton* close = btnClose.Get();
-    return close && close->gameObject().activeInHierarchy() && !isClicked;
 }
