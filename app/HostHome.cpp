@@ -170,6 +170,7 @@ void HomeVisit::Arrived() {
     pumpkins_.Arrived();
     thanksGiving_.Arrived();
     UmbrellaPopupAnswer::Arrived();
+    tokenCollection_.Arrived();
     std::erase_if(shown_, [](const platform::Ref<FrameBase>& ref) {
         return !ref || !ref->gameObject().activeInHierarchy();
     });
@@ -205,6 +206,7 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         if (!frame->HasOpenWaits() && !flowPaused && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
             !AnniversaryBoardAnswer::Answers(*frame) && !ThanksGivingPopupAnswer::Answers(*frame) &&
             !UmbrellaPopupAnswer::Answers(*frame) &&
+            !TokenCollectionPopupAnswer::Answers(*frame) &&
             !IsCardPackFlowPopup(*frame) && !IsCardOpeningPopup(*frame) && !IsCardChainRewardPopup(*frame) &&
             !IsChestDropPopup(*frame) && !IsCardSeasonPopup(*frame) &&
             !platform::detail::IsA<NoAdsVipPassPopup>(*frame))
@@ -291,6 +293,10 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     if (UmbrellaPopupAnswer::Answers(popup)) {
         UmbrellaPopupAnswer::Answer(popup);
+        return Step::Busy;
+    }
+    if (TokenCollectionPopupAnswer::Answers(popup)) {
+        tokenCollection_.Answer(now, popup);
         return Step::Busy;
     }
     if (MasterPassBoardAnswer::Answers(popup)) {
@@ -530,6 +536,9 @@ HomeVisit::Step HomeVisit::Poll(double now, bool homeReady) {
         return Step::Busy;
     // The umbrella popup, opened from its home button when its badge shows.
     if (smashesPumpkins_ && UmbrellaPopupAnswer::PollHome(now, homeReady) == UmbrellaPopupAnswer::Step::Busy)
+        return Step::Busy;
+    // The token collection's stage list, opened from the home token bar when another stage was reached.
+    if (smashesPumpkins_ && tokenCollection_.PollHome(now, homeReady) == TokenCollectionPopupAnswer::Step::Busy)
         return Step::Busy;
     // Before the screen is ready the Play tap waits too, bounded by the play session.
     if (!homeReady) return Step::Ready;

@@ -30,6 +30,7 @@
 #include "HostMasterPassBoard.h"
 #include "HostHalloweenPopup.h"
 #include "HostThanksGivingPopup.h"
+#include "HostTokenCollectionPopup.h"
 #include "HostWinStreak.h"
 #include "platform/bus/Event.h"
 #include "platform/engine/Object.h"
@@ -165,6 +166,8 @@ class HomeVisit {
     HalloweenPopupAnswer pumpkins_;
     // The Thanksgiving popup from its home button.
     ThanksGivingPopupAnswer thanksGiving_;
+    // The token collection's stage list, from the home token bar or the start popup's Play.
+    TokenCollectionPopupAnswer tokenCollection_;
     // Played visits tap the pumpkin and Thanksgiving home buttons (a command that only looks at
     // home, such as buy, leaves them).
     bool smashesPumpkins_ = false;

@@ -69,9 +69,11 @@
 #include "events/streaks/win_streak/ui/WinStreakTutorialPopup.h"
 #include "events/streaks/win_streak/ui/WinStreakUnlockPopup.h"
 #include "events/cards/CardConfig.h"
+#include "events/cards/ToolTipIAPBonusReward.h"
 #include "events/seasonal/ui/ThanksGivingPopup.h"
 #include "events/seasonal/umbrella/ui/UmbrellaWidgets.h"
 #include "events/seasonal/umbrella/ui/UmbrellaPopup.h"
+#include "events/seasonal/ui/TokenCollectionPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndQuitPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryStartPopup.h"
@@ -432,6 +434,15 @@ void GameScenes::Register(const GameSceneOptions& options) {
     UmbrellaWidgetTemplates::RegisterTemplates();
     // The umbrella missions' screen (the home button and the flow's step open it by class name).
     UmbrellaPopup::RegisterTemplates();
+    // The token collection's stage list with its stage item and its help (the home's token bar
+    // and the start popup's Play open it).
+    TokenCollectionPopup::RegisterTemplates();
+    TokenCollectionPopup::cardPackTooltip = [](platform::GameObject& root, platform::Vector3 position,
+                                               const PackCardData& data) {
+        ToolTipIAPBonusReward* tooltip = root.GetComponentInChildren<ToolTipIAPBonusReward>(true);
+        if (!tooltip) tooltip = ToolTipIAPBonusReward::Build(root);
+        if (tooltip) tooltip->Show(position, data, 1);
+    };
     // The anniversary's start, end and quit popups and its rules popup.
     AnniversaryStartPopup::RegisterTemplates();
     AnniversaryEndPopup::RegisterTemplates();

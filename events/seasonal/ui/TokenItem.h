@@ -3,9 +3,12 @@
 // with both tracks of the season pass's stage rows.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "ui_kit/kit/KitClickHook.h"
 #include "ui_kit/rewards/Reward.h"
 #include "ui_kit/rewards/RewardPreview.h"
 
@@ -15,6 +18,7 @@ namespace platform {
 class Animator;
 class GameObject;
 class Image;
+class Material;
 class RectTransform;
 class Text;
 class Transform;
@@ -24,6 +28,21 @@ class TokenItem : public platform::Behaviour {
   public:
     enum class ItemStatus : int32_t { Lock = 0, CanClaim = 1, Claimed = 2 };
     static constexpr const char* ShakeState = "token_shake";
+    // The placement the reward cell shows its reward for (it picks the chest tooltip's grid).
+    static constexpr const char* RewardPlacementId = "token_collection";
+    static constexpr const char* CollectTooltipTerm = "TOKEN_TOOLTIP_COLLECT";
+    static constexpr const char* InspectEvent = "key_collection_inspect";
+    static constexpr float DoubleTokenScale = 0.7f;
+    static constexpr float CardPackScale = 0.75f;
+
+    // The claimed look (picture and text material) and the open look; a material left unset
+    // keeps the text's own.
+    std::string spriteLandmark1;
+    platform::Ref<platform::Material> presetMaterial1;
+    std::string spriteLandmark2;
+    platform::Ref<platform::Material> presetMaterial2;
+    // Where the amount text of a single booster reward goes.
+    platform::Vector2 boosterOverridePos{0.f, 0.f};
 
     platform::Ref<platform::Image> imgLandmark;
     platform::Ref<platform::Text> txtIndex;
@@ -52,8 +71,20 @@ class TokenItem : public platform::Behaviour {
 
     int32_t StageIndex() const { return stageIndex; }
     ItemStatus CurrentStatus() const { return currentStatus; }
+    bool IsLast() const { return _isLast; }
+    const RewardPreview& CurrentRewardPreview() const { return currentRewardPreview; }
+    // The effect this item carries (none when it carries none).
+    platform::Transform* AttachedFx() const { return attachedFx_.Get(); }
+
+    void Awake() override;
+    void OnDestroy() override;
 
   private:
+    void ApplyRewardVisual();
+    bool IsSingleCardPack() const;
+
+    platform::Ref<platform::Transform> attachedFx_;
+    KitClickHook hookButton_;
     int32_t stageIndex = 0;
     ItemStatus currentStatus = ItemStatus::Lock;
     RewardPreview currentRewardPreview;
