@@ -70,6 +70,9 @@
 #include "events/streaks/win_streak/ui/WinStreakUnlockPopup.h"
 #include "events/cards/CardConfig.h"
 #include "events/seasonal/ui/ThanksGivingPopup.h"
+#include "events/seasonal/umbrella/UmbrellaCardHooks.h"
+#include "events/seasonal/umbrella/UmbrellaHooks.h"
+#include "events/seasonal/umbrella/UmbrellaMissionTracker.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndQuitPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryStartPopup.h"
@@ -425,6 +428,26 @@ void GameScenes::Register(const GameSceneOptions& options) {
         const CardConfigSO* config = CardConfig::Config();
         return config && config->IsInEvent();
     };
+    // The umbrella missions' gameplay hooks (the home button spawns their host once); the card hook
+    // counts the cards the album reports, and the end step's presentation hands over to the
+    // album's pack opening when a pack waits.
+    UmbrellaGameplayHooks::RegisterTemplates();
+    UmbrellaCardHooks::getCardEvent = []() -> platform::Event<int32_t>* {
+        CardConfigSO* config = CardConfig::Config();
+        return config ? &config->EventGetCard : nullptr;
+    };
+    UmbrellaCardHooks::isInEvent = [] {
+        const CardConfigSO* config = CardConfig::Config();
+        return config && config->IsInEvent();
+    };
+    UmbrellaCardHooks::hasPackWaiting = [] {
+        const CardConfigSO* config = CardConfig::Config();
+        CardPackType type{};
+        return config && config->HasCardPackWaitOpen(type);
+    };
+    UmbrellaCardHooks::checkClaimReward = [] {
+        if (CardConfigSO* config = CardConfig::Config()) config->CheckClaimReward();
+    };
     // The anniversary's start, end and quit popups and its rules popup.
     AnniversaryStartPopup::RegisterTemplates();
     AnniversaryEndPopup::RegisterTemplates();
@@ -526,6 +549,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &LabelFonts::RegisterAtStartup);
     // The no-ads pass's level-start gift, once the first scene is there.
     platform::StartupHooks::Register(platform::StartupPhase::AfterFirstSceneLoad, &NoAdsVipPass::RegisterHooks);
+    // The umbrella missions count from the first scene on while the event runs.
+    platform::StartupHooks::Register(platform::StartupPhase::AfterFirstSceneLoad, &UmbrellaMissionTracker::AutoInit);
     platform::SceneManager::RegisterScene(GameEntry::HomeScene, [] { BuildHome(); });
     if (options.levelScene)
         platform::SceneManager::RegisterScene(GameEntry::GameplayScene, [] { GameplayScene::Build(); });
