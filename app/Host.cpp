@@ -14,6 +14,7 @@
 #include "HostHalloweenOffer.h"
 #include "HostMasterPass.h"
 #include "HostThanksGiving.h"
+#include "HostUmbrella.h"
 #include "HostTokenCollection.h"
 #include "HostPickYourPoison.h"
 #include "HostPreLevel.h"
@@ -771,6 +772,10 @@ class PlaySession {
                 if (winLinePending_ && (!SplashItem::IsSplashing() || scene != GameEntry::GameplayScene ||
                                         (manager && !manager->IsGameOver())))
                     PrintWinLine();
+                // A reward taken by its ad prints no win line: the umbrella line goes out as the
+                // popup is left.
+                if (!winLinePending_ && (scene == GameEntry::HomeScene || (manager && !manager->IsGameOver())))
+                    umbrellaCounters_.WinSettled();
                 if (scene == GameEntry::HomeScene) {
                     ReachedHome(now);
                 } else if (scene == GameEntry::GameplayScene && manager && !manager->IsGameOver() &&
@@ -1456,6 +1461,7 @@ class PlaySession {
         levelStart_ = now;
         halloweenCandies_.LevelStarted();
         passTokens_.LevelStarted();
+        umbrellaCounters_.LevelStarted();
         player_.Reset();  // keeps whether it uses boosters
         // The run's levels count every level played to its end, a retried one again.
         givingUp_ = loseLevels_.count(played_ + 1) > 0;
@@ -1504,6 +1510,7 @@ class PlaySession {
         passTokens_.LevelEnded(won);
         thanksGivingCounters_.LevelEnded(won);
         tokenKeys_.LevelEnded(won);
+        umbrellaCounters_.LevelEnded(won);
         // Progress is kept at once: a run stopped later still continues from here next time.
         GameData::Save(true);
         if (auto* store = platform::Engine::CurrentStore()) store->Flush();
@@ -1569,6 +1576,7 @@ class PlaySession {
     MasterPassLines passTokens_;
     ThanksGivingLevelLines thanksGivingCounters_;
     TokenKeyLines tokenKeys_;
+    UmbrellaLevelLines umbrellaCounters_;
     int played_ = 0;
     int levelsWon_ = 0;
     HomeInputWatch homeInput_;
@@ -1602,6 +1610,7 @@ class PlaySession {
     void PrintWinLine() {
         winLinePending_ = false;
         Print(fmt::format("win popup: +{} coins ({} icons)", winCoins_, SplashItem::ArrivedIcons() - winIconsBefore_));
+        umbrellaCounters_.WinSettled();
     }
     double lostAt_ = 0;
     double reviveSince_ = 0;
@@ -2048,6 +2057,7 @@ int RunHost(const HostOptions& options) {
             CardTreasuresLines cardTreasures(options.cardAlbum);
             AnniversaryLines anniversary;
             AnniversarySessionLines anniversarySession;
+            UmbrellaLines umbrella;
             StreakAssistLines streakAssist;
             PickYourPoisonLines pickYourPoison(options.nightmareJoined);
             std::optional<PlaySession> play;

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "UmbrellaFixture.h"
+#include "UmbrellaTrackingFixture.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
 #include "events/EventBusMessages.h"
@@ -21,7 +21,7 @@
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/kit/UiTemplate.h"
 
-namespace umbrella_test {
+namespace umbrella_tracking_test {
 namespace {
 
 // The popup as far as the button sees it: it shows and hides.
@@ -37,10 +37,10 @@ class StandInPopup : public UmbrellaPopup {
     }
 };
 
-class UmbrellaButtonTest : public UmbrellaFixture {
+class UmbrellaButtonTest : public UmbrellaTrackingFixture {
   protected:
     void SetUp() override {
-        UmbrellaFixture::SetUp();
+        UmbrellaTrackingFixture::SetUp();
         popupWasRegistered = platform::Templates::Has(UmbrellaPopup::TemplateName);
         platform::Templates::Unregister(UmbrellaPopup::TemplateName);
         UiTemplate::RegisterOnce(UmbrellaPopup::TemplateName, [](platform::GameObject& root) {
@@ -54,7 +54,7 @@ class UmbrellaButtonTest : public UmbrellaFixture {
         KitTooltipManager::ResetForTests();
         platform::Templates::Unregister(UmbrellaPopup::TemplateName);
         if (popupWasRegistered) UmbrellaPopup::RegisterTemplates();
-        UmbrellaFixture::TearDown();
+        UmbrellaTrackingFixture::TearDown();
     }
 
     // The button as the home screen builds it: its badge, countdown and finished look.
@@ -177,4 +177,4 @@ TEST_F(UmbrellaButtonTest, TheTapShowsTheMismatchTooltipOnATurnedBackClockElseOp
 }
 
 }  // namespace
-}  // namespace umbrella_test
+}  // namespace umbrella_tracking_test

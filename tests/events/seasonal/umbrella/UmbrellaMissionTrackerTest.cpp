@@ -5,27 +5,27 @@
 #include <string>
 #include <vector>
 
-#include "UmbrellaFixture.h"
+#include "UmbrellaTrackingFixture.h"
 #include "events/seasonal/anniversary/AnniversaryEvents.h"
 #include "events/seasonal/umbrella/UmbrellaEvents.h"
 #include "events/seasonal/umbrella/UmbrellaHooks.h"
 #include "framework/events/GameConst.h"
 #include "platform/engine/Templates.h"
 
-namespace umbrella_test {
+namespace umbrella_tracking_test {
 namespace {
 
-class UmbrellaTrackingTest : public UmbrellaFixture {
+class UmbrellaTrackingTest : public UmbrellaTrackingFixture {
   protected:
     void SetUp() override {
-        UmbrellaFixture::SetUp();
+        UmbrellaTrackingFixture::SetUp();
         UmbrellaCardHooks::getCardEvent = [this] { return &cardEvent; };
         UmbrellaEvents::OnMissionUpdate.Add(updated);
     }
     void TearDown() override {
         UmbrellaEvents::OnMissionUpdate.Remove(updated);
         if (hooks) platform::Object::DestroyImmediate(hooks);
-        UmbrellaFixture::TearDown();
+        UmbrellaTrackingFixture::TearDown();
     }
     // The hook host with its four hooks on the content's channels, started.
     void MakeHooks() {
@@ -219,4 +219,4 @@ TEST_F(UmbrellaTrackingTest, TheHookHostIsSpawnedOnceFromItsTemplateAndFoundAgai
 }
 
 }  // namespace
-}  // namespace umbrella_test
+}  // namespace umbrella_tracking_test

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "UmbrellaFixture.h"
+#include "UmbrellaTrackingFixture.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
 #include "events/CycleSchedule.h"
@@ -21,7 +21,7 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/UiTemplate.h"
 
-namespace umbrella_test {
+namespace umbrella_tracking_test {
 namespace {
 
 using cycle_test::Local;
@@ -58,10 +58,10 @@ platform::Routine RunToEnd(platform::Routine routine, bool* done) {
     *done = true;
 }
 
-class UmbrellaStepsTest : public UmbrellaFixture {
+class UmbrellaStepsTest : public UmbrellaTrackingFixture {
   protected:
     void SetUp() override {
-        UmbrellaFixture::SetUp();
+        UmbrellaTrackingFixture::SetUp();
         SetLocalNow(Local(2026, 6, 2, 10));
         auto schedule = std::make_shared<SeasonalSchedule>();
         schedule->eventStartTime = Local(2026, 6, 1, 0).ToUnixTimeSeconds();
@@ -88,7 +88,7 @@ class UmbrellaStepsTest : public UmbrellaFixture {
         if (!presentationWasRegistered) platform::Templates::Unregister(PurchaseSuccessPopup::TemplateName);
         platform::Templates::Unregister(UmbrellaPopup::TemplateName);
         if (popupWasRegistered) UmbrellaPopup::RegisterTemplates();
-        UmbrellaFixture::TearDown();
+        UmbrellaTrackingFixture::TearDown();
     }
 
     std::optional<int32_t> Check(HomeFlowStepSO* step) {
@@ -304,4 +304,4 @@ TEST_F(UmbrellaStepsTest, AHandOutThatGrantsNothingClosesAtOnceWithoutAPresentat
 }
 
 }  // namespace
-}  // namespace umbrella_test
+}  // namespace umbrella_tracking_test

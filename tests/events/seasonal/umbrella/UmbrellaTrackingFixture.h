@@ -21,9 +21,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ScriptableObject.h"
 
-namespace umbrella_test {
+namespace umbrella_tracking_test {
 
-class FakeUmbrella : public UmbrellaServiceOps {
+class FakeUmbrellaService : public UmbrellaServiceOps {
   public:
     bool enable = true;
     bool active = true;
@@ -82,7 +82,7 @@ class FakeUmbrella : public UmbrellaServiceOps {
 // Mission ids of the content.
 enum Mission : int32_t { Coins = 0, HardLevels = 1, Cards = 2, Pickaxes = 3, MoreCoins = 4 };
 
-class UmbrellaFixture : public cycle_test::CycleManagerTest {
+class UmbrellaTrackingFixture : public cycle_test::CycleManagerTest {
   protected:
     void SetUp() override {
         CycleManagerTest::SetUp();
@@ -121,9 +121,9 @@ class UmbrellaFixture : public cycle_test::CycleManagerTest {
     // Listeners of the tracker on a channel.
     size_t Listeners(Mission channel) const { return channels[channel]->TypedListenerCount(); }
 
-    FakeUmbrella fake;
+    FakeUmbrellaService fake;
     UmbrellaConfigSO* config = nullptr;
     Observer::IntEvent* channels[4] = {};
 };
 
-}  // namespace umbrella_test
+}  // namespace umbrella_tracking_test
