@@ -10,6 +10,7 @@
 #include "events/seasonal/umbrella/UmbrellaEvents.h"
 #include "events/seasonal/umbrella/UmbrellaHooks.h"
 #include "framework/events/GameConst.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Templates.h"
 
 namespace umbrella_tracking_test {
@@ -215,6 +216,32 @@ TEST_F(UmbrellaTrackingTest, TheHookHostIsSpawnedOnceFromItsTemplateAndFoundAgai
     b->hooksTemplate.clear();
     b->EnsureGameplayHooks();
     EXPECT_EQ(UmbrellaButton::HooksInstance(), nullptr);
+    if (!registered) platform::Templates::Unregister(UmbrellaGameplayHooks::TemplateName);
+}
+
+TEST_F(UmbrellaTrackingTest, TheTrackerAndTheHookHostOutliveASceneLoadAndKeepCounting) {
+    const bool registered = platform::Templates::Has(UmbrellaGameplayHooks::TemplateName);
+    UmbrellaGameplayHooks::RegisterTemplates();
+    auto* button = platform::GameObject::Create("Button")->AddComponent<UmbrellaButton>();
+    button->hooksTemplate = UmbrellaGameplayHooks::TemplateName;
+    button->EnsureGameplayHooks();
+    const platform::Ref<UmbrellaButton> shownButton(button);
+    platform::Ref<platform::GameObject> host(UmbrellaButton::HooksInstance());
+    ASSERT_TRUE(host);
+    // The shipped channels are the template's; this content counts on them too.
+    auto* coin = host->GetComponent<UmbrellaHookCoin>();
+    coin->hookedEvent = channels[Coins];
+    platform::Ref<UmbrellaMissionTracker> tracker(StartedTracker());
+
+    platform::SceneManager::RegisterScene("UmbrellaTrackingTestScene", [] {});
+    platform::SceneManager::LoadScene("UmbrellaTrackingTestScene");
+    engine->RunFrames(2);
+    ASSERT_TRUE(tracker) << "kept across the load";
+    ASSERT_TRUE(host);
+    EXPECT_FALSE(shownButton) << "the home screen's button went with its scene";
+    GameConst::InvokeChangeCoin(ChangeCoinArgs(true, 90, 90));
+    EXPECT_EQ(fake.Amount(Coins), 90);
+    platform::Object::DestroyImmediate(host.Get());
     if (!registered) platform::Templates::Unregister(UmbrellaGameplayHooks::TemplateName);
 }
 
