@@ -70,9 +70,6 @@
 #include "events/streaks/win_streak/ui/WinStreakUnlockPopup.h"
 #include "events/cards/CardConfig.h"
 #include "events/seasonal/ui/ThanksGivingPopup.h"
-#include "events/seasonal/umbrella/UmbrellaCardHooks.h"
-#include "events/seasonal/umbrella/UmbrellaHooks.h"
-#include "events/seasonal/umbrella/UmbrellaMissionTracker.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndQuitPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryStartPopup.h"
@@ -106,6 +103,9 @@
 #include "events/streaks/season_pass/ui/MasterPassUnlockPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryPopup.h"
+#include "events/seasonal/umbrella/UmbrellaCardHooks.h"
+#include "events/seasonal/umbrella/UmbrellaHooks.h"
+#include "events/seasonal/umbrella/UmbrellaMissionTracker.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/black_friday/BlackFridayDealPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
@@ -428,6 +428,14 @@ void GameScenes::Register(const GameSceneOptions& options) {
         const CardConfigSO* config = CardConfig::Config();
         return config && config->IsInEvent();
     };
+    // The anniversary's start, end and quit popups and its rules popup.
+    AnniversaryStartPopup::RegisterTemplates();
+    AnniversaryEndPopup::RegisterTemplates();
+    AnniversaryEndQuitPopup::RegisterTemplates();
+    AnniversaryTutorialPopup::RegisterTemplates();
+    // The anniversary board (the home button opens it by class name, the home-flow steps by the
+    // authored name).
+    AnniversaryPopup::RegisterTemplates();
     // The umbrella missions' gameplay hooks (the home button spawns their host once); the card hook
     // counts the cards the album reports, and the end step's presentation hands over to the
     // album's pack opening when a pack waits.
@@ -448,14 +456,6 @@ void GameScenes::Register(const GameSceneOptions& options) {
     UmbrellaCardHooks::checkClaimReward = [] {
         if (CardConfigSO* config = CardConfig::Config()) config->CheckClaimReward();
     };
-    // The anniversary's start, end and quit popups and its rules popup.
-    AnniversaryStartPopup::RegisterTemplates();
-    AnniversaryEndPopup::RegisterTemplates();
-    AnniversaryEndQuitPopup::RegisterTemplates();
-    AnniversaryTutorialPopup::RegisterTemplates();
-    // The anniversary board (the home button opens it by class name, the home-flow steps by the
-    // authored name).
-    AnniversaryPopup::RegisterTemplates();
     // The no-ads bundle offer (the banner button, the home screen and the home flow open it).
     NoAdsPopup::RegisterTemplate();
     // The no-ads VIP pass: its popup, the information after a purchase, and its group in the shop.
