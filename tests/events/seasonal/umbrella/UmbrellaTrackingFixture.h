@@ -1,5 +1,5 @@
 #pragma once
-// The umbrella missions' run-time pieces over a fresh engine (device zone UTC+7, settable clock,
+// The umbrella missions' run-time parts over a fresh engine (device zone UTC+7, settable clock,
 // cycle manager, player record) with the service answered by a stand-in: a record and a content
 // of the test's own, and switches for what the service would decide (active, clock refused, what
 // is claimable, what the end hands out). The content has four missions on their own channels
