@@ -14,6 +14,7 @@
 #include "HostHalloweenOffer.h"
 #include "HostMasterPass.h"
 #include "HostThanksGiving.h"
+#include "HostUmbrella.h"
 #include "HostTokenCollection.h"
 #include "HostTokenBar.h"
 #include "HostPickYourPoison.h"
@@ -772,6 +773,10 @@ class PlaySession {
                 if (winLinePending_ && (!SplashItem::IsSplashing() || scene != GameEntry::GameplayScene ||
                                         (manager && !manager->IsGameOver())))
                     PrintWinLine();
+                // A reward taken by its ad prints no win line: the umbrella line goes out as the
+                // popup is left.
+                if (!winLinePending_ && (scene == GameEntry::HomeScene || (manager && !manager->IsGameOver())))
+                    umbrellaCounters_.WinSettled();
                 if (scene == GameEntry::HomeScene) {
                     ReachedHome(now);
                 } else if (scene == GameEntry::GameplayScene && manager && !manager->IsGameOver() &&
@@ -1457,6 +1462,7 @@ class PlaySession {
         levelStart_ = now;
         halloweenCandies_.LevelStarted();
         passTokens_.LevelStarted();
+        umbrellaCounters_.LevelStarted();
         player_.Reset();  // keeps whether it uses boosters
         // The run's levels count every level played to its end, a retried one again.
         givingUp_ = loseLevels_.count(played_ + 1) > 0;
@@ -1505,6 +1511,7 @@ class PlaySession {
         passTokens_.LevelEnded(won);
         thanksGivingCounters_.LevelEnded(won);
         tokenKeys_.LevelEnded(won);
+        umbrellaCounters_.LevelEnded(won);
         // Progress is kept at once: a run stopped later still continues from here next time.
         GameData::Save(true);
         if (auto* store = platform::Engine::CurrentStore()) store->Flush();
@@ -1570,6 +1577,7 @@ class PlaySession {
     MasterPassLines passTokens_;
     ThanksGivingLevelLines thanksGivingCounters_;
     TokenKeyLines tokenKeys_;
+    UmbrellaLevelLines umbrellaCounters_;
     int played_ = 0;
     int levelsWon_ = 0;
     HomeInputWatch homeInput_;
@@ -1603,6 +1611,7 @@ class PlaySession {
     void PrintWinLine() {
         winLinePending_ = false;
         Print(fmt::format("win popup: +{} coins ({} icons)", winCoins_, SplashItem::ArrivedIcons() - winIconsBefore_));
+        umbrellaCounters_.WinSettled();
     }
     double lostAt_ = 0;
     double reviveSince_ = 0;
@@ -2050,6 +2059,7 @@ int RunHost(const HostOptions& options) {
             AnniversaryLines anniversary;
             AnniversarySessionLines anniversarySession;
             TokenBarLines tokenBar;
+            UmbrellaLines umbrella;
             StreakAssistLines streakAssist;
             PickYourPoisonLines pickYourPoison(options.nightmareJoined);
             std::optional<PlaySession> play;

@@ -107,6 +107,9 @@
 #include "events/streaks/season_pass/ui/MasterPassUnlockPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryPopup.h"
+#include "events/seasonal/umbrella/UmbrellaCardHooks.h"
+#include "events/seasonal/umbrella/UmbrellaHooks.h"
+#include "events/seasonal/umbrella/UmbrellaMissionTracker.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/offers/black_friday/BlackFridayDealPopup.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPopup.h"
@@ -451,6 +454,26 @@ void GameScenes::Register(const GameSceneOptions& options) {
     // The anniversary board (the home button opens it by class name, the home-flow steps by the
     // authored name).
     AnniversaryPopup::RegisterTemplates();
+    // The umbrella missions' gameplay hooks (the home button spawns their host once); the card hook
+    // counts the cards the album reports, and the end step's presentation hands over to the
+    // album's pack opening when a pack waits.
+    UmbrellaGameplayHooks::RegisterTemplates();
+    UmbrellaCardHooks::getCardEvent = []() -> platform::Event<int32_t>* {
+        CardConfigSO* config = CardConfig::Config();
+        return config ? &config->EventGetCard : nullptr;
+    };
+    UmbrellaCardHooks::isInEvent = [] {
+        const CardConfigSO* config = CardConfig::Config();
+        return config && config->IsInEvent();
+    };
+    UmbrellaCardHooks::hasPackWaiting = [] {
+        const CardConfigSO* config = CardConfig::Config();
+        CardPackType type{};
+        return config && config->HasCardPackWaitOpen(type);
+    };
+    UmbrellaCardHooks::checkClaimReward = [] {
+        if (CardConfigSO* config = CardConfig::Config()) config->CheckClaimReward();
+    };
     // The no-ads bundle offer (the banner button, the home screen and the home flow open it).
     NoAdsPopup::RegisterTemplate();
     // The no-ads VIP pass: its popup, the information after a purchase, and its group in the shop.
@@ -544,6 +567,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &LabelFonts::RegisterAtStartup);
     // The no-ads pass's level-start gift, once the first scene is there.
     platform::StartupHooks::Register(platform::StartupPhase::AfterFirstSceneLoad, &NoAdsVipPass::RegisterHooks);
+    // The umbrella missions count from the first scene on while the event runs.
+    platform::StartupHooks::Register(platform::StartupPhase::AfterFirstSceneLoad, &UmbrellaMissionTracker::AutoInit);
     platform::SceneManager::RegisterScene(GameEntry::HomeScene, [] { BuildHome(); });
     if (options.levelScene)
         platform::SceneManager::RegisterScene(GameEntry::GameplayScene, [] { GameplayScene::Build(); });

@@ -17,6 +17,7 @@
 #include "events/nightmare/NightmareHomeHooks.h"
 #include "events/seasonal/anniversary/AnniversaryEventHomeFlowSteps.h"
 #include "events/seasonal/ThanksGivingHomeFlowSteps.h"
+#include "events/seasonal/umbrella/UmbrellaHomeFlowSteps.h"
 #include "events/seasonal/WelcomeBackHomeFlowSteps.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
@@ -76,6 +77,7 @@ void HomeFlow() {
     RegisterNotificationsHomeFlowSteps();
     RegisterWelcomeBackHomeFlowSteps();
     RegisterThanksGivingHomeFlowSteps();
+    RegisterUmbrellaHomeFlowSteps();
     RegisterNoAdsHomeFlowSteps();
     RegisterLevelKitsHomeFlowSteps();
     RegisterWomenDayHomeFlowSteps();

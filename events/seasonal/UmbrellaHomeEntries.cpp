@@ -3,15 +3,21 @@
 #include <string>
 #include <utility>
 
+#include "events/TimerEvent.h"
 #include "events/UserEventCycleSnapshot.h"
+#include "events/seasonal/umbrella/UmbrellaHooks.h"
 #include "events/seasonal/umbrella/UmbrellaMissionTracker.h"
 #include "events/seasonal/umbrella/UmbrellaService.h"
+#include "events/seasonal/umbrella/ui/UmbrellaButton.h"
+#include "framework/util/TMPLocalizeUtils.h"
 #include "home/screen/HomeFrame.h"
 #include "home/screen/HomeLiveOps.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "player_data/cloud/EventIds.h"
+#include "ui_kit/kit/UiTemplate.h"
 
 bool UmbrellaHomeOps::UmbrellaIsEnable() {
     return UmbrellaService::IsEnable();
@@ -52,9 +58,34 @@ constexpr int32_t EndSessionOrder = 1200;
 constexpr int32_t RefreshOrder = 900;
 constexpr int32_t ReopenOrder = 200;
 constexpr const char* ButtonName = "BtnUmbrella";
+constexpr const char* DotName = "UmbrellaNotiIcon";
+// The finished look: every stage, box and the final reward taken.
+constexpr const char* FinishedTerm = "TOKEN_TIMER_FINISHED";
 
+// The button with its badge, its countdown below it and the finished look in the countdown's place;
+// the component draws them and makes sure the gameplay hooks run once the event is live.
 void BuildButton(HomeEntryBuild& build) {
-    if (build.rightColumn) build.button(*build.rightColumn, "RightButtons", ButtonName, "Party");
+    if (!build.rightColumn) return;
+    platform::Button* button = build.button(*build.rightColumn, "RightButtons", ButtonName, "Party");
+    platform::GameObject& object = button->gameObject();
+    platform::GameObject* dot = build.dot(*button, std::string("RightButtons/") + ButtonName, DotName);
+    platform::GameObject* timerObject = UiTemplate::Child(object, "Timer", {0, -44}, {130, 40});
+    auto* timer = timerObject->AddComponent<TimerEvent>();
+    timer->eventId = EventIds::Umbrella;
+    timer->enableClockAnim = false;
+    platform::Text* time = UiTemplate::TextChild(*timerObject, "TxtTime", {0, 0}, {130, 40}, "");
+    time->SetRaycastTarget(false);
+    timer->txt = time;
+    platform::GameObject* finished = UiTemplate::Child(object, "Finished", {0, -44}, {130, 40});
+    platform::Text* done = UiTemplate::TextChild(*finished, "TxtFinished", {0, 0}, {130, 40},
+                                                 TMPLocalizeUtils::GetLocalizedString(FinishedTerm));
+    done->SetRaycastTarget(false);
+    finished->SetActive(false);
+    auto* umbrella = object.AddComponent<UmbrellaButton>();
+    umbrella->umbrellaNotiIcon = dot;
+    umbrella->timerEvent = timerObject;
+    umbrella->finishedObject = finished;
+    umbrella->hooksTemplate = UmbrellaGameplayHooks::TemplateName;
 }
 
 void Join(HomeFrame& frame) {

@@ -44,6 +44,10 @@ class UmbrellaHookCard : public UmbrellaHook {
   public:
     void Hook() override;
     void Unhook() override;
+
+  private:
+    // The card event joined by Hook, left by Unhook.
+    platform::Event<int32_t>* cardEvent_ = nullptr;
 };
 
 // Coins added to the balance (by any source); spending and refreshes raise nothing.

@@ -10,6 +10,7 @@
 
 #include "framework/events/EventChannel.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 struct UmbrellaMissionDefinition;
 
@@ -27,6 +28,9 @@ class UmbrellaMissionTracker : public platform::Behaviour {
 
         int32_t MissionId;
         const UmbrellaMissionDefinition* MissionConfig;
+        // The channel it was added to, so it comes off that channel even when the configuration
+        // it was read from is gone by then.
+        platform::Ref<Observer::IntEvent> Channel;
 
       private:
         UmbrellaMissionTracker* _tracker;

@@ -5,6 +5,7 @@
 // (the clock-mismatch tooltip while the clock is turned back). Enabling it makes sure the
 // gameplay hook host exists.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/bus/Event.h"
@@ -12,9 +13,12 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
+struct CycleWindowUpdatedEvent;
+struct EventExpiredEvent;
 namespace platform {
+class Button;
 class GameObject;
-}
+}  // namespace platform
 
 class UmbrellaButton : public platform::Behaviour {
   public:
@@ -25,6 +29,9 @@ class UmbrellaButton : public platform::Behaviour {
     platform::Ref<platform::GameObject> finishedObject;
     // The hook host's template name ("" for none).
     std::string hooksTemplate;
+
+    UmbrellaButton();
+    ~UmbrellaButton() override;
 
     void Awake() override;
     void OnEnable() override;
@@ -39,8 +46,24 @@ class UmbrellaButton : public platform::Behaviour {
     bool UpdateActiveState();
     void UpdateState();
     void EnsureGameplayHooks();
+    // The bus messages of the event's cycle: an expiry or a moved window of "party_duties" redraws.
+    void React(const EventExpiredEvent& message);
+    void React(const CycleWindowUpdatedEvent& message);
+    bool IsRefreshing() const { return refreshRoutine_.IsRunning(); }
     // The spawned hook host (none before the first spawn).
     static platform::GameObject* HooksInstance();
     // Forgets the spawned host (a test that destroyed its scene).
     static void ResetHooksInstanceForTests();
+
+  private:
+    struct BusListener;
+    platform::Routine RefreshRoutine();
+    void Subscribe();
+    void Unsubscribe();
+
+    std::unique_ptr<BusListener> bus_;
+    platform::Ref<platform::Button> button_;
+    platform::RoutineHandle refreshRoutine_;
+    bool listening_ = false;
+    bool subscribed_ = false;
 };
