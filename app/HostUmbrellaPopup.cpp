@@ -33,6 +33,8 @@ struct State {
     int printedStages = 0;
     // The taps tried this visit: (stage, mission) claims, stage buttons, boxes, the final reward.
     std::set<std::pair<int, int>> claims;
+    // Claims tapped and not yet seen recorded: a tap reaches its button on a later frame.
+    std::vector<std::pair<int, int>> pendingClaims;
     std::set<int> focused;
     std::set<int> boxes;
     bool finalTried = false;
@@ -65,7 +67,14 @@ void PrintNews(UmbrellaPopup& popup) {
         state.popup = &popup;
         state.printedHandOuts = popup.HandOuts();
         state.printedStages = popup.FinishedStages();
+        state.pendingClaims.clear();
     }
+    const UmbrellaConfigSO* config = UmbrellaPopup::source.Config();
+    std::erase_if(state.pendingClaims, [config](const std::pair<int, int>& claim) {
+        if (!UmbrellaService::IsMissionCompleted(claim.second, claim.first)) return false;
+        Print(fmt::format("umbrella: claimed {} stage {}", MissionLabel(config, claim.second), claim.first + 1));
+        return true;
+    });
     // The stages one change finished are consecutive, ending at the last one.
     const int fresh = popup.FinishedStages() - state.printedStages;
     for (int k = fresh - 1; k >= 0; --k)
@@ -83,7 +92,7 @@ void PrintNews(UmbrellaPopup& popup) {
 }
 
 // A claim tapped in the focused stage; true when a tap was made.
-bool TapClaim(UmbrellaPopup& popup, const UmbrellaConfigSO* config) {
+bool TapClaim(UmbrellaPopup& popup) {
     const int stage = popup.CurrentFocusStageIndex();
     for (size_t m = 0; m < popup.missions.size(); ++m) {
         UmbrellaMissionUI* row = popup.missions[m].Get();
@@ -92,8 +101,7 @@ bool TapClaim(UmbrellaPopup& popup, const UmbrellaConfigSO* config) {
         if (!UmbrellaService::IsMissionClaimable(mission, stage)) continue;
         state.claims.insert({stage, mission});
         if (!TapButton(InnerButton(row->claimButton))) continue;
-        if (UmbrellaService::IsMissionCompleted(mission, stage))
-            Print(fmt::format("umbrella: claimed {} stage {}", MissionLabel(config, mission), stage + 1));
+        state.pendingClaims.emplace_back(stage, mission);
         return true;
     }
     return false;
@@ -148,7 +156,7 @@ void UmbrellaPopupAnswer::Answer(FrameBase& frame) {
         if (overlay && TapButton(InnerButton(overlay->closeBtn))) return;
     }
     const UmbrellaConfigSO* config = UmbrellaPopup::source.Config();
-    if (TapClaim(*popup, config) || TapStageWithClaim(*popup, config) || TapBox(*popup) || TapFinalReward(*popup))
+    if (TapClaim(*popup) || TapStageWithClaim(*popup, config) || TapBox(*popup) || TapFinalReward(*popup))
         return;
     TapButton(InnerButton(popup->closeButton));
 }
@@ -179,6 +187,7 @@ UmbrellaPopupAnswer::Step UmbrellaPopupAnswer::PollHome(double now, bool homeRea
 void UmbrellaPopupAnswer::Arrived() {
     state.looked = false;
     state.claims.clear();
+    state.pendingClaims.clear();
     state.focused.clear();
     state.boxes.clear();
     state.finalTried = false;
