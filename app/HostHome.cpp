@@ -21,6 +21,7 @@
 #include "HostMasterPass.h"
 #include "HostPurchaseBonus.h"
 #include "HostThanksGivingPopup.h"
+#include "HostTokenUnlockPopup.h"
 #include "HostSupport.h"
 #include "HostVisits.h"
 #include "ui_kit/rewards/Reward.h"
@@ -202,6 +203,7 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         // whoever opened them.
         if (!frame->HasOpenWaits() && !flowPaused && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
             !AnniversaryBoardAnswer::Answers(*frame) && !ThanksGivingPopupAnswer::Answers(*frame) &&
+            !TokenUnlockPopupAnswer::Answers(*frame) &&
             !IsCardPackFlowPopup(*frame) && !IsCardOpeningPopup(*frame) && !IsCardChainRewardPopup(*frame) &&
             !IsChestDropPopup(*frame) && !IsCardSeasonPopup(*frame) &&
             !platform::detail::IsA<NoAdsVipPassPopup>(*frame))
@@ -284,6 +286,10 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     if (ThanksGivingPopupAnswer::Answers(popup)) {
         ThanksGivingPopupAnswer::Answer(popup);
+        return Step::Busy;
+    }
+    if (TokenUnlockPopupAnswer::Answers(popup)) {
+        TokenUnlockPopupAnswer::Answer(popup);
         return Step::Busy;
     }
     if (MasterPassBoardAnswer::Answers(popup)) {

@@ -17,6 +17,7 @@
 #include "events/nightmare/NightmareHomeHooks.h"
 #include "events/seasonal/anniversary/AnniversaryEventHomeFlowSteps.h"
 #include "events/seasonal/ThanksGivingHomeFlowSteps.h"
+#include "events/seasonal/TokenCollectionStepSO.h"
 #include "events/seasonal/WelcomeBackHomeFlowSteps.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
@@ -86,6 +87,7 @@ void HomeFlow() {
     RegisterCardTreasuresHomeFlowSteps();
     RegisterAnniversaryHomeFlowSteps();
     RegisterAnniversaryEventHomeFlowSteps();
+    RegisterTokenCollectionHomeFlowSteps();
     RegisterPickYourPoisonHomeFlowSteps();
     RegisterRecurringHomeFlowSteps();
     RegisterRotationHomeFlowSteps();
