@@ -12,7 +12,9 @@
 #include "events/seasonal/TokenCollectionFixture.h"
 #include "events/seasonal/TokenCollectionStepSO.h"
 #include "events/seasonal/ui/TokenCollectionPopup.h"
+#include "analytics/Metricove.h"
 #include "home/flow/HomeFlowManager.h"
+#include "home/widgets/ButtonPlayHome.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
@@ -202,6 +204,18 @@ TEST_F(TokenCollectionUnlockPopupTest, FirstStartPlayWithoutAMainPopupLetsTheFlo
     engine->RunFrames(60);
     EXPECT_FALSE(flow->IsPaused());
     EXPECT_EQ(next->ran, 1);
+}
+
+TEST_F(TokenCollectionUnlockPopupTest, ResumePlayStartsTheNextLevelOnceThePopupHid) {
+    auto* play = platform::GameObject::Create("ButtonPlayHome")->AddComponent<ButtonPlayHome>();
+    ASSERT_NE(play, nullptr);
+    Metricove::Data().PlayType = PlayType::home;
+    TokenCollectionUnlockPopup* popup = Open([](TokenCollectionUnlockPopup* p) { p->Init(false); });
+    ASSERT_TRUE(Tap(popup->btnStartPlay));
+    engine->RunFrames(2);
+    EXPECT_FALSE(popup->gameObject().activeSelf());
+    EXPECT_EQ(Metricove::Data().PlayType, PlayType::token_collection);
+    EXPECT_EQ(MainPopup(), nullptr) << "only a first start leads into the main popup";
 }
 
 TEST_F(TokenCollectionUnlockPopupTest, LogsTheExpiryOfItsOwnEventOnly) {
