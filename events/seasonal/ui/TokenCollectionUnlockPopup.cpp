@@ -13,6 +13,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 
@@ -151,13 +152,16 @@ void TokenCollectionUnlockPopup::OnBtnPlayClick() {
     if (Metricove::Exists())
         if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::key_collection))
             feature->SetOpenType(FeatureData::OpenTypeEnum::Auto);
+    // A build without the main popup's template opens nothing: a flow held for it would stay
+    // paused for good.
     FrameManager* frames = FrameManager::Instance();
-    TokenCollectionPopup* main = frames ? frames->Push<TokenCollectionPopup>() : nullptr;
+    TokenCollectionPopup* main = frames && platform::Templates::Has(TokenCollectionPopup::TemplateName)
+                                     ? frames->Push<TokenCollectionPopup>()
+                                     : nullptr;
     if (main) {
         main->SetActionHide([](FrameBase*) { ResumeFlowAtStartStep(); });
     } else {
-        // Nothing to wait for: a flow held for it would stay paused for good.
-        platform::Debug::LogWarning("TokenCollectionUnlockPopup: no TokenCollectionPopup to open; the home flow goes on");
+        platform::Debug::Log("TokenCollectionUnlockPopup: no TokenCollectionPopup to open; the home flow goes on");
         ResumeFlowAtStartStep();
     }
     RuzIRE::AddTrackingEventFirebase("key_collection_popup_open");
