@@ -22,6 +22,7 @@
 #include "HostPurchaseBonus.h"
 #include "HostThanksGivingPopup.h"
 #include "HostUmbrellaPopup.h"
+#include "HostTokenUnlockPopup.h"
 #include "HostSupport.h"
 #include "HostVisits.h"
 #include "ui_kit/rewards/Reward.h"
@@ -207,6 +208,7 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
             !AnniversaryBoardAnswer::Answers(*frame) && !ThanksGivingPopupAnswer::Answers(*frame) &&
             !UmbrellaPopupAnswer::Answers(*frame) &&
             !TokenCollectionPopupAnswer::Answers(*frame) &&
+            !TokenUnlockPopupAnswer::Answers(*frame) &&
             !IsCardPackFlowPopup(*frame) && !IsCardOpeningPopup(*frame) && !IsCardChainRewardPopup(*frame) &&
             !IsChestDropPopup(*frame) && !IsCardSeasonPopup(*frame) &&
             !platform::detail::IsA<NoAdsVipPassPopup>(*frame))
@@ -297,6 +299,10 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     if (TokenCollectionPopupAnswer::Answers(popup)) {
         tokenCollection_.Answer(now, popup);
+        return Step::Busy;
+    }
+    if (TokenUnlockPopupAnswer::Answers(popup)) {
+        TokenUnlockPopupAnswer::Answer(popup);
         return Step::Busy;
     }
     if (MasterPassBoardAnswer::Answers(popup)) {

@@ -74,6 +74,7 @@
 #include "events/seasonal/umbrella/ui/UmbrellaWidgets.h"
 #include "events/seasonal/umbrella/ui/UmbrellaPopup.h"
 #include "events/seasonal/ui/TokenCollectionPopup.h"
+#include "events/seasonal/ui/TokenCollectionUnlockPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndQuitPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryStartPopup.h"
@@ -425,6 +426,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     WinStreakPopup::RegisterTemplates();
     WinStreakUnlockPopup::RegisterTemplates();
     WinStreakTutorialPopup::RegisterTemplates();
+    // The token collection's start and end popup (its home-flow steps and the home screen open it).
+    TokenCollectionUnlockPopup::RegisterTemplates();
     // The Thanksgiving screen with its mission card; its last stage's card packs wait for their
     // opening while the card album's season runs.
     ThanksGivingPopup::RegisterTemplates();

@@ -18,6 +18,7 @@
 #include "events/seasonal/anniversary/AnniversaryEventHomeFlowSteps.h"
 #include "events/seasonal/ThanksGivingHomeFlowSteps.h"
 #include "events/seasonal/umbrella/UmbrellaHomeFlowSteps.h"
+#include "events/seasonal/TokenCollectionStepSO.h"
 #include "events/seasonal/WelcomeBackHomeFlowSteps.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
@@ -88,6 +89,7 @@ void HomeFlow() {
     RegisterCardTreasuresHomeFlowSteps();
     RegisterAnniversaryHomeFlowSteps();
     RegisterAnniversaryEventHomeFlowSteps();
+    RegisterTokenCollectionHomeFlowSteps();
     RegisterPickYourPoisonHomeFlowSteps();
     RegisterRecurringHomeFlowSteps();
     RegisterRotationHomeFlowSteps();

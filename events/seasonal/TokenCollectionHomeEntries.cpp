@@ -8,12 +8,18 @@
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/ui/TokenCollectionPopup.h"
 #include "events/seasonal/TokenCollectionService.h"
+#include "events/seasonal/ui/TokenCollectionKeyIcons.h"
 #include "events/seasonal/ui/TokenCollectionUnlockPopup.h"
 #include "events/seasonal/ui/TokenStageProgressBar.h"
+#include "framework/util/TMPLocalizeUtils.h"
+#include "home/screen/HomeEntries.h"
+#include "home/screen/HomeFrame.h"
 #include "home/screen/HomeTokenCollection.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
+#include "platform/engine/Transform.h"
+#include "platform/localization/LocalizedText.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -23,6 +29,7 @@
 #include "ui_kit/kit/UiTemplate.h"
 #include "ui_kit/widgets/ResourcesItem.h"
 #include "ui_kit/frames/FrameManager.h"
+#include "ui_kit/kit/UiLayout.h"
 
 namespace {
 
@@ -144,11 +151,18 @@ platform::Routine ShowEndPopup(bool completed) {
         [completed](TokenCollectionUnlockPopup* popup) { popup->InitEnd(completed); });
 }
 
+// A first start: the first-open mark is set when the popup hides (the screen may have set it
+// already; it stays set), after what was to run at its hiding before.
 void ConfigureBoundaryPopup(TokenCollectionUnlockPopup& popup) {
     std::function<void(FrameBase*)> previous = popup.GetActionHide();
     popup.Init(true);
     popup.SetActionHide([previous](FrameBase* frame) {
         if (previous) previous(frame);
+        if (const std::shared_ptr<TokenPayload> payload = TokenCollectionService::FindPayload();
+            payload && !payload->firstOpenPopup) {
+            payload->firstOpenPopup = true;
+            TokenCollectionService::SavePayload(payload);
+        }
     });
 }
 
@@ -166,6 +180,52 @@ platform::Routine ShowBoundaryPopup(std::function<bool()> stillWanted) {
             };
         platform::Routine shown = manager->PushAndWait<TokenCollectionUnlockPopup>(std::move(onPushed));
         co_await std::move(shown);
+    }
+}
+
+// ---- the key icons and timers on the home's token bars ----
+
+constexpr const char* kEntryId = "token_collection";
+// After the screen's own set-up of the bars (their buttons bound and hidden).
+constexpr int32_t kPlaceIconsOrder = 60;
+
+// The active bar: its key icon shows the current key type, and the double-key icon with its
+// countdown rides on its corner. The ended bar counts down to the next cycle's start.
+void PlaceKeyIconsAndTimers(HomeFrame& frame) {
+    using L = UiLayout;
+    if (platform::Button* active = frame.tokenBarActive.Get();
+        active && !active->gameObject().GetComponentInChildren<TokenCollectionDoubleKeyIcon>(true)) {
+        platform::GameObject& bar = active->gameObject();
+        if (platform::Transform* key = bar.transform().Find("KeyIcon"))
+            if (auto* image = key->gameObject().GetComponent<platform::Image>()) {
+                auto* keyIcon = key->gameObject().AddComponent<TokenCollectionKeyIcon>();
+                keyIcon->icon = image;
+                keyIcon->setNativeSize = false;
+            }
+        platform::GameObject* doubleKey = UiTemplate::Child(bar, "DoubleKeyIcon");
+        auto* picture = doubleKey->AddComponent<platform::Image>();
+        picture->SetRaycastTarget(false);
+        auto* doubleKeyPicture = doubleKey->AddComponent<TokenCollectionKeyIcon>();
+        doubleKeyPicture->icon = picture;
+        doubleKeyPicture->keyIconType = KeyIconType::Double;
+        doubleKeyPicture->setNativeSize = false;
+        platform::Text* timerText = UiTemplate::TextChild(*doubleKey, "TxtDoubleKeyTimer", {0, 0}, {0, 0}, "");
+        timerText->SetRaycastTarget(false);
+        auto* timer = timerText->gameObject().AddComponent<TokenCollectionDoubleKeyTimer>();
+        timer->timerText = timerText;
+        auto* icon = doubleKey->AddComponent<TokenCollectionDoubleKeyIcon>();
+        icon->timer = timer;
+        L::Apply(bar, {
+            L::At("DoubleKeyIcon", L::TopLeft, {20, 30}, {90, 90}, L::Colored(UiPalette::Coin)),
+            L::At("DoubleKeyIcon/TxtDoubleKeyTimer", L::Bottom, {0, -20}, {200, 44}, L::Label(32)),
+        });
+    }
+    if (platform::Button* ended = frame.tokenBarEnd.Get();
+        ended && !ended->gameObject().GetComponent<TokenCollectionStartNewEventTimer>()) {
+        auto* countdown = ended->gameObject().AddComponent<TokenCollectionStartNewEventTimer>();
+        countdown->textDescription = frame.txtEndTokenCollection;
+        countdown->localizationParamsManager = TMPLocalizeUtils::BindParamTerm(
+            frame.txtEndTokenCollection.Get(), TokenCollectionStartNewEventTimer::DescriptionTerm);
     }
 }
 
@@ -195,6 +255,9 @@ void RegisterTokenCollectionHomeEntries() {
     parts.showEndPopup = &ShowEndPopup;
     parts.showBoundaryPopup = &ShowBoundaryPopup;
     HomeTokenCollection::Register(std::move(parts));
+    HomeEntry entry;
+    entry.awake = {kPlaceIconsOrder, &PlaceKeyIconsAndTimers};
+    HomeEntries::Register(kEntryId, std::move(entry));
     platform::Templates::Register(kHomeKeyTemplate, &BuildHomeKey,
                                   platform::Templates::TransformOf<platform::RectTransform>());
     platform::Templates::Register(kStageRewardTemplate, &BuildStageReward,
@@ -203,6 +266,7 @@ void RegisterTokenCollectionHomeEntries() {
 
 void UnregisterTokenCollectionHomeEntries() {
     HomeTokenCollection::Unregister();
+    HomeEntries::Unregister(kEntryId);
     platform::Templates::Unregister(kHomeKeyTemplate);
     platform::Templates::Unregister(kStageRewardTemplate);
 }

@@ -5,12 +5,20 @@
 
 class TokenCollectionStepSO : public HomeFlowStepSO {
   public:
+    static constexpr const char* StepName = "TokenCollectionStepSO";
+
+    TokenCollectionStepSO() { category = HomeFlowCategory::Utility; }
+
     bool OnCanExecute() override;
     platform::Routine OnExecute() override;
 };
 
 class TokenCollectionEndStepSO : public HomeFlowStepSO {
   public:
+    static constexpr const char* StepName = "TokenCollectionEndStepSO";
+
+    TokenCollectionEndStepSO() { category = HomeFlowCategory::Utility; }
+
     // The step's reason: 1 when every stage was reached, else 0.
     bool OnCanExecute() override;
     platform::Routine OnExecute() override;

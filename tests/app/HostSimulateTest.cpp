@@ -89,8 +89,10 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // The win streak's start step (the unlock popup, then a day's board each day) and following
     // step (the board after the first win); the album's step opens the packs the board's claims
     // put in its queue on the first day; later packs open in the home screen's own claim right
-    // after the purchase that granted them.
-    EXPECT_NE(first.out.find("\nsummary home flow steps: 18 (CardAlbumStepSO 1, "), std::string::npos) << first.out;
+    // after the purchase that granted them. The token collection's start step announces Monday's
+    // new cycle.
+    EXPECT_NE(first.out.find("\nsummary home flow steps: 19 (CardAlbumStepSO 1, "), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find(", TokenCollectionStepSO 1, "), std::string::npos) << first.out;
     EXPECT_NE(first.out.find(", WinStreakFollowingStepSO 1, WinStreakStartStepSO 4)\n"), std::string::npos) << first.out;
     EXPECT_NE(sessions[8].find("session 9 2026-11-03 19:00:"), std::string::npos);
 

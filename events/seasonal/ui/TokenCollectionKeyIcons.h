@@ -4,6 +4,7 @@
 // double-key display), its countdown, and the countdown to the next cycle, which announces that
 // start once per target (TokenCollectionGraceDisplayFinishedEvent).
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "events/seasonal/TokenCollectionConfig.h"
@@ -14,8 +15,11 @@
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
 
+struct ChangeDoubleKeyTimeArgs;
+
 namespace platform {
 class Image;
+class LocalizedText;
 class Text;
 }  // namespace platform
 
@@ -41,6 +45,15 @@ class TokenCollectionDoubleKeyTimer : public platform::Behaviour {
     void QueueRestart();
     void StopTimer();
     bool IsTicking() const;
+
+  private:
+    void HandleChangeDoubleKeyTime(ChangeDoubleKeyTimeArgs args);
+    // Applied while active and enabled; otherwise kept for a later frame.
+    void TryApplyRestart();
+    platform::Routine Tick();
+
+    platform::RoutineHandle _tick;
+    bool _pendingRestart = false;
 };
 
 class TokenCollectionDoubleKeyIcon : public platform::Behaviour {
@@ -60,13 +73,25 @@ class TokenCollectionDoubleKeyIcon : public platform::Behaviour {
     State CurrentState() const { return _currentState; }
 
   private:
+    void HandleChangeDoubleKeyTime(ChangeDoubleKeyTimeArgs args);
+    void HandleTimerFinished() { QueueRefresh(); }
+
     State _currentState = State::Hidden;
     bool _pendingRefresh = false;
+    // The timer subscribed to, so the same one is left again.
+    platform::Ref<TokenCollectionDoubleKeyTimer> _subscribedTimer;
 };
 
 class TokenCollectionStartNewEventTimer : public platform::Behaviour {
   public:
+    static constexpr const char* EventId = "token_collection";
+    // The text's term; its parameter "time" is the countdown.
+    static constexpr const char* DescriptionTerm = "TOKEN_COLLECTION_NEXT_EVENT";
+
     platform::Ref<platform::Text> textDescription;
+    // The localized text of textDescription whose parameter "time" is set; without one the bare
+    // time is written into textDescription.
+    std::shared_ptr<platform::LocalizedText> localizationParamsManager;
 
     // One fixed-rate step: redraws the time to the next cycle's start, announcing it once.
     void FixedUpdate() override;
@@ -74,6 +99,7 @@ class TokenCollectionStartNewEventTimer : public platform::Behaviour {
     void NotifyStartReachedOnce();
 
     std::optional<platform::DateTime> CurrentTarget() const { return currentCountdownTargetLocal; }
+    bool StartReachedNotified() const { return startReachedNotified; }
 
   private:
     std::optional<platform::DateTime> currentCountdownTargetLocal;

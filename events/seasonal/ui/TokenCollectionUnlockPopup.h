@@ -5,8 +5,11 @@
 // was reached. Buttons act once per opening.
 #include <cstdint>
 
+#include "events/EventBusMessages.h"
+#include "platform/bus/Bus.h"
 #include "platform/engine/Object.h"
 #include "ui_kit/frames/FrameBase.h"
+#include "ui_kit/kit/KitClickHook.h"
 
 class KitButton;
 namespace platform {
@@ -41,16 +44,31 @@ class TokenCollectionUnlockPopup : public FrameBase {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     PopupMode Mode() const { return _mode; }
     bool IsFirstStart() const { return _isFirstStart; }
+    bool IsClicked() const { return _isClicked; }
+    // Shows the parts of a mode; a value outside the four is an argument error (ArgumentException).
+    void SetMode(PopupMode mode);
 
   private:
     void OnBtnPlayClick();
     // Shows the parts of the mode; a value outside the four is an argument error.
     void Redraw();
 
+    // The bus messages it hears while enabled; a member of its own, so the popup stays a plain frame.
+    struct Listeners : platform::IListener<EventExpiredEvent>,
+                       platform::IListener<TokenCollectionGraceDisplayFinishedEvent> {
+        void React(const EventExpiredEvent& message) override;
+        void React(const TokenCollectionGraceDisplayFinishedEvent& message) override;
+    };
+
     bool _isClicked = false;
     bool _isFirstStart = false;
     PopupMode _mode = PopupMode::Resume;
+    Listeners listeners_;
+    KitClickHook hookClose_;
+    KitClickHook hookStartPlay_;
+    KitClickHook hookContinue_;
 };
