@@ -30,6 +30,8 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 
+template class CommonLiveOpsFrame<TokenCollectionTutorialPopup>;
+
 namespace {
 
 constexpr FeatureType kFeature = FeatureType::key_collection;

@@ -31,6 +31,10 @@ class Transform;
 class VerticalLayoutGroup;
 }  // namespace platform
 
+// The base is instantiated once, in TokenCollectionPopup.cpp: its tutorial routine is a coroutine,
+// and a frame type compiled in several translation units reads to the linker as two definitions.
+extern template class CommonLiveOpsFrame<TokenCollectionTutorialPopup>;
+
 class TokenCollectionPopup : public CommonLiveOpsFrame<TokenCollectionTutorialPopup> {
   public:
     static constexpr const char* TemplateName = "TokenCollectionPopup";
