@@ -18,6 +18,7 @@
 #include "platform/engine/Templates.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -175,6 +176,9 @@ void BuildPopup(GameObject& root) {
     scrollRect->SetHorizontal(false);
     scrollRect->SetVertical(true);
     GameObject* view = UiTemplate::Child(*scroll, "Viewport", {0, 0}, {1000, height});
+    // Stages scrolled out of the viewport reach no tap: without the mask they would lie over the
+    // close and info buttons.
+    view->AddComponent<platform::RectMask2D>();
     GameObject* contentObject = UiTemplate::Child(*view, "Content");
     platform::RectTransform* content = UiTemplate::RectOf(*contentObject);
     content->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});

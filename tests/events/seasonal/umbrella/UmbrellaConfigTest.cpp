@@ -47,8 +47,9 @@ TEST_F(UmbrellaConfigTest, TheShippedMissionsCountOnTheirChannelsAndEveryStageCa
     for (int32_t s = 0; s < config->StageCount(); ++s) {
         const UmbrellaStageConfig& stage = *config->GetStage(s);
         EXPECT_FALSE(stage.missionTargets.empty()) << s;
-        // The pickaxes are spent only while the anniversary runs, never in this edition's window.
-        EXPECT_LT(stage.missionTargets.size(), 4u) << "stage " << s << " asks for pickaxes";
+        // Cards come only while an album season runs and pickaxes only while the anniversary does,
+        // neither in this edition's window: a stage asking for them could never finish.
+        EXPECT_LT(stage.missionTargets.size(), 3u) << "stage " << s << " asks for cards or pickaxes";
         ASSERT_TRUE(stage.reward.rewards && !stage.reward.rewards->empty()) << s;
         for (int32_t id = 0; id < static_cast<int32_t>(stage.missionTargets.size()); ++id) {
             EXPECT_GT(stage.GetTarget(id)->targetAmount, 0) << s << "/" << id;
