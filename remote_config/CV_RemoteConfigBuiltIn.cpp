@@ -150,7 +150,7 @@ std::vector<RemoteConfigData> CV_RemoteConfig::BuiltInData() {
         {"halloween_event", T::BOOLEAN, "false"},
         {"halloween_iap", T::BOOLEAN, "false"},
         {"party_duties_lifecycle", T::STRING,
-         R"rc({"eventId":"party_duties","startEventTime":"07-01","endEventTime":"07-14"})rc"},
+         R"rc({"eventId":"party_duties","startEventTime":"06-01","endEventTime":"06-14"})rc"},
         {"birthday_box_lifecycle", T::STRING,
          R"rc({"eventId":"birthday_box","startEventTime":"12-15","endEventTime":"12-28"})rc"},
         {"summer_offer1_lifecycle", T::STRING,

@@ -148,7 +148,9 @@ platform::Routine ShowEndPopup(bool completed) {
         co_return;
     }
     co_await manager->PushAndWait<TokenCollectionUnlockPopup>(
-        [completed](TokenCollectionUnlockPopup* popup) { popup->InitEnd(completed); });
+        [completed](TokenCollectionUnlockPopup* popup) {
+            if (popup) popup->InitEnd(completed);
+        });
 }
 
 // A first start: the first-open mark is set when the popup hides (the screen may have set it
@@ -176,7 +178,7 @@ platform::Routine ShowBoundaryPopup(std::function<bool()> stillWanted) {
         // safe with every compiler.
         std::function<void(TokenCollectionUnlockPopup*)> onPushed =
             [stillWanted](TokenCollectionUnlockPopup* popup) {
-                if (stillWanted()) ConfigureBoundaryPopup(*popup);
+                if (popup && stillWanted()) ConfigureBoundaryPopup(*popup);
             };
         platform::Routine shown = manager->PushAndWait<TokenCollectionUnlockPopup>(std::move(onPushed));
         co_await std::move(shown);

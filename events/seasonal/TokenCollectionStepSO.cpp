@@ -47,7 +47,9 @@ platform::Routine TokenCollectionStepSO::OnExecute() {
     if (!frames) co_return;
     // Named before the wait: a temporary with a destructor inside a co_await expression is not safe
     // with every compiler.
+    // Called with none when the popup cannot be made (the wait then ends at once).
     std::function<void(TokenCollectionUnlockPopup*)> onPushed = [](TokenCollectionUnlockPopup* popup) {
+        if (!popup) return;
         popup->Init(true);
         // Marked when the popup hides (Play hides it too), on the record saved by then.
         popup->SetActionHide([](FrameBase*) {
@@ -86,7 +88,7 @@ platform::Routine TokenCollectionEndStepSO::OnExecute() {
     FrameManager* frames = FrameManager::Instance();
     if (!frames) co_return;
     std::function<void(TokenCollectionUnlockPopup*)> onPushed = [completed](TokenCollectionUnlockPopup* popup) {
-        popup->InitEnd(completed);
+        if (popup) popup->InitEnd(completed);
     };
     platform::Routine shown = frames->PushAndWait<TokenCollectionUnlockPopup>(std::move(onPushed));
     co_await std::move(shown);

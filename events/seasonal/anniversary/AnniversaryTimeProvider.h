@@ -11,38 +11,35 @@
 // written in developer builds only (elsewhere it is off and setting it does nothing).
 #include <cstdint>
 
+#include "events/seasonal/SeasonalClockGuard.h"
 #include "platform/time/DateTime.h"
 
 class AnniversaryTimeProvider {
   public:
     static constexpr const char* LastValidNowUnixKey = "birthday_box_last_valid_now_unix";
     static constexpr const char* BypassTimeCheatPrefsKey = "dev_anniversary_bypass_time_cheat";
-    static constexpr int64_t BackwardJumpToleranceSeconds = 5;
-    static constexpr int64_t PersistIntervalSeconds = 30;
+    static constexpr int64_t BackwardJumpToleranceSeconds = SeasonalClockGuard::BackwardJumpToleranceSeconds;
+    static constexpr int64_t PersistIntervalSeconds = SeasonalClockGuard::PersistIntervalSeconds;
     // Trusted time and the device clock agree when less than this apart.
-    static constexpr int64_t TrustedAgreementSeconds = 60;
+    static constexpr int64_t TrustedAgreementSeconds = SeasonalClockGuard::TrustedAgreementSeconds;
 
     // Refreshes, then the device's local now, or the last valid time while the clock is refused.
-    static platform::DateTime Now();
+    static platform::DateTime Now() { return guard_.Now(); }
     static int64_t NowUnix() { return ToUnixSeconds(Now()); }
     // The date-time read as local time (a UTC value as itself), in unix seconds.
-    static int64_t ToUnixSeconds(platform::DateTime dateTime);
-    static void RefreshTimeState();
+    static int64_t ToUnixSeconds(platform::DateTime dateTime) { return dateTime.ToUnixTimeSeconds(); }
+    static void RefreshTimeState() { guard_.RefreshTimeState(); }
     // The stored last valid time; 0 when absent or unreadable.
-    static int64_t ReadLastValidNowUnix();
-    static void PersistValidNow(int64_t nowUnix);
-    static bool IsTimeInvalid() { return isTimeInvalid_; }
+    static int64_t ReadLastValidNowUnix() { return guard_.ReadLastValidNowUnix(); }
+    static void PersistValidNow(int64_t nowUnix) { guard_.PersistValidNow(nowUnix); }
+    static bool IsTimeInvalid() { return guard_.IsTimeInvalid(); }
 
-    static void SetBypassTimeCheat(bool on);
-    static bool IsBypassingTimeCheat();
+    static void SetBypassTimeCheat(bool on) { guard_.SetBypassTimeCheat(on); }
+    static bool IsBypassingTimeCheat() { return guard_.IsBypassingTimeCheat(); }
 
     // Forgets the run's state (a new run, or a test).
-    static void ResetRunState() {
-        isTimeInvalid_ = false;
-        lastPersistedUnixThisSession_ = 0;
-    }
+    static void ResetRunState() { guard_.ResetRunState(); }
 
   private:
-    static inline bool isTimeInvalid_ = false;
-    static inline int64_t lastPersistedUnixThisSession_ = 0;
+    static inline SeasonalClockGuard guard_{LastValidNowUnixKey, BypassTimeCheatPrefsKey};
 };

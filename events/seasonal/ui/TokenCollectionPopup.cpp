@@ -111,8 +111,10 @@ bool TokenCollectionPopup::StageListChanged() const {
     const TokenCollectionConfig* config = TokenCollectionConfig::Instance();
     const int32_t count = config ? config->GetMaxStage() : 0;
     const bool adjusted = config && config->IsUsingAdjustedStages();
+    // Against what the last build made, not the stage count: a build that could not make every
+    // item (no template) is not retried every frame.
     return count != _syncedStageCount || adjusted != _usingAdjustedStages ||
-           count != static_cast<int32_t>(tokenItems.size());
+           _builtItemCount != static_cast<int32_t>(tokenItems.size());
 }
 
 void TokenCollectionPopup::InitTokenItem() {
@@ -156,6 +158,7 @@ void TokenCollectionPopup::InitTokenItem() {
         }
     }
     numItem = static_cast<int32_t>(tokenItems.size());
+    _builtItemCount = numItem;
     if (!_fxInst && !fxPrefab.empty() && platform::Templates::Has(fxPrefab)) {
         if (platform::GameObject* fx = platform::Instantiate(fxPrefab, &transform())) {
             fx->SetActive(false);

@@ -109,6 +109,8 @@ class TokenCollectionPopup : public CommonLiveOpsFrame<TokenCollectionTutorialPo
     platform::Ref<TokenItem> _focused;
     bool _usingAdjustedStages = false;
     int32_t _syncedStageCount = -1;
+    // The items the last build made (fewer than the stages when it could not make them all).
+    int32_t _builtItemCount = -1;
     int32_t _scrolledStage = 0;
     // The stage a showing asked to scroll to (0: none yet); the first frame's scroll to stage 1
     // must not undo it.

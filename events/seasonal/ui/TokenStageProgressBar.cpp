@@ -157,7 +157,8 @@ void TokenStageProgressBar::SetSnapshot(const TokenUIData& data) {
         if (platform::GameObject* container = rewardContainer.Get()) container->SetActive(false);
         return;
     }
-    SetFill(Fraction(data.progress, data.required));
+    // A stage of no key (a broken table) has nothing left to reach: it shows full.
+    SetFill(data.required < 1 ? 1.f : Fraction(data.progress, data.required));
     SetProgressText(TokenStageProgressTextMode::Progress, data.progress, data.required);
     rewardShown_ = true;
     if (platform::GameObject* container = rewardContainer.Get()) container->SetActive(true);
@@ -291,7 +292,9 @@ void TokenStageProgressBar::ShowVFX() {
 
 void TokenStageProgressBar::BeginAutoProgress(HomeAutoPopupGate::GateHandle gateHold) {
     if (gateHold.IsHeld()) holds_.push_back(std::move(gateHold));
-    if (running_) return;
+    // A run paused by a chest goes on when its presentation hides (the hold is released with it);
+    // a second run started meanwhile would fill and pay behind the open presentation.
+    if (running_ || pausedByChest_) return;
     running_ = true;
     pausedByChest_ = false;
     runPaid_.clear();

@@ -1,6 +1,7 @@
 #include "events/seasonal/umbrella/UmbrellaEndStepSO.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -12,7 +13,10 @@
 #include "events/seasonal/umbrella/UmbrellaPayload.h"
 #include "events/seasonal/umbrella/UmbrellaServiceOps.h"
 #include "home/flow/HomeFlowManager.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/tween/Tween.h"
 #include "player_data/cloud/EventIds.h"
 #include "shop/BigRewardType.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
@@ -26,6 +30,20 @@ bool JoinedAndFinishedByTime() {
     UserEventCycleSnapshot snapshot;
     return cycles && cycles->TryGetJoinedSnapshot(EventIds::Umbrella, snapshot) && snapshot.isFinishedByTime;
 }
+
+// Shared by the presentation's two continuations. The shared presentation may let go of both
+// unrun (a later push replaces them): the hand-out then ends a frame later rather than leave the
+// flow paused for good; never while the engine goes away.
+struct EndFlowGuard {
+    EndFlowGuard() = default;
+    EndFlowGuard(const EndFlowGuard&) = delete;
+    EndFlowGuard& operator=(const EndFlowGuard&) = delete;
+    ~EndFlowGuard() {
+        if (!UmbrellaEndStepSO::IsEndFlowOpen() || !platform::Engine::Current() || platform::Application::isQuitting())
+            return;
+        platform::Tweens::DelayedCall(0.f, [] { UmbrellaEndStepSO::CloseEndFlow(); });
+    }
+};
 
 }  // namespace
 
@@ -65,10 +83,11 @@ platform::Routine UmbrellaEndStepSO::OnExecute() {
     }
     // A card pack waiting to be opened: the presentation hands over to its opening when it hides,
     // and the flow goes on once that has finished.
-    std::function<void(FrameBase*)> onHidden = [](FrameBase*) {};
-    if (!UmbrellaCardHooks::HasPackWaiting()) onHidden = [](FrameBase*) { CloseEndFlow(); };
+    auto guard = std::make_shared<EndFlowGuard>();
+    std::function<void(FrameBase*)> onHidden = [guard](FrameBase*) {};
+    if (!UmbrellaCardHooks::HasPackWaiting()) onHidden = [guard](FrameBase*) { CloseEndFlow(); };
     popup->Init(std::move(rewards), BigRewardType::Umbrella, std::move(onHidden), /*overrideCoin=*/false,
-                [] { CloseEndFlow(); }, "", /*useOrderedRows=*/false, /*useSingleRow=*/false);
+                [guard] { CloseEndFlow(); }, "", /*useOrderedRows=*/false, /*useSingleRow=*/false);
     // The flow stays paused at this step until CloseEndFlow.
 }
 

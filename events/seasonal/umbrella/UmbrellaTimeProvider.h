@@ -9,36 +9,35 @@
 // written in developer builds only (elsewhere it is off and setting it does nothing).
 #include <cstdint>
 
+#include "events/seasonal/SeasonalClockGuard.h"
 #include "platform/time/DateTime.h"
 
 class UmbrellaTimeProvider {
   public:
     static constexpr const char* LastValidNowUnixKey = "umbrella_last_valid_now_unix";
-    static constexpr int64_t BackwardJumpToleranceSeconds = 5;
-    static constexpr int64_t PersistIntervalSeconds = 30;
+    static constexpr int64_t BackwardJumpToleranceSeconds = SeasonalClockGuard::BackwardJumpToleranceSeconds;
+    static constexpr int64_t PersistIntervalSeconds = SeasonalClockGuard::PersistIntervalSeconds;
     static constexpr const char* BypassTimeCheatPrefsKey = "dev_umbrella_bypass_time_cheat";
-    static constexpr int64_t TrustedAgreementSeconds = 60;
+    static constexpr int64_t TrustedAgreementSeconds = SeasonalClockGuard::TrustedAgreementSeconds;
 
     // Refreshes and answers whether the clock is refused.
-    static bool IsTimeInvalid();
-    static void RefreshTimeState();
+    static bool IsTimeInvalid() {
+        guard_.RefreshTimeState();
+        return guard_.IsTimeInvalid();
+    }
+    static void RefreshTimeState() { guard_.RefreshTimeState(); }
     // Refreshes, then the device's local now, or the last valid time (as local time) while the
     // clock is refused.
-    static platform::DateTime Now();
+    static platform::DateTime Now() { return guard_.Now(); }
     static int64_t NowUnix() { return ToUnixSeconds(Now()); }
-    static int64_t ToUnixSeconds(platform::DateTime localDateTime);
+    static int64_t ToUnixSeconds(platform::DateTime localDateTime) { return localDateTime.ToUnixTimeSeconds(); }
 
-    static bool IsBypassingTimeCheat();
-    static void SetBypassTimeCheat(bool on);
+    static bool IsBypassingTimeCheat() { return guard_.IsBypassingTimeCheat(); }
+    static void SetBypassTimeCheat(bool on) { guard_.SetBypassTimeCheat(on); }
 
     // Forgets the run's state (a new run, or a test).
-    static void ResetRunState() {
-        isTimeInvalid_ = false;
-        lastPersistedUnixThisSession_ = 0;
-    }
+    static void ResetRunState() { guard_.ResetRunState(); }
 
   private:
-    static void PersistValidNow(int64_t nowUnix);
-    static inline bool isTimeInvalid_ = false;
-    static inline int64_t lastPersistedUnixThisSession_ = 0;
+    static inline SeasonalClockGuard guard_{LastValidNowUnixKey, BypassTimeCheatPrefsKey};
 };

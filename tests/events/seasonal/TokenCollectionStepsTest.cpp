@@ -169,6 +169,29 @@ TEST_F(TokenCollectionStepsTest, EndStepSavesItsMarkBeforeThePopupOpens) {
     EXPECT_FALSE(endStep->CanExecute());
 }
 
+// Without a popup to show (a build without its template) both steps end at once, announcing
+// nothing, rather than set up a popup that is not there.
+TEST_F(TokenCollectionStepsTest, WithoutThePopupBothStepsEndAtOnce) {
+    platform::Templates::Unregister(TokenCollectionUnlockPopup::TemplateName);
+    Join();
+    Store(0, 0);
+    ASSERT_TRUE(startStep->CanExecute());
+    bool started = false;
+    host->StartCoroutine(RunToEnd(startStep->Execute(), &started));
+    engine->RunFrames(2);
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(TokenCollectionService::FindPayload()->firstOpenPopup);
+
+    Join(false, true);
+    Store(20, 3);
+    ASSERT_EQ(Check(endStep), 1);
+    bool ended = false;
+    host->StartCoroutine(RunToEnd(endStep->Execute(), &ended));
+    engine->RunFrames(2);
+    EXPECT_TRUE(ended);
+    TokenCollectionUnlockPopup::RegisterTemplates();
+}
+
 TEST_F(TokenCollectionStepsTest, BothStepsAreRegisteredUnderTheirProfileNames) {
     RegisterTokenCollectionHomeFlowSteps();
     EXPECT_NE(dynamic_cast<TokenCollectionStepSO*>(HomeFlowSteps::Get("TokenCollectionStepSO")), nullptr);

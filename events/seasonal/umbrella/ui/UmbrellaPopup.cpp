@@ -17,6 +17,7 @@
 #include "events/seasonal/umbrella/UmbrellaEvents.h"
 #include "events/seasonal/umbrella/UmbrellaPayload.h"
 #include "events/seasonal/umbrella/UmbrellaService.h"
+#include "events/seasonal/umbrella/UmbrellaTimeProvider.h"
 #include "events/seasonal/umbrella/ui/UmbrellaWidgets.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "level_flow/rewards/RewardUtils.h"
@@ -119,6 +120,9 @@ void UmbrellaPopupSource::FinishStage() const { finishStage ? finishStage() : Um
 void UmbrellaPopupSource::ClaimFinalReward() const {
     claimFinalReward ? claimFinalReward() : UmbrellaService::ClaimFinalReward();
 }
+bool UmbrellaPopupSource::IsTimeInvalid() const {
+    return isTimeInvalid ? isTimeInvalid() : UmbrellaTimeProvider::IsTimeInvalid();
+}
 
 // ---- help overlay ----
 
@@ -209,13 +213,15 @@ void UmbrellaPopup::OnShow(std::function<void()> onCompleted, bool instant) {
     if (FeatureData* feature = PartyDutiesFeature()) feature->IncreaseOpenIndex();
     Metricove::PushFeatureOpen(kFeature);
     if (payload) FocusStage(payload->currentStage, false);
+    // The boxes forget the last opening's states first: the refresh then records this opening's,
+    // so a box that a claim makes ready plays its full ready animation, sound and effect.
+    for (const auto& ref : stageRewards)
+        if (UmbrellaStageRewardUI* box = ref.Get()) box->OnOpenPopup();
     UpdateState();
     if (platform::SkeletonGraphic* graphic = eventFinalRewardSkeletonGraphic.Get()) {
         platform::DOKill(graphic);
         graphic->SetColor(platform::Color::white());
     }
-    for (const auto& ref : stageRewards)
-        if (UmbrellaStageRewardUI* box = ref.Get()) box->OnOpenPopup();
     if (data && !data->IsShowedUmbrellaTutorial() && !_helpRoutine.IsRunning())
         _helpRoutine = StartCoroutine(HelpRoutine());
     Subscribe(true);
@@ -510,6 +516,8 @@ platform::Routine UmbrellaPopup::AutoTransitionRoutine() {
 
 void UmbrellaPopup::HandleStageClaimClicked(int32_t stageIndex) {
     ProceedAnalytics();
+    // A clock turned back opens nothing, as it claims nothing.
+    if (source.IsTimeInvalid()) return;
     SetBlocker(true);
     if (!gameObject().activeInHierarchy()) {
         SetBlocker(false);
@@ -555,7 +563,7 @@ void UmbrellaPopup::OnClickFinalReward() {
                                 pivot, true, true);
         return;
     }
-    if (payload->claimedFinalReward) return;
+    if (payload->claimedFinalReward || source.IsTimeInvalid()) return;
     source.ClaimFinalReward();
     // Granted only once the record holds the claim: a refused claim must not pay twice.
     const std::shared_ptr<UmbrellaPayload> claimed = source.GetPayload();

@@ -53,6 +53,7 @@ struct UmbrellaPopupSource {
     std::function<float(int32_t)> stageFill;
     std::function<void()> finishStage;
     std::function<void()> claimFinalReward;
+    std::function<bool()> isTimeInvalid;
 
     bool IsActive() const;
     std::shared_ptr<UmbrellaPayload> GetPayload() const;
@@ -62,6 +63,8 @@ struct UmbrellaPopupSource {
     float StageFill(int32_t stageIndex) const;
     void FinishStage() const;
     void ClaimFinalReward() const;
+    // The event's clock guard refuses the device clock (turned back).
+    bool IsTimeInvalid() const;
     void Reset() { *this = UmbrellaPopupSource{}; }
 };
 

@@ -256,11 +256,18 @@ TEST_F(TokenStageProgressBarTest, TwoStagesAndAChestPayEachStageAndTheChestHolds
     Run(3.0);
     EXPECT_EQ(trace.size(), 4u) << "nothing moves while the chest shows";
     EXPECT_EQ(HomeAutoPopupGate::TagHolds("token_flow"), 1);
+    // The home screen asking again meanwhile starts no second run behind the presentation; its
+    // hold goes with the paused run's end.
+    bar->BeginAutoProgress(HomeAutoPopupGate::Acquire("token_flow"));
+    Run(1.0);
+    EXPECT_TRUE(bar->IsPausedByChest());
+    EXPECT_EQ(trace.size(), 4u);
+    EXPECT_EQ(HomeAutoPopupGate::TagHolds("token_flow"), 2);
 
     Presentation()->Hide(nullptr, /*instant=*/true);
     ASSERT_TRUE(engine->RunUntil([this] { return !bar->IsRunning() && !bar->IsPausedByChest(); }, 600));
     EXPECT_EQ(trace, (std::vector<std::string>{"update", "paid 1 (1)", "update", "paid 2 (2)", "update",
-                                               "end (holds 1)", "gate fired"}));
+                                               "end (holds 2)", "gate fired"}));
     EXPECT_EQ(grants.Granted().size(), 3u) << "nothing paid twice";
     EXPECT_EQ(bar->Shown().stage, 3);
     EXPECT_EQ(bar->ProgressTextShown(), "2/10");

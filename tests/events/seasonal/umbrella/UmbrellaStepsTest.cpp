@@ -272,6 +272,24 @@ TEST_F(UmbrellaStepsTest, TheHandOutIsShownOnceAndTheFlowResumesWhenThePresentat
     EXPECT_EQ(Presentation(), nullptr);
 }
 
+// The shared presentation set up again by another grant drops the hand-out's continuations unrun:
+// the flow still goes on, once, rather than stay paused for the rest of the run.
+TEST_F(UmbrellaStepsTest, APresentationTakenOverByAnotherGrantStillEndsTheHandOut) {
+    EndedWithABoxLeft();
+    HomeFlowManager* flow = Flow();
+    host->StartCoroutine(flow->StartFlow(HomeFlowTrigger::EntryToHome));
+    engine->RunFrames(5);
+    PurchaseSuccessPopup* shown = Presentation();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(flow->IsPaused());
+    shown->Init({Reward(Reward::Type::Coins, 5)}, BigRewardType::Umbrella, [](FrameBase*) {}, /*overrideCoin=*/false,
+                [] {}, "", /*useOrderedRows=*/false, /*useSingleRow=*/false);
+    engine->RunFrames(3);
+    EXPECT_FALSE(UmbrellaEndStepSO::IsEndFlowOpen());
+    EXPECT_FALSE(flow->IsPaused());
+    EXPECT_EQ(fake.sessionEnded, 2);
+}
+
 TEST_F(UmbrellaStepsTest, WithACardPackWaitingTheFlowWaitsForThePresentationsPackOpening) {
     EndedWithABoxLeft();
     UmbrellaCardHooks::hasPackWaiting = [] { return true; };

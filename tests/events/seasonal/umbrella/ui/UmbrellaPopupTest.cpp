@@ -425,6 +425,23 @@ TEST_F(UmbrellaPopupTest, ABoxIsGrantedAndPresentedOnceAndShowsOpenedAfterwards)
     EXPECT_FALSE(popup->IsBlocked());
 }
 
+// A clock turned back opens nothing: neither a box nor the final reward is granted.
+TEST_F(UmbrellaPopupTest, WithTheClockTurnedBackNoBoxNorTheFinalRewardIsGranted) {
+    payload->currentStage = kStages;
+    UmbrellaPopup::source.isTimeInvalid = [] { return true; };
+    const int32_t coins = GameData::Instance()->coin;
+    UmbrellaPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    popup->HandleStageClaimClicked(0);
+    popup->OnClickFinalReward();
+    engine->RunFrames(10);
+    EXPECT_EQ(GameData::Instance()->coin, coins);
+    EXPECT_TRUE(payload->claimedStageRewards->empty());
+    EXPECT_FALSE(payload->claimedFinalReward);
+    EXPECT_EQ(popup->HandOuts(), 0);
+    EXPECT_FALSE(popup->IsBlocked());
+}
+
 // Nothing to present in: the box is still granted, and the screen goes on rather than staying
 // blocked for a hide that never comes.
 TEST_F(UmbrellaPopupTest, ABoxWithoutAPresentationIsGrantedAndReleasesTheScreen) {

@@ -1,4 +1,4 @@
-#include "events/seasonal/umbrella/UmbrellaTimeProvider.h"
+#include "events/seasonal/SeasonalClockGuard.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -20,36 +20,21 @@ bool TrustedTimeAgrees() {
     if (!trusted || !trusted->IsTrusted()) return false;
     const int64_t device = platform::DateTime::UtcNow().ToUnixTimeSeconds();
     const int64_t server = trusted->Now().ToUnixTimeSeconds();
-    return std::llabs(device - server) < UmbrellaTimeProvider::TrustedAgreementSeconds;
-}
-
-// The stored last valid time; 0 when absent or not a whole number.
-int64_t ReadLastValidNowUnix() {
-    const platform::DeviceStore* store = platform::Engine::CurrentStore();
-    if (!store || !store->HasKey(UmbrellaTimeProvider::LastValidNowUnixKey)) return 0;
-    const std::string text = store->GetString(UmbrellaTimeProvider::LastValidNowUnixKey);
-    int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return 0;
-    return value;
+    return std::llabs(device - server) < SeasonalClockGuard::TrustedAgreementSeconds;
 }
 
 }  // namespace
 
-int64_t UmbrellaTimeProvider::ToUnixSeconds(platform::DateTime localDateTime) {
-    return localDateTime.ToUnixTimeSeconds();
-}
-
-bool UmbrellaTimeProvider::IsBypassingTimeCheat() {
+bool SeasonalClockGuard::IsBypassingTimeCheat() const {
     if (!platform::Application::isDevelopmentBuild()) return false;
     const platform::DeviceStore* store = platform::Engine::CurrentStore();
-    return store && store->GetInt(BypassTimeCheatPrefsKey, 0) == 1;
+    return store && store->GetInt(bypassKey_, 0) == 1;
 }
 
-void UmbrellaTimeProvider::SetBypassTimeCheat(bool on) {
+void SeasonalClockGuard::SetBypassTimeCheat(bool on) {
     if (!platform::Application::isDevelopmentBuild()) return;
     if (platform::DeviceStore* store = platform::Engine::CurrentStore()) {
-        store->SetInt(BypassTimeCheatPrefsKey, on ? 1 : 0);
+        store->SetInt(bypassKey_, on ? 1 : 0);
         store->Flush();
     }
     if (on) {
@@ -58,12 +43,12 @@ void UmbrellaTimeProvider::SetBypassTimeCheat(bool on) {
     }
 }
 
-void UmbrellaTimeProvider::RefreshTimeState() {
+void SeasonalClockGuard::RefreshTimeState() {
     if (IsBypassingTimeCheat()) {
         isTimeInvalid_ = false;
         return;
     }
-    const int64_t nowUnix = ToUnixSeconds(platform::DateTime::Now());
+    const int64_t nowUnix = platform::DateTime::Now().ToUnixTimeSeconds();
     if (TrustedTimeAgrees()) {
         isTimeInvalid_ = false;
         TempData::IsTimeSkipper = false;
@@ -76,29 +61,33 @@ void UmbrellaTimeProvider::RefreshTimeState() {
         TempData::IsTimeSkipper = true;
         return;
     }
-    // The clock is valid again: lift the refusal this guard raised (one raised by another
-    // feature's guard is that guard's to lift), or every feature reading the shared flag would
-    // stay blocked until trusted time arrives.
+    // The clock is valid again: lift the refusal this guard raised, or every feature reading the
+    // shared flag would stay blocked until trusted time arrives.
     if (isTimeInvalid_) TempData::IsTimeSkipper = false;
     isTimeInvalid_ = false;
     PersistValidNow(nowUnix);
 }
 
-bool UmbrellaTimeProvider::IsTimeInvalid() {
-    RefreshTimeState();
-    return isTimeInvalid_;
+int64_t SeasonalClockGuard::ReadLastValidNowUnix() const {
+    const platform::DeviceStore* store = platform::Engine::CurrentStore();
+    if (!store || !store->HasKey(lastValidKey_)) return 0;
+    const std::string text = store->GetString(lastValidKey_);
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return 0;
+    return value;
 }
 
-void UmbrellaTimeProvider::PersistValidNow(int64_t nowUnix) {
+void SeasonalClockGuard::PersistValidNow(int64_t nowUnix) {
     if (lastPersistedUnixThisSession_ > 0 && nowUnix < lastPersistedUnixThisSession_ + PersistIntervalSeconds) return;
     lastPersistedUnixThisSession_ = nowUnix;
     if (platform::DeviceStore* store = platform::Engine::CurrentStore()) {
-        store->SetString(LastValidNowUnixKey, std::to_string(nowUnix));
+        store->SetString(lastValidKey_, std::to_string(nowUnix));
         store->Flush();
     }
 }
 
-platform::DateTime UmbrellaTimeProvider::Now() {
+platform::DateTime SeasonalClockGuard::Now() {
     RefreshTimeState();
     if (IsBypassingTimeCheat() || !isTimeInvalid_) return platform::DateTime::Now();
     const int64_t last = ReadLastValidNowUnix();
