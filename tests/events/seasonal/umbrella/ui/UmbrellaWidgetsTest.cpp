@@ -20,6 +20,8 @@
 #include "events/EventService.h"
 #include "events/seasonal/umbrella/UmbrellaConfigSO.h"
 #include "events/seasonal/umbrella/UmbrellaService.h"
+#include "events/seasonal/umbrella/ui/UmbrellaPopup.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "events/seasonal/umbrella/ui/UmbrellaWidgets.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
@@ -499,3 +501,46 @@ TEST_F(UmbrellaWidgetsTest, TappingABoxOpensItOnlyWhenReadyElseShowsItsRewards) 
 }
 
 }  // namespace
+
+// The popup hands each opening's state to its boxes: on a later opening of the reused popup, a
+// claim that fills a box still plays its ready animation from the start, its sound and its effect.
+TEST_F(UmbrellaWidgetsTest, OnALaterOpeningOfThePopupAClaimThatFillsTheBoxStillPlaysItsReadyEffect) {
+    Save([](UmbrellaPayload& p) { p.progresses = {Entry(0, 12, 10, {0}), Entry(1, 3, 3)}; });
+    GameData::Instance()->isShowedUmbrellaTutorial = true;
+    // Undone however the test ends.
+    struct Installed {
+        bool addedPopup = !platform::Templates::Has(UmbrellaPopup::TemplateName);
+        Installed() {
+            UmbrellaPopup::RegisterTemplates();
+            UmbrellaPopup::source.isActive = [] { return true; };
+        }
+        ~Installed() {
+            UmbrellaPopup::source.Reset();
+            if (addedPopup) platform::Templates::Unregister(UmbrellaPopup::TemplateName);
+        }
+    } installed;
+    auto open = [this] {
+        auto* shown = FrameManager::Instance()->Push<UmbrellaPopup>(UmbrellaPopup::TemplateName);
+        engine->RunFrames(2);
+        return shown;
+    };
+    UmbrellaPopup* popup = open();
+    ASSERT_NE(popup, nullptr);
+    popup->Hide(nullptr, /*instant=*/true);
+    engine->RunFrames(2);
+    ASSERT_EQ(open(), popup) << "the popup is reused";
+    ASSERT_FALSE(popup->stageRewards.empty());
+    UmbrellaStageRewardUI* box = popup->stageRewards[0].Get();
+    ASSERT_NE(box, nullptr);
+
+    ASSERT_TRUE(UmbrellaService::ClaimMission(1, 0));
+    bool filled = false;
+    box->SetFillAmount(1.f, true, [&] { filled = true; });
+    EXPECT_TRUE(RunUntil([&] { return filled; }, 1));
+    EXPECT_TRUE(ShowsReady(*box));
+    EXPECT_LT(State(*box).normalizedTime, 0.2f) << "from its start";
+    EXPECT_EQ(ReadySounds(), 1);
+    EXPECT_TRUE(box->HasReadyEffect());
+
+    popup->Hide(nullptr, /*instant=*/true);
+}
