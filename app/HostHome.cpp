@@ -131,6 +131,12 @@ std::string RewardText(const Reward& reward) {
     return fmt::format("+{} {}", reward.amount, RewardTypeName(reward.type));
 }
 
+std::string RewardTexts(const std::vector<Reward>& rewards) {
+    std::string text;
+    for (const Reward& reward : rewards) text += (text.empty() ? "" : " ") + RewardText(reward);
+    return text.empty() ? "+nothing" : text;
+}
+
 HomeVisit::HomeVisit()
     : onPurchase_([this](const IAPManager::PurchaseReport& report) {
           // The month's card-treasures package is the plan's, not the spender's choice of offers.

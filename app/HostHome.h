@@ -43,6 +43,8 @@ namespace tanglory {
 
 // "+50 coins", "+1 AddSlot", "+30 min unlimited hearts", "+1 NoAd" (the reward kind's key).
 std::string RewardText(const Reward& reward);
+// The rewards' texts one after another ("+50 coins +1 Clean"); "+nothing" for none.
+std::string RewardTexts(const std::vector<Reward>& rewards);
 
 class HomeVisit {
   public:

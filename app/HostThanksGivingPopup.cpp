@@ -24,12 +24,6 @@ struct Answering {
 };
 Answering answering;
 
-std::string RewardsText(const std::vector<Reward>& rewards) {
-    std::string text;
-    for (const Reward& reward : rewards) text += (text.empty() ? "" : " ") + RewardText(reward);
-    return text.empty() ? "+nothing" : text;
-}
-
 // A claimable card of the browsed stage that takes a tap, with the stage's claimed count so far.
 ThanksGivingMissionUI* ClaimableCard(ThanksGivingPopup& popup, int& claimed, int& total) {
     const int index = popup.CurrentStageIndex();
@@ -62,7 +56,7 @@ void ThanksGivingPopupAnswer::Answer(FrameBase& frame) {
     if (popup->CompletedFlows() != answering.printedFlows) {
         answering.printedFlows = popup->CompletedFlows();
         const ThanksGivingService::StageCompletion& done = popup->LastPresentedCompletion();
-        Print(fmt::format("thanksgiving: stage {} reward {}", done.stageIndex + 1, RewardsText(done.rewards)));
+        Print(fmt::format("thanksgiving: stage {} reward {}", done.stageIndex + 1, RewardTexts(done.rewards)));
     }
     // A flight, a stage's presentation or the final reward runs: waited out.
     if (popup->IsBlocked()) return;

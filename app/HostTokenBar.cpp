@@ -14,12 +14,6 @@ namespace tanglory {
 
 namespace {
 
-std::string RewardsText(const std::vector<Reward>& rewards) {
-    std::string text;
-    for (const Reward& reward : rewards) text += (text.empty() ? "" : " ") + RewardText(reward);
-    return text.empty() ? "+nothing" : text;
-}
-
 bool Busy(const TokenStageProgressBar& bar) {
     return bar.IsRunning() || bar.IsPausedByChest();
 }
@@ -31,7 +25,7 @@ void TokenBarLines::Poll() {
         if (Busy(*bar)) return;
         std::string line = fmt::format("token bar: {:.1f} → {:.1f}", bar->RunFrom(), bar->Fill());
         for (const TokenStageProgressBar::PaidStage& paid : bar->RunPaid())
-            line += fmt::format(", stage {} paid {}", paid.stage, RewardsText(paid.rewards));
+            line += fmt::format(", stage {} paid {}", paid.stage, RewardTexts(paid.rewards));
         Print(line);
         running_.Reset();
         return;

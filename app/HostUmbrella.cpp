@@ -12,19 +12,16 @@
 #include "events/seasonal/umbrella/UmbrellaServiceOps.h"
 
 namespace tanglory {
-namespace {
 
-// A mission's label by the channel it counts on.
-std::string Label(const UmbrellaMissionDefinition& mission, int32_t missionId) {
-    const std::string& path = mission.trackEventPath;
+std::string UmbrellaMissionLabel(const UmbrellaConfigSO* config, int32_t missionId) {
+    const UmbrellaMissionDefinition* mission = config ? config->GetMissionDefinition(missionId) : nullptr;
+    const std::string path = mission ? mission->trackEventPath : "";
     if (path == UmbrellaConfigSO::CoinChannelPath) return "coins";
     if (path == UmbrellaConfigSO::HardLevelChannelPath) return "hard levels";
     if (path == UmbrellaConfigSO::CardChannelPath) return "cards";
     if (path == UmbrellaConfigSO::AnniversaryChannelPath) return "pickaxes";
     return fmt::format("mission {}", missionId);
 }
-
-}  // namespace
 
 UmbrellaLevelLines::UmbrellaLevelLines()
     : updated_([this](int32_t missionId) {
@@ -60,16 +57,16 @@ std::string UmbrellaLevelLines::Line(const std::vector<int32_t>& missionIds) {
     if (!config || !payload || config->stages.empty()) return "";
     // Past the last stage the counters are measured against the last one.
     const int32_t stage = std::clamp(payload->currentStage, 0, config->StageCount() - 1);
-    const std::vector<UmbrellaMissionTarget>& targets = config->stages[static_cast<size_t>(stage)].missionTargets;
+    const UmbrellaStageConfig& current = *config->GetStage(stage);
     std::string text;
     for (int32_t id : missionIds) {
-        if (id < 0 || static_cast<size_t>(id) >= config->globalMissions.size()) continue;
+        if (!config->GetMissionDefinition(id)) continue;
         int32_t amount = 0;
         for (const MissionProgressData& progress : payload->progresses)
             if (progress.missionId == id) amount = progress.currentAmount;
-        const int32_t target = static_cast<size_t>(id) < targets.size() ? targets[static_cast<size_t>(id)].targetAmount : 0;
-        text += fmt::format("{}{} {}/{}", text.empty() ? "" : ", ", Label(config->globalMissions[static_cast<size_t>(id)], id),
-                            amount, target);
+        const UmbrellaMissionTarget* target = current.GetTarget(id);
+        text += fmt::format("{}{} {}/{}", text.empty() ? "" : ", ", UmbrellaMissionLabel(config, id), amount,
+                            target ? target->targetAmount : 0);
     }
     return text.empty() ? "" : "umbrella: " + text;
 }

@@ -14,6 +14,8 @@
 #include "platform/bus/Event.h"
 #include "ui_kit/rewards/Reward.h"
 
+class UmbrellaConfigSO;
+
 namespace tanglory {
 
 class UmbrellaLevelLines {
@@ -39,6 +41,10 @@ class UmbrellaLevelLines {
     bool pending_ = false;
     platform::Delegate<int32_t> updated_;
 };
+
+// A mission's label by the channel it counts on: coins, hard levels, cards, pickaxes, else
+// "mission <id>".
+std::string UmbrellaMissionLabel(const UmbrellaConfigSO* config, int32_t missionId);
 
 class UmbrellaLines {
   public:

@@ -9,6 +9,7 @@
 
 #include "HostHome.h"
 #include "HostSupport.h"
+#include "HostUmbrella.h"
 #include "events/seasonal/umbrella/UmbrellaConfigSO.h"
 #include "events/seasonal/umbrella/UmbrellaPayload.h"
 #include "events/seasonal/umbrella/UmbrellaService.h"
@@ -45,23 +46,6 @@ struct State {
 };
 State state;
 
-std::string RewardsText(const std::vector<Reward>& rewards) {
-    std::string text;
-    for (const Reward& reward : rewards) text += (text.empty() ? "" : " ") + RewardText(reward);
-    return text.empty() ? "+nothing" : text;
-}
-
-std::string MissionLabel(const UmbrellaConfigSO* config, int missionId) {
-    if (config && missionId >= 0 && static_cast<size_t>(missionId) < config->globalMissions.size()) {
-        const std::string& path = config->globalMissions[static_cast<size_t>(missionId)].trackEventPath;
-        if (path == UmbrellaConfigSO::CoinChannelPath) return "coins";
-        if (path == UmbrellaConfigSO::HardLevelChannelPath) return "hard levels";
-        if (path == UmbrellaConfigSO::CardChannelPath) return "cards";
-        if (path == UmbrellaConfigSO::AnniversaryChannelPath) return "pickaxes";
-    }
-    return fmt::format("mission {}", missionId);
-}
-
 void PrintNews(UmbrellaPopup& popup) {
     if (state.popup.Get() != &popup) {
         state.popup = &popup;
@@ -72,7 +56,7 @@ void PrintNews(UmbrellaPopup& popup) {
     const UmbrellaConfigSO* config = UmbrellaPopup::source.Config();
     std::erase_if(state.pendingClaims, [config](const std::pair<int, int>& claim) {
         if (!UmbrellaService::IsMissionCompleted(claim.second, claim.first)) return false;
-        Print(fmt::format("umbrella: claimed {} stage {}", MissionLabel(config, claim.second), claim.first + 1));
+        Print(fmt::format("umbrella: claimed {} stage {}", UmbrellaMissionLabel(config, claim.second), claim.first + 1));
         return true;
     });
     // The stages one change finished are consecutive, ending at the last one.
@@ -84,9 +68,9 @@ void PrintNews(UmbrellaPopup& popup) {
         state.printedHandOuts = popup.HandOuts();
         const UmbrellaPopup::HandOut& out = popup.LastHandOut();
         if (out.stageIndex < 0) {
-            Print("umbrella: final reward " + RewardsText(out.rewards));
+            Print("umbrella: final reward " + RewardTexts(out.rewards));
         } else {
-            Print(fmt::format("umbrella: box {} {}", out.stageIndex + 1, RewardsText(out.rewards)));
+            Print(fmt::format("umbrella: box {} {}", out.stageIndex + 1, RewardTexts(out.rewards)));
         }
     }
 }

@@ -55,21 +55,6 @@ bool HasOpenedBox(const UmbrellaPayload& payload, int32_t stageIndex) {
     return opened && std::find(opened->begin(), opened->end(), stageIndex) != opened->end();
 }
 
-const UmbrellaStageConfig* StageOf(const UmbrellaConfigSO* config, int32_t stageIndex) {
-    if (!config || stageIndex < 0 || stageIndex >= config->StageCount()) return nullptr;
-    return &config->stages[static_cast<size_t>(stageIndex)];
-}
-
-const UmbrellaMissionDefinition* DefinitionOf(const UmbrellaConfigSO& config, int32_t missionId) {
-    if (missionId < 0 || static_cast<size_t>(missionId) >= config.globalMissions.size()) return nullptr;
-    return &config.globalMissions[static_cast<size_t>(missionId)];
-}
-
-const UmbrellaMissionTarget* TargetOf(const UmbrellaStageConfig& stage, int32_t missionId) {
-    if (missionId < 0 || static_cast<size_t>(missionId) >= stage.missionTargets.size()) return nullptr;
-    return &stage.missionTargets[static_cast<size_t>(missionId)];
-}
-
 std::vector<Reward> RewardsOf(const RewardPreview& preview) {
     return preview.rewards ? *preview.rewards : std::vector<Reward>{};
 }
@@ -312,13 +297,13 @@ void UmbrellaPopup::FocusStage(int32_t stageIndex, bool showAnim) {
     if (!config || config->StageCount() == 0 || !EnsurePopupPayload()) return;
     const int32_t index = std::clamp(stageIndex, 0, config->StageCount() - 1);
     _currentFocusStageIndex = index;
-    const UmbrellaStageConfig& stage = config->stages[static_cast<size_t>(index)];
+    const UmbrellaStageConfig& stage = *config->GetStage(index);
     for (size_t m = 0; m < missions.size(); ++m) {
         UmbrellaMissionUI* row = missions[m].Get();
         if (!row) continue;
         const auto id = static_cast<int32_t>(m);
-        const UmbrellaMissionDefinition* definition = DefinitionOf(*config, id);
-        const UmbrellaMissionTarget* target = TargetOf(stage, id);
+        const UmbrellaMissionDefinition* definition = config->GetMissionDefinition(id);
+        const UmbrellaMissionTarget* target = stage.GetTarget(id);
         // A row without both keeps what it showed.
         if (!definition || !target) continue;
         row->Init(index, id, definition, target);
@@ -529,7 +514,8 @@ void UmbrellaPopup::HandleStageClaimClicked(int32_t stageIndex) {
 platform::Routine UmbrellaPopup::StageClaimRoutine(int32_t stageIndex) {
     const std::string placement = UmbrellaService::StagePlacement(stageIndex);
     const std::shared_ptr<UmbrellaPayload> payload = source.GetPayload();
-    const UmbrellaStageConfig* stage = StageOf(source.Config(), stageIndex);
+    const UmbrellaConfigSO* config = source.Config();
+    const UmbrellaStageConfig* stage = config ? config->GetStage(stageIndex) : nullptr;
     // Already opened (or nothing to open): nothing is granted, so nothing is presented either.
     if (!payload || !stage || HasOpenedBox(*payload, stageIndex)) {
         UpdateState();
