@@ -8,7 +8,7 @@
 #include "analytics/DorezeDuduzud.h"
 #include "analytics/Metricove.h"
 #include "analytics/ViroRazirad.h"
-#include "events/seasonal/WelcomeBackDiagnostics.h"
+#include "events/seasonal/welcome_back/WelcomeBackDiagnostics.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Services.h"
 #include "remote_config/AFCampaignTracking.h"

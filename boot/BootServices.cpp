@@ -1,7 +1,7 @@
 #include "boot/BootServices.h"
 
 #include "ads/NoAdsTimeManager.h"
-#include "events/seasonal/WelcomeBackRuntime.h"
+#include "events/seasonal/welcome_back/WelcomeBackRuntime.h"
 #include "player_data/cloud/IDataMigrationStep.h"
 
 // The empty world: nothing answers, every call is reported.

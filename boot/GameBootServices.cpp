@@ -16,7 +16,7 @@
 #include "events/EventCycleManager.h"
 #include "events/EventService.h"
 #include "events/seasonal/TokenCollectionConfig.h"
-#include "events/seasonal/WelcomeBackRuntime.h"
+#include "events/seasonal/welcome_back/WelcomeBackRuntime.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassHalloweenPassMigrationStep.h"

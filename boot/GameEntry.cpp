@@ -12,7 +12,7 @@
 #include "events/seasonal/TokenCollectionLegacyMigrationStep.h"
 #include "events/seasonal/TokenCollectionMigrationRecordResetStep.h"
 #include "events/seasonal/TokenCollectionThresholdMigrationStep.h"
-#include "events/seasonal/WelcomeBackRuntime.h"
+#include "events/seasonal/welcome_back/WelcomeBackRuntime.h"
 #include "events/streaks/season_pass/MasterPassHalloweenPassMigrationStep.h"
 #include "events/streaks/season_pass/MasterPassSummerPassMigrationStep.h"
 #include "events/streaks/win_streak/WinStreakOct26ProgressMigrationStep.h"

@@ -19,7 +19,7 @@
 #include "events/seasonal/ThanksGivingHomeFlowSteps.h"
 #include "events/seasonal/umbrella/UmbrellaHomeFlowSteps.h"
 #include "events/seasonal/TokenCollectionStepSO.h"
-#include "events/seasonal/WelcomeBackHomeFlowSteps.h"
+#include "events/seasonal/welcome_back/WelcomeBackHomeFlowSteps.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
 #include "events/streaks/season_pass/SeasonPassHomeHooks.h"

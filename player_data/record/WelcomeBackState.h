@@ -1,6 +1,7 @@
 #pragma once
-// The returning-player gift state, stored inside the player record as "welcomeBack". Only the
-// records are here; the gift's rules and runtime come with the seasonal events.
+// The returning-player gift state, stored inside the player record as "welcomeBack" (and so saved
+// and synced with it). Only the records and their derived reads are here; the rules that change
+// them live with the gift itself.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,25 @@ struct WelcomeBackState {
     int32_t participationIndex = 0;
     int32_t trackingOpenIndex = 0;
     int32_t trackingStageIndex = 0;
+
+    // A gift cycle is open: an id and a tier.
+    bool HasCycle() const { return !cycleId.empty() && tier != WelcomeBackTier::None; }
+    // Gifts of the cycle's tier: 3 for Long, else 1.
+    int32_t StepCount() const { return tier == WelcomeBackTier::Long ? 3 : 1; }
+    // A cycle with gifts left to claim.
+    bool IsActive() const { return HasCycle() && claimedSteps < StepCount(); }
+    // The player has ever taken part (a counted cycle, a showing, a claim, an open cycle).
+    bool HasParticipated() const {
+        return participationIndex > 0 || trackingOpenIndex > 0 || trackingStageIndex > 0 || claimedSteps > 0 ||
+               firstShownUtc > 0 || HasCycle() || !trackingCycleId.empty();
+    }
+    // Forgets the pending return and the queued ones; the pending trust flag keeps its value.
+    void ClearPending() {
+        pendingPreviousUtc = 0;
+        pendingReturnUtc = 0;
+        pendingReturnLocalUtc = 0;
+        laterOfflineReturns.clear();
+    }
 };
 PLATFORM_RECORD(WelcomeBackState, version, lastActiveUtc, lastActiveTrusted, debugPreviousActivityUtc,
                 debugVisitStartedUtc, debugPreviousActivityTrusted, debugPreviousActivityUsesLegacy,

@@ -13,7 +13,7 @@
 #include "BootTestSupport.h"
 #include "analytics/Metricove.h"
 #include "analytics/ViroRazirad.h"
-#include "events/seasonal/WelcomeBackDiagnostics.h"
+#include "events/seasonal/welcome_back/WelcomeBackDiagnostics.h"
 #include "boot/AnalyticsBoot.h"
 #include "boot/BootServices.h"
 #include "framework/kit/KitConfigManager.h"
@@ -70,7 +70,7 @@ class AnalyticsBindingsTest : public ::testing::Test {
     void TearDown() override {
         services.reset();
         ViroRazirad::ClearPendingAfThresholdReport();
-        WelcomeBackDiagnostics::Clear();
+        WelcomeBackDiagnostics::ClearHistory();
         engine.reset();
         platform::Services::Reset();
     }
@@ -147,8 +147,8 @@ TEST_F(AnalyticsBindingsTest, EverySentUserLapseIsRecordedForTheWelcomeBackDiagn
     backend_test::RunUntilReady(*engine);
     FirebaseManager::SetUserProperty("user_lapse", "cycle_1_3");
     FirebaseManager::SetUserProperty("user_tier", "A");
-    ASSERT_EQ(WelcomeBackDiagnostics::Records().size(), 1u);
-    EXPECT_EQ(WelcomeBackDiagnostics::Records().back().value, "cycle_1_3");
+    ASSERT_EQ(WelcomeBackDiagnostics::Count(), 1u);
+    EXPECT_EQ(WelcomeBackDiagnostics::Newest(0).value, "cycle_1_3");
 }
 
 TEST_F(AnalyticsBindingsTest, CampaignTrackingSendsThroughTheBridge) {

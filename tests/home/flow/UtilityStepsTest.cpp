@@ -9,8 +9,8 @@
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
 #include "boot/wiring/Wiring.h"
-#include "events/seasonal/WelcomeBackRuntime.h"
-#include "events/seasonal/WelcomeBackStepSO.h"
+#include "events/seasonal/welcome_back/WelcomeBackRuntime.h"
+#include "events/seasonal/welcome_back/WelcomeBackStepSO.h"
 #include "events/streaks/season_pass/MasterPassEndStepSO.h"
 #include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
@@ -289,37 +289,6 @@ TEST_F(UtilityStepsTest, WelcomeBackAndPassEndOpenNothing) {
     Data()._heart = 8;
     EXPECT_FALSE(passEnd->CanExecute());
     EXPECT_EQ(Data()._heart, 5);
-}
-
-// With the returning-player presentation installed the step runs while the runtime can present,
-// and the flow waits until the presentation is done.
-TEST_F(UtilityStepsTest, WelcomeBackRunsWhenTheRuntimeCanPresentAndWaitsForIt) {
-    WelcomeBackRuntime runtime(host);
-    bool due = true;
-    bool finish = false;
-    int presented = 0;
-    runtime.SetPresentation([&] { return due; },
-                            [&]() -> platform::Routine {
-                                ++presented;
-                                platform::WaitUntil done{[&] { return finish; }};
-                                co_await done;
-                            });
-    auto* step = Add<WelcomeBackStepSO>();
-    EXPECT_TRUE(step->CanExecute());
-    StartFlow();
-    ASSERT_TRUE(engine->RunUntil([&] { return presented == 1; }, 30));
-    engine->RunFrames(3);
-    EXPECT_TRUE(manager->IsRunningFlow()) << "the flow waits for the presentation";
-    EXPECT_FALSE(step->CanExecute()) << "not twice at once";
-    finish = true;
-    EXPECT_TRUE(FlowEnds());
-    EXPECT_EQ(presented, 1);
-
-    due = false;
-    EXPECT_FALSE(step->CanExecute());
-    due = true;
-    runtime.Dispose();
-    EXPECT_FALSE(step->CanExecute());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "events/seasonal/WelcomeBackRules.h"
+#include "events/seasonal/welcome_back/WelcomeBackRules.h"
 
 #include <string>
 
@@ -32,3 +32,18 @@ std::string WelcomeBackRules::LapseValue(const WelcomeBackState& state, int64_t 
     // std::to_string writes integers without grouping or locale marks.
     return std::to_string(state.lapseDays) + "_" + std::to_string(step) + "_" + std::to_string(claimedToday);
 }
+
+// Placeholders: the visit, lapse, return and claim rules come with the rules' owner.
+void WelcomeBackRules::BeginVisit(WelcomeBackState&, int64_t, int64_t, int64_t, bool) {}
+void WelcomeBackRules::TouchActivity(WelcomeBackState&, int64_t, bool) {}
+bool WelcomeBackRules::RefreshLapse(WelcomeBackState&, int64_t, bool) { return false; }
+bool WelcomeBackRules::ResolveReturn(WelcomeBackState&, const WelcomeBackRemoteConfig&, const WelcomeBackRemoteConfig&) {
+    return false;
+}
+WelcomeBackTier WelcomeBackRules::SelectTier(int64_t, const WelcomeBackRemoteConfig&, const WelcomeBackRemoteConfig&) {
+    return WelcomeBackTier::None;
+}
+int32_t WelcomeBackRules::AvailableStep(const WelcomeBackState&, int64_t) { return 0; }
+bool WelcomeBackRules::Claim(WelcomeBackState&, const std::string&, int32_t, int64_t) { return false; }
+bool WelcomeBackRules::EnsureTrackingCycle(WelcomeBackState&) { return false; }
+std::string WelcomeBackRules::NewCycleId() { return {}; }

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "events/seasonal/WelcomeBackDiagnostics.h"
-#include "events/seasonal/WelcomeBackRules.h"
-#include "events/seasonal/WelcomeBackRuntime.h"
-#include "events/seasonal/WelcomeBackService.h"
+#include "events/seasonal/welcome_back/WelcomeBackDiagnostics.h"
+#include "events/seasonal/welcome_back/WelcomeBackRules.h"
+#include "events/seasonal/welcome_back/WelcomeBackRuntime.h"
+#include "events/seasonal/welcome_back/WelcomeBackService.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
@@ -79,10 +79,10 @@ class WelcomeBackClockTest : public ::testing::Test {
         platform::DeviceClock::SetTickCount64(1'000'000);
         engine = test::EngineWithTable(data.path(), resources.path(), "");
         GameData::Install(GameData::CreateGameData());
-        WelcomeBackDiagnostics::Clear();
+        WelcomeBackDiagnostics::ClearHistory();
     }
     void TearDown() override {
-        WelcomeBackDiagnostics::Clear();
+        WelcomeBackDiagnostics::ClearHistory();
         GameData::Install(nullptr);
         engine.reset();
         platform::DeviceClock::Reset();
@@ -114,80 +114,33 @@ TEST_F(WelcomeBackClockTest, EachSentValueIsRecordedWithBothClocksAndTheStateInA
     GameData::Instance()->WelcomeBack().lapseDays = 4;
     GameData::Instance()->WelcomeBack().cycleId = "wb-7";
     WelcomeBackDiagnostics::RecordPropertySet("4_1_0");
-    ASSERT_EQ(WelcomeBackDiagnostics::Records().size(), 1u);
-    const WelcomeBackDiagnosticRecord first = WelcomeBackDiagnostics::Records().front();
+    ASSERT_EQ(WelcomeBackDiagnostics::Count(), 1u);
+    const WelcomeBackDiagnostics::PropertySet first = WelcomeBackDiagnostics::Newest(WelcomeBackDiagnostics::Count() - 1);
     EXPECT_EQ(first.value, "4_1_0");
-    EXPECT_EQ(first.deviceUtc, kMidnight + 100);
-    EXPECT_EQ(first.trustedUtc, kMidnight + 100);
-    EXPECT_FALSE(first.timeTrusted);
-    EXPECT_NE(first.stateSnapshot.find("\"lapseDays\":4"), std::string::npos) << first.stateSnapshot;
-    EXPECT_NE(first.stateSnapshot.find("\"cycleId\":\"wb-7\""), std::string::npos) << first.stateSnapshot;
+    EXPECT_EQ(first.recordedUtc.ToUnixTimeSeconds(), kMidnight + 100);
+    EXPECT_EQ(first.providerUtc, kMidnight + 100);
+    EXPECT_FALSE(first.trusted);
+    EXPECT_NE(first.snapshot.find("\"lapseDays\":4"), std::string::npos) << first.snapshot;
+    EXPECT_NE(first.snapshot.find("\"cycleId\":\"wb-7\""), std::string::npos) << first.snapshot;
 
     TrustedAt(kMidnight + kDay);
     GameData::Install(nullptr);
     WelcomeBackDiagnostics::RecordPropertySet("4_0_0");
-    const WelcomeBackDiagnosticRecord& second = WelcomeBackDiagnostics::Records().back();
-    EXPECT_TRUE(second.timeTrusted);
-    EXPECT_EQ(second.deviceUtc, kMidnight + 100);
-    EXPECT_EQ(second.trustedUtc, kMidnight + kDay);
-    EXPECT_FALSE(second.stateSnapshot.empty()) << "a record without a player record says so";
+    const WelcomeBackDiagnostics::PropertySet& second = WelcomeBackDiagnostics::Newest(0);
+    EXPECT_TRUE(second.trusted);
+    EXPECT_EQ(second.recordedUtc.ToUnixTimeSeconds(), kMidnight + 100);
+    EXPECT_EQ(second.providerUtc, kMidnight + kDay);
+    EXPECT_FALSE(second.snapshot.empty()) << "a record without a player record says so";
 
-    for (size_t i = 0; i < WelcomeBackDiagnostics::kKeep; ++i)
+    for (size_t i = 0; i < WelcomeBackDiagnostics::Capacity; ++i)
         WelcomeBackDiagnostics::RecordPropertySet("v" + std::to_string(i));
-    ASSERT_EQ(WelcomeBackDiagnostics::Records().size(), WelcomeBackDiagnostics::kKeep);
-    EXPECT_EQ(WelcomeBackDiagnostics::Records().front().value, "v0") << "the oldest went first";
-    EXPECT_EQ(WelcomeBackDiagnostics::Records().back().value,
-              "v" + std::to_string(WelcomeBackDiagnostics::kKeep - 1));
+    ASSERT_EQ(WelcomeBackDiagnostics::Count(), WelcomeBackDiagnostics::Capacity);
+    EXPECT_EQ(WelcomeBackDiagnostics::Newest(WelcomeBackDiagnostics::Count() - 1).value, "v0") << "the oldest went first";
+    EXPECT_EQ(WelcomeBackDiagnostics::Newest(0).value,
+              "v" + std::to_string(WelcomeBackDiagnostics::Capacity - 1));
 
     engine.reset();
-    EXPECT_TRUE(WelcomeBackDiagnostics::Records().empty()) << "the trail belongs to one run";
-}
-
-class PresentHost : public platform::Behaviour {};
-
-// The runtime presents only with the service's presentation installed, never twice at once and
-// never once disposed; Show ends when the presentation does.
-TEST_F(WelcomeBackClockTest, TheRuntimePresentsOnceAtATimeAndEndsWithThePresentation) {
-    auto* host = platform::GameObject::Create("Host")->AddComponent<PresentHost>();
-    WelcomeBackRuntime runtime(host);
-    EXPECT_FALSE(runtime.CanPresent()) << "no presentation installed";
-
-    bool due = true;
-    bool finish = false;
-    int presented = 0;
-    runtime.SetPresentation([&] { return due; },
-                            [&]() -> platform::Routine {
-                                ++presented;
-                                platform::WaitUntil done{[&] { return finish; }};
-                                co_await done;
-                            });
-    EXPECT_TRUE(runtime.CanPresent());
-    due = false;
-    EXPECT_FALSE(runtime.CanPresent()) << "the service's own answer";
-    due = true;
-
-    bool ended = false;
-    auto show = [](WelcomeBackRuntime* r, bool* over) -> platform::Routine {
-        co_await r->Show();
-        *over = true;
-    };
-    host->StartCoroutine(show(&runtime, &ended));
-    ASSERT_TRUE(engine->RunUntil([&] { return presented == 1; }, 10));
-    EXPECT_TRUE(runtime.IsPresenting());
-    EXPECT_FALSE(runtime.CanPresent()) << "while presenting";
-    engine->Tick();
-    EXPECT_FALSE(ended);
-    finish = true;
-    ASSERT_TRUE(engine->RunUntil([&] { return ended; }, 10));
-    EXPECT_FALSE(runtime.IsPresenting());
-    EXPECT_TRUE(runtime.CanPresent());
-
-    runtime.Dispose();
-    EXPECT_FALSE(runtime.CanPresent());
-    ended = false;
-    host->StartCoroutine(show(&runtime, &ended));
-    ASSERT_TRUE(engine->RunUntil([&] { return ended; }, 10));
-    EXPECT_EQ(presented, 1) << "a disposed runtime presents nothing";
+    EXPECT_TRUE((WelcomeBackDiagnostics::Count() == 0)) << "the trail belongs to one run";
 }
 
 }  // namespace

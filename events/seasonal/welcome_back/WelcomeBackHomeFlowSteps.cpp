@@ -1,6 +1,6 @@
-#include "events/seasonal/WelcomeBackHomeFlowSteps.h"
+#include "events/seasonal/welcome_back/WelcomeBackHomeFlowSteps.h"
 
-#include "events/seasonal/WelcomeBackStepSO.h"
+#include "events/seasonal/welcome_back/WelcomeBackStepSO.h"
 #include "home/flow/HomeFlowSteps.h"
 
 void RegisterWelcomeBackHomeFlowSteps() {

@@ -1,6 +1,6 @@
-#include "events/seasonal/WelcomeBackStepSO.h"
+#include "events/seasonal/welcome_back/WelcomeBackStepSO.h"
 
-#include "events/seasonal/WelcomeBackRuntime.h"
+#include "events/seasonal/welcome_back/WelcomeBackRuntime.h"
 
 // The run's runtime is the entry scene's, the one made last and still alive.
 bool WelcomeBackStepSO::OnCanExecute() {
