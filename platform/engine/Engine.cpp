@@ -14,6 +14,7 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/detail/EngineImpl.h"
 #include "platform/input/Input.h"
+#include "platform/input/Keyboard.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DeviceClock.h"
 
@@ -753,6 +754,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), impl_(std:
     detail::currentImpl = impl_.get();
     MainThread::MarkMainThread();
     Input::Reset();
+    Keyboard::Reset();
     auto& i = *impl_;
     i.engine = this;
     i.realStart = i.lastFrame = std::chrono::steady_clock::now();
@@ -867,6 +869,7 @@ void Engine::Tick(double step) {
 
     MainThread::Drain();
     Input::BeginFrame(i.unscaledDeltaTime, i.unscaledTime);
+    Keyboard::BeginFrame();
     i.inputPhase.Invoke();
 
     i.RunStartChecks();
