@@ -28,6 +28,11 @@ namespace {
 
 constexpr int64_t kDay = 86400;
 constexpr int64_t kNoon = 20'600 * kDay + kDay / 2;  // 12:00:00 UTC
+// The tier settings' rows as the game ships them: empty, so the built-in 7 and 14 days hold.
+const char* kRows = R"(
+    {"VariableName": "welcome_back_short_config", "Type": 2, "DefaultValue": ""},
+    {"VariableName": "welcome_back_long_config", "Type": 2, "DefaultValue": ""}
+)";
 
 // A development build with a store, a player record whose gift state carries counters of earlier
 // cycles, the default asset and a service on it; the device clock stands at noon.
@@ -37,7 +42,7 @@ class WelcomeBackDebugTest : public ::testing::Test {
         wasDevelopment = platform::Application::isDevelopmentBuild();
         platform::Application::SetDevelopmentBuild(true);
         SetNow(kNoon);
-        engine = test::EngineWithTable(data.path(), resources.path(), "");
+        engine = test::EngineWithTable(data.path(), resources.path(), kRows);
         GameData::Install(GameData::CreateGameData());
         WelcomeBackState& state = State();
         state.participationIndex = 4;
