@@ -1,22 +1,235 @@
 #include "events/seasonal/welcome_back/WelcomeBackDiagnostics.h"
 
+#include <algorithm>
+#include <exception>
+#include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
-// Placeholder: the ring, the dump and the formatting come with the developer aids' owner.
+#include "events/seasonal/welcome_back/WelcomeBackRules.h"
+#include "events/seasonal/welcome_back/WelcomeBackService.h"
+#include "framework/time/TrustTimeProvider.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/time/DateTime.h"
+#include "player_data/record/GameData.h"
+
 namespace {
-platform::Event<> changed;
+
+constexpr const char* kWarning = "[WelcomeBack debug] ";
+constexpr int64_t kSecondsPerDay = 86400;
+
+// platform::Event stops a raise at the first callback that throws. One broken panel must not keep
+// the others from hearing of a new record, so the history walks the event's callbacks itself.
+// The event exposes no per-callback raise; its list is reached through an explicit instantiation,
+// the one place the language lets a name be used regardless of access.
+using ChangedEventBase = platform::detail::BasicEvent<platform::detail::PlainEventSlot>;
+using ChangedEventSlot = platform::detail::PlainEventSlot<std::vector<platform::Delegate<>>>;
+using ChangedSlotMember = ChangedEventSlot ChangedEventBase::*;
+
+ChangedSlotMember ChangedEventList();
+
+template <ChangedSlotMember Member>
+struct ChangedEventListAccess {
+    friend ChangedSlotMember ChangedEventList() { return Member; }
+};
+template struct ChangedEventListAccess<&ChangedEventBase::slot_>;
+
+struct History {
+    std::array<WelcomeBackDiagnostics::PropertySet, WelcomeBackDiagnostics::Capacity> ring;
+    size_t next = 0;
+    size_t count = 0;
+    int64_t totalSets = 0;
+    platform::Event<> changed;
+};
+
+History& TheHistory() {
+    static History history;
+    return history;
 }
 
-void WelcomeBackDiagnostics::RecordPropertySet(const std::string&) {}
-size_t WelcomeBackDiagnostics::Count() { return 0; }
-int64_t WelcomeBackDiagnostics::TotalSets() { return 0; }
-const WelcomeBackDiagnostics::PropertySet& WelcomeBackDiagnostics::Newest(size_t) {
-    throw std::out_of_range("index");
+// The history belongs to one run: a new engine starts with none and without the last run's
+// panels listening.
+void ResetWithTheEngine() {
+    static const bool watching = [] {
+        platform::Engine::destroyed().Add(&WelcomeBackDiagnostics::ResetSession);
+        return true;
+    }();
+    (void)watching;
 }
-void WelcomeBackDiagnostics::ClearHistory() {}
-void WelcomeBackDiagnostics::ResetSession() {}
-platform::Event<>& WelcomeBackDiagnostics::Changed() { return changed; }
-std::string WelcomeBackDiagnostics::StateText(const GameData*, int64_t) { return "GameData not loaded."; }
-std::string WelcomeBackDiagnostics::Timestamp(int64_t) { return "-- (0)"; }
-std::string WelcomeBackDiagnostics::Heading(const std::string& text) { return text; }
-std::string WelcomeBackDiagnostics::Flag(bool value) { return value ? "True" : "False"; }
+
+void Warn(const std::string& message) { platform::Debug::LogWarning(kWarning + message); }
+
+void Notify() {
+    const platform::Event<>& changed = TheHistory().changed;
+    // A snapshot, as a plain raise takes: a panel that subscribes or leaves meanwhile counts next time.
+    const auto callbacks = (changed.*ChangedEventList()).Load();
+    if (!callbacks) return;
+    for (const auto& callback : *callbacks) {
+        try {
+            callback();
+        } catch (const std::exception& e) {
+            Warn(e.what());
+        } catch (...) {
+            Warn("unknown error");
+        }
+    }
+}
+
+void Append(WelcomeBackDiagnostics::PropertySet record) {
+    History& history = TheHistory();
+    ++history.totalSets;
+    record.sequence = history.totalSets;
+    history.ring[history.next] = std::move(record);
+    history.next = (history.next + 1) % WelcomeBackDiagnostics::Capacity;
+    history.count = std::min(history.count + 1, WelcomeBackDiagnostics::Capacity);
+    Notify();
+}
+
+bool ProviderTrusted() {
+    if (!TrustTimeProvider::Exists()) return false;
+    const TrustTimeProvider* provider = TrustTimeProvider::Instance();
+    return provider && provider->IsTrusted();
+}
+
+// The UTC day number; floors, so an instant before 1970 falls on its own day.
+int64_t DayOf(int64_t unixSeconds) {
+    int64_t day = unixSeconds / kSecondsPerDay;
+    if (unixSeconds % kSecondsPerDay < 0) --day;
+    return day;
+}
+
+std::string Line(const std::string& label, const std::string& value) { return label + ": " + value + "\n"; }
+std::string Line(const std::string& label, int64_t value) { return Line(label, std::to_string(value)); }
+
+std::string TierName(WelcomeBackTier tier) {
+    switch (tier) {
+        case WelcomeBackTier::None: return "None";
+        case WelcomeBackTier::Short: return "Short";
+        case WelcomeBackTier::Long: return "Long";
+    }
+    return std::to_string(static_cast<int32_t>(tier));
+}
+
+std::string Section(const std::string& heading) { return WelcomeBackDiagnostics::Heading(heading) + "\n"; }
+
+}  // namespace
+
+void WelcomeBackDiagnostics::RecordPropertySet(const std::string& value) {
+    try {
+        ResetWithTheEngine();
+        PropertySet record;
+        record.value = value;
+        record.recordedUtc = platform::DateTimeOffset::UtcNow();
+        record.trusted = ProviderTrusted();
+        record.providerUtc = WelcomeBackService::Now();
+        record.snapshot = StateText(GameData::Instance(), record.providerUtc);
+        Append(std::move(record));
+    } catch (const std::exception& e) {
+        Warn(e.what());
+    } catch (...) {
+        Warn("unknown error");
+    }
+}
+
+size_t WelcomeBackDiagnostics::Count() { return TheHistory().count; }
+
+int64_t WelcomeBackDiagnostics::TotalSets() { return TheHistory().totalSets; }
+
+const WelcomeBackDiagnostics::PropertySet& WelcomeBackDiagnostics::Newest(size_t index) {
+    const History& history = TheHistory();
+    if (index >= history.count) throw std::out_of_range("index");
+    return history.ring[(history.next + Capacity - 1 - index) % Capacity];
+}
+
+void WelcomeBackDiagnostics::ClearHistory() {
+    History& history = TheHistory();
+    history.ring.fill(PropertySet{});
+    history.next = 0;
+    history.count = 0;
+    history.totalSets = 0;
+    Notify();
+}
+
+void WelcomeBackDiagnostics::ResetSession() {
+    TheHistory().changed.Clear();
+    ClearHistory();
+}
+
+platform::Event<>& WelcomeBackDiagnostics::Changed() {
+    ResetWithTheEngine();
+    return TheHistory().changed;
+}
+
+std::string WelcomeBackDiagnostics::StateText(const GameData* data, int64_t now) {
+    if (!data) return "GameData not loaded.";
+    const WelcomeBackState& state = data->welcomeBack;
+
+    const int64_t previous = state.debugPreviousActivityUtc;
+    const int64_t visit = state.debugVisitStartedUtc;
+    const int64_t absence = previous > 0 && visit > previous ? visit - previous : 0;
+
+    std::string text;
+    text += Section("PREVIOUS VISIT — preserved before activity update");
+    text += Line("Previous activity", Timestamp(previous));
+    text += Line("Previous activity trusted", Flag(state.debugPreviousActivityTrusted));
+    text += Line("Visit started", Timestamp(visit));
+    text += Line("Source", state.debugPreviousActivityUsesLegacy ? "Legacy login (before first participation)"
+                                                                 : "Welcome Back lastActiveUtc");
+    text += Line("Absence", std::to_string(absence / kSecondsPerDay) + " days (" + std::to_string(absence) + " s)");
+
+    text += "\n" + Section("USER_LAPSE — " + WelcomeBackRules::LapseValue(state, now));
+    text += Line("Lapse initialized", Flag(state.lapseInitialized));
+    text += Line("Lapse days", state.lapseDays);
+    text += Line("Lapse day", state.lapseDayUtc);
+    text += Line("Current day", DayOf(now));
+
+    text += "\n" + Section("EVENT PROGRESS");
+    text += Line("Cycle", state.cycleId.empty() ? std::string("--") : state.cycleId);
+    text += Line("Tier", TierName(state.tier));
+    text += Line("Active", Flag(state.IsActive()));
+    text += Line("Claimed", std::to_string(state.claimedSteps) + "/" + std::to_string(state.StepCount()));
+    text += Line("Available step", WelcomeBackRules::AvailableStep(state, now));
+    text += Line("Offline days", state.offlineDays);
+    text += Line("Participation index", state.participationIndex);
+    text += Line("Open index", state.trackingOpenIndex);
+    text += Line("Stage index", state.trackingStageIndex);
+    text += Line("Version", state.version);
+    text += Line("Tracking cycle", state.trackingCycleId.empty() ? std::string("--") : state.trackingCycleId);
+
+    text += "\n" + Section("CURRENT UTC TIMESTAMPS");
+    text += Line("Last activity", Timestamp(state.lastActiveUtc));
+    text += Line("Last activity trusted", Flag(state.lastActiveTrusted));
+    text += Line("First shown", Timestamp(state.firstShownUtc));
+    text += Line("Last claim", Timestamp(state.lastClaimUtc));
+    text += Line("Legacy login", Timestamp(data->LastLoginUnixTime()));
+
+    text += "\n" + Section("PENDING RETURN — temporary eligibility input");
+    text += Line("Previous activity", Timestamp(state.pendingPreviousUtc));
+    text += Line("Return", Timestamp(state.pendingReturnUtc));
+    text += Line("Return (local)", Timestamp(state.pendingReturnLocalUtc));
+    text += Line("Return trusted", Flag(state.pendingReturnTrusted));
+    text += Line("Queued returns", static_cast<int64_t>(state.laterOfflineReturns.size()));
+    return text;
+}
+
+std::string WelcomeBackDiagnostics::Timestamp(int64_t seconds) {
+    if (seconds == 0) return "-- (0)";
+    const std::string suffix = " [" + std::to_string(seconds) + "]";
+    std::string formatted;
+    try {
+        formatted = platform::DateTime::FromUnixTimeSeconds(seconds).ToString("yyyy-MM-dd HH:mm:ss 'UTC'");
+    } catch (const std::exception&) {
+        return "Invalid UTC" + suffix;
+    }
+    return formatted + suffix;
+}
+
+std::string WelcomeBackDiagnostics::Heading(const std::string& text) {
+    return "<color=#70E890><b>" + text + "</b></color>";
+}
+
+std::string WelcomeBackDiagnostics::Flag(bool value) {
+    return value ? "<color=#70E890>True</color>" : "<color=#FFC66D>False</color>";
+}
