@@ -20,28 +20,12 @@ namespace {
 constexpr const char* kWarning = "[WelcomeBack debug] ";
 constexpr int64_t kSecondsPerDay = 86400;
 
-// platform::Event stops a raise at the first callback that throws. One broken panel must not keep
-// the others from hearing of a new record, so the history walks the event's callbacks itself.
-// The event exposes no per-callback raise; its list is reached through an explicit instantiation,
-// the one place the language lets a name be used regardless of access.
-using ChangedEventBase = platform::detail::BasicEvent<platform::detail::PlainEventSlot>;
-using ChangedEventSlot = platform::detail::PlainEventSlot<std::vector<platform::Delegate<>>>;
-using ChangedSlotMember = ChangedEventSlot ChangedEventBase::*;
-
-ChangedSlotMember ChangedEventList();
-
-template <ChangedSlotMember Member>
-struct ChangedEventListAccess {
-    friend ChangedSlotMember ChangedEventList() { return Member; }
-};
-template struct ChangedEventListAccess<&ChangedEventBase::slot_>;
-
 struct History {
     std::array<WelcomeBackDiagnostics::PropertySet, WelcomeBackDiagnostics::Capacity> ring;
     size_t next = 0;
     size_t count = 0;
     int64_t totalSets = 0;
-    platform::Event<> changed;
+    WelcomeBackDiagnostics::Listeners changed;
 };
 
 History& TheHistory() {
@@ -62,11 +46,8 @@ void ResetWithTheEngine() {
 void Warn(const std::string& message) { platform::Debug::LogWarning(kWarning + message); }
 
 void Notify() {
-    const platform::Event<>& changed = TheHistory().changed;
-    // A snapshot, as a plain raise takes: a panel that subscribes or leaves meanwhile counts next time.
-    const auto callbacks = (changed.*ChangedEventList()).Load();
-    if (!callbacks) return;
-    for (const auto& callback : *callbacks) {
+    // A copy: a panel that subscribes or leaves during the raise counts from the next one.
+    for (const auto& callback : TheHistory().changed.Snapshot()) {
         try {
             callback();
         } catch (const std::exception& e) {
@@ -157,7 +138,20 @@ void WelcomeBackDiagnostics::ResetSession() {
     ClearHistory();
 }
 
-platform::Event<>& WelcomeBackDiagnostics::Changed() {
+void WelcomeBackDiagnostics::Listeners::Add(platform::Delegate<> callback) {
+    if (callback) list_.push_back(std::move(callback));
+}
+
+void WelcomeBackDiagnostics::Listeners::Remove(const platform::Delegate<>& callback) {
+    for (auto it = list_.rbegin(); it != list_.rend(); ++it) {
+        if (*it == callback) {
+            list_.erase(std::next(it).base());
+            return;
+        }
+    }
+}
+
+WelcomeBackDiagnostics::Listeners& WelcomeBackDiagnostics::Changed() {
     ResetWithTheEngine();
     return TheHistory().changed;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/bus/Event.h"
 #include "platform/time/DateTimeOffset.h"
@@ -39,8 +40,22 @@ class WelcomeBackDiagnostics {
     static void ClearHistory();
     // Drops every Changed subscriber, then ClearHistory (a new engine, tests).
     static void ResetSession();
-    // Raised after every append and clear; a subscriber's throw is a warning, the others still run.
-    static platform::Event<>& Changed();
+    // The history's listeners (the developer panels). Each is called on its own: one that throws
+    // is a warning and the others still hear. A raise walks the list as it was when it began.
+    class Listeners {
+      public:
+        void Add(platform::Delegate<> callback);
+        void Remove(const platform::Delegate<>& callback);
+        void Clear() { list_.clear(); }
+        size_t Count() const { return list_.size(); }
+        bool Empty() const { return list_.empty(); }
+        std::vector<platform::Delegate<>> Snapshot() const { return list_; }
+
+      private:
+        std::vector<platform::Delegate<>> list_;
+    };
+    // Raised after every append and clear.
+    static Listeners& Changed();
 
     // The five-section rich-text dump of the record's welcome-back state at now;
     // "GameData not loaded." without a record.

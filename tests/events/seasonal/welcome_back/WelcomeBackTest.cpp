@@ -32,6 +32,23 @@ namespace {
 constexpr int64_t kDay = 86400;
 constexpr int64_t kMidnight = 20'600 * kDay;  // 00:00:00 UTC
 
+// The log lines written while a sink is installed.
+class LogLines final : public platform::ILogSink {
+  public:
+    void Write(platform::LogType, std::string_view message) override { lines.emplace_back(message); }
+    int Count(std::string_view text) const {
+        int n = 0;
+        for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    std::string All() const {
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        return all;
+    }
+    std::vector<std::string> lines;
+};
+
 // An engine with a store, a player record, and device clocks that stand still.
 class WelcomeBackClockTest : public ::testing::Test {
   protected:
