@@ -22,6 +22,7 @@
 #include "HostPurchaseBonus.h"
 #include "HostThanksGivingPopup.h"
 #include "HostUmbrellaPopup.h"
+#include "HostWelcomeBack.h"
 #include "HostTokenUnlockPopup.h"
 #include "HostSupport.h"
 #include "HostVisits.h"
@@ -209,10 +210,12 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         // The album season's popups hold the album's step or the Card tab's end-of-season flow by
         // marks their close actions clear: the player answers them whoever opened them.
         // The anniversary board, the Thanksgiving popup and the umbrella popup are the player's to
-        // play and close whoever opened them.
+        // play and close whoever opened them; the welcome-back gift's run-time waits on its popup
+        // by watching it, not by a waiting push.
         if (!frame->HasOpenWaits() && !flowPaused && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
             !AnniversaryBoardAnswer::Answers(*frame) && !ThanksGivingPopupAnswer::Answers(*frame) &&
             !UmbrellaPopupAnswer::Answers(*frame) &&
+            !WelcomeBackPopupAnswer::Answers(*frame) &&
             !TokenCollectionPopupAnswer::Answers(*frame) &&
             !TokenUnlockPopupAnswer::Answers(*frame) &&
             !IsCardPackFlowPopup(*frame) && !IsCardOpeningPopup(*frame) && !IsCardChainRewardPopup(*frame) &&
@@ -301,6 +304,10 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     if (UmbrellaPopupAnswer::Answers(popup)) {
         UmbrellaPopupAnswer::Answer(popup);
+        return Step::Busy;
+    }
+    if (WelcomeBackPopupAnswer::Answers(popup)) {
+        WelcomeBackPopupAnswer::Answer(popup);
         return Step::Busy;
     }
     if (TokenCollectionPopupAnswer::Answers(popup)) {

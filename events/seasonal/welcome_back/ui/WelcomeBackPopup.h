@@ -12,6 +12,7 @@
 #include "platform/engine/Object.h"
 #include "platform/tween/Tween.h"
 #include "ui_kit/frames/FrameBase.h"
+#include "ui_kit/kit/KitClickHook.h"
 
 class AnimatedResourceItem;
 class KitButton;
@@ -20,6 +21,7 @@ struct WelcomeBackPresentation;
 namespace platform {
 class GameObject;
 class Image;
+class LocalizationManager;
 class RectTransform;
 class Text;
 }  // namespace platform
@@ -75,16 +77,33 @@ class WelcomeBackPopup : public FrameBase {
     bool ClaimFailed() const { return claimFailed_; }
     const std::shared_ptr<WelcomeBackPresentation>& Ticket() const { return ticket_; }
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
   protected:
+    bool IsBound() const { return service_ && ticket_; }
+
     WelcomeBackService* service_ = nullptr;
     std::shared_ptr<WelcomeBackPresentation> ticket_;
     bool claimed_ = false;
     bool claimFailed_ = false;
     bool cancelling_ = false;
     platform::Tween claimTween_;
+
+  private:
+    void ShowChestTooltip(int32_t step);
+    void FitToScreen();
+    void OnLanguageChanged();
+    void OnCloseClicked();
+    void StopPulse();
+    void SetCloseShown(bool shown);
+
+    KitClickHook hookClose_;
+    // Where the change notices were subscribed, so they are taken out of the same sources.
+    platform::LocalizationManager* languageSource_ = nullptr;
+    platform::Ref<platform::RectTransform> resizeSource_;
 };
 
 class WelcomeBackShortPopup : public WelcomeBackPopup {
