@@ -129,11 +129,13 @@ std::shared_ptr<WelcomeBackPresentation> WelcomeBackService::PreparePresentation
     if (!CanPresent()) return nullptr;
     GameData* data = GameData::Instance();
     const WelcomeBackState& state = data->WelcomeBack();
+    const int32_t step = WelcomeBackRules::AvailableStep(state, Now());
+    if (step < 1) return nullptr;
     auto ticket = std::make_shared<WelcomeBackPresentation>();
     ticket->data = data;
     ticket->cycleId = state.cycleId;
     ticket->tier = state.tier;
-    ticket->step = WelcomeBackRules::AvailableStep(state, Now());
+    ticket->step = step;
     presentation_ = ticket;
     return ticket;
 }

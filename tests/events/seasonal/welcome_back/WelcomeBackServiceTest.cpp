@@ -296,6 +296,8 @@ TEST_F(WelcomeBackServiceTest, ALongCycleAcrossMidnightsClaimsYesterdaysTicketAn
     EXPECT_EQ(Values("feature_stage", "time_taken"), (V{"0", "25", "57"}))
         << "hours since first shown, rounded up";
     EXPECT_FALSE(service->CanPresent()) << "the cycle is over";
+    EXPECT_EQ(Values("feature_close", "duration"), (V{"0", "60000", "0"}))
+        << "yesterday's ticket was up a minute";
 
     // A short cycle, for a player who owns no-ads: one day, and no no-ads minutes.
     SetNow(At(day + 20, 9, 0));
