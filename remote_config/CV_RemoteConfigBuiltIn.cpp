@@ -197,5 +197,7 @@ std::vector<RemoteConfigData> CV_RemoteConfig::BuiltInData() {
         {"first_audio_ads", T::NUMBER, "0"},
         {"audio_ads_placement", T::NUMBER, "1"},
         {"audio_ads_interval", T::NUMBER, "120"},
+        {"welcome_back_short_config", T::STRING, ""},
+        {"welcome_back_long_config", T::STRING, ""},
     };
 }

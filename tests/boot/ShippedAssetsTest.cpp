@@ -27,6 +27,7 @@
 #include "events/rollback/EventCycleRollbackTypes.h"
 #include "events/seasonal/ThanksGivingConfig.h"
 #include "events/seasonal/umbrella/UmbrellaConfigSO.h"
+#include "events/seasonal/welcome_back/WelcomeBackConfigSO.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/anniversary/AnniversaryService.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
@@ -448,6 +449,14 @@ const std::vector<AssetRow>& Rows() {
          [] { EXPECT_NE(LoadIntChannel(UmbrellaConfigSO::CardChannelPath), nullptr); }},
         {"Umbrella/Channels/PickaxesSpent.json", "Resources::Load<IntEvent>",
          [] { EXPECT_NE(LoadIntChannel(UmbrellaConfigSO::AnniversaryChannelPath), nullptr); }},
+        {"Configs/WelcomeBackConfig.json", "WelcomeBackConfigSO::Instance",
+         [] {
+             const WelcomeBackConfigSO* config = WelcomeBackConfigSO::Instance();
+             ASSERT_NE(config, nullptr);
+             ASSERT_EQ(config->longGifts.size(), 3u) << "one gift per day of a long cycle";
+             ExpectGrantable(config->shortGift.Rewards(false));
+             for (const WelcomeBackGift& gift : config->longGifts) ExpectGrantable(gift.Rewards(false));
+         }},
         {"Configs/PopupAnimationConfig.json", "PopupAnimationConfig::Instance",
          [] {
              PopupAnimationConfig::ResetForTests();

@@ -23,8 +23,11 @@ class WelcomeBackConfigSO : public Quickfen::SingletonSO<WelcomeBackConfigSO> {
     // 45/200/1/0/0 "Gold", 60/250/1/0/1 "Diamond").
     static WelcomeBackConfigSO Defaults();
 
-    WelcomeBackGift shortGift;
-    std::vector<WelcomeBackGift> longGifts;
+    // A new asset carries the built-in gifts.
+    WelcomeBackGift shortGift{45, 200, 1, 0, 0, "Gold", ""};
+    std::vector<WelcomeBackGift> longGifts{{30, 150, 0, 1, 0, "Silver", ""},
+                                           {45, 200, 1, 0, 0, "Gold", ""},
+                                           {60, 250, 1, 0, 1, "Diamond", ""}};
     std::string heartIcon;
     std::string noAdsIcon;
     std::string addBoxIcon;
