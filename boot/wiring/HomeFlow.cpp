@@ -20,6 +20,7 @@
 #include "events/seasonal/umbrella/UmbrellaHomeFlowSteps.h"
 #include "events/seasonal/TokenCollectionStepSO.h"
 #include "events/seasonal/welcome_back/WelcomeBackHomeFlowSteps.h"
+#include "events/seasonal/winter_trinkets/WinterTrinketsHomeFlowSteps.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
 #include "events/streaks/season_pass/SeasonPassHomeHooks.h"
@@ -101,6 +102,7 @@ void HomeFlow() {
     RegisterSamePriceBiggerPrizeHomeFlowSteps();
     RegisterDazzlingDropHomeFlowSteps();
     RegisterChristmasHomeFlowSteps();
+    RegisterWinterTrinketsHomeFlowSteps();
     RegisterCardPacksHomeFlowSteps();
     RegisterChestDropHomeFlowSteps();
     RegisterStampCardHomeFlowSteps();
