@@ -67,6 +67,13 @@ void WinterTrinketsUnlockPopup::Init() {
         ChristmasIapService::SavePayload(payload);
     }
     ChristmasIapService::SetUpChristmasMinigameData();
+    // A fresh board begins at its first layout even when the event's life cycle was not found (the
+    // set-up then keeps the last session's set and layout, and the catch-up claim would count the
+    // stages before it as completed).
+    if (MiniGameData1* record = MiniGameData1::Instance(); record && record->Layout() != 0) {
+        record->SetLayout(0);
+        MiniGameData1::Save(record);
+    }
 }
 
 void WinterTrinketsUnlockPopup::OnClose() {
