@@ -1,13 +1,14 @@
-// The Winter Trinkets start and end steps. Both read the mini-game's switch through the Christmas
-// service, which answers the game's switch (off in this version) unless a test sets it.
+// The Winter Trinkets start and end steps. Both read the mini-game's switch through the session
+// seam, which answers the game's switch (off in this version).
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "events/EventService.h"
 #include "events/seasonal/winter_trinkets/ChristmasWinterTrinketsEndStepSO.h"
 #include "events/seasonal/winter_trinkets/ChristmasWinterTrinketsStartStepSO.h"
 #include "events/seasonal/winter_trinkets/WinterTrinketsConfig.h"
 #include "events/seasonal/winter_trinkets/WinterTrinketsHomeFlowSteps.h"
+#include "events/seasonal/winter_trinkets/WinterTrinketsSession.h"
 #include "events/seasonal/winter_trinkets/ui/WinterTrinketsPopup.h"
 #include "events/seasonal/winter_trinkets/ui/WinterTrinketsUnlockPopup.h"
 #include "home/flow/HomeFlowManager.h"
@@ -15,10 +16,7 @@
 #include "home/screen/HomeFrame.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "player_data/cloud/EventIds.h"
 #include "player_data/record/MiniGameData1.h"
-#include "shop/offers/christmas/ChristmasHomeEntries.h"
-#include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/frames/FrameManager.h"
 
@@ -26,9 +24,7 @@ namespace {
 
 constexpr const char* LogTag = "christmas_minigame: ";
 
-std::shared_ptr<WinterTrinketsPayload> Payload() {
-    return EventService::FindPayload<WinterTrinketsPayload>(EventIds::ChristmasMinigame);
-}
+using Session = WinterTrinketsSession;
 
 int32_t Pickaxes() {
     const MiniGameData1* record = MiniGameData1::Instance();
@@ -44,20 +40,20 @@ void LogMissing(const char* templateName) {
 // ---------------------------------------------------------------- start
 
 bool ChristmasWinterTrinketsStartStepSO::OnCanExecute() {
-    if (!ChristmasIapService::IsMinigameSwitchOn()) return false;
-    const auto payload = Payload();
-    if (!payload || !payload->startedSession || payload->endedSession || payload->startedMinigame) return false;
-    if (!ChristmasIapService::CanShowChristmasMinigame()) return false;
+    if (!Session::IsSwitchOn()) return false;
+    const std::optional<WinterTrinketsSessionState> session = Session::State();
+    if (!session || !session->startedSession || session->endedSession || session->startedMinigame) return false;
+    if (!Session::CanShow()) return false;
     return SetResultOk(0);
 }
 
 platform::Routine ChristmasWinterTrinketsStartStepSO::OnExecute() {
-    if (!ChristmasIapService::IsMinigameSwitchOn()) co_return;
+    if (!Session::IsSwitchOn()) co_return;
     {
-        const auto payload = Payload();
-        if (!payload || payload->startedMinigame || !payload->startedSession) co_return;
+        const std::optional<WinterTrinketsSessionState> session = Session::State();
+        if (!session || session->startedMinigame || !session->startedSession) co_return;
     }
-    if (!ChristmasIapService::CanShowChristmasMinigame()) co_return;
+    if (!Session::CanShow()) co_return;
     FrameManager* frames = FrameManager::Instance();
     if (!frames) co_return;
     bool opened = false;
@@ -73,9 +69,9 @@ platform::Routine ChristmasWinterTrinketsStartStepSO::OnExecute() {
 // ---------------------------------------------------------------- end
 
 bool ChristmasWinterTrinketsEndStepSO::OnCanExecute() {
-    if (!ChristmasIapService::IsMinigameSwitchOn()) return false;
+    if (!Session::IsSwitchOn()) return false;
     // Also raises the payload's last login to now, in memory.
-    if (!ChristmasIapService::CheckEndStageMiniGame()) return false;
+    if (!Session::CheckEndStage()) return false;
     // Entering the home screen with pickaxes left waits for a later run of the flow.
     if (HomeFlowManager::HasInstance() && HomeFlowManager::Instance()->IsEntryToHome() && Pickaxes() >= 1)
         return false;
@@ -83,11 +79,11 @@ bool ChristmasWinterTrinketsEndStepSO::OnCanExecute() {
 }
 
 platform::Routine ChristmasWinterTrinketsEndStepSO::OnExecute() {
-    if (!ChristmasIapService::IsMinigameSwitchOn()) co_return;
+    if (!Session::IsSwitchOn()) co_return;
     {
-        const auto payload = Payload();
-        if (!payload || !payload->startedMinigame || !payload->startedSession || payload->endedSession) co_return;
-        if (!ChristmasIapService::CanShowChristmasMinigame() || !payload->EndSessionByTime()) co_return;
+        const std::optional<WinterTrinketsSessionState> session = Session::State();
+        if (!session || !session->startedMinigame || !session->startedSession || session->endedSession) co_return;
+        if (!Session::CanShow() || !session->endSessionByTime) co_return;
     }
 
     if (Pickaxes() >= 1) {
@@ -108,10 +104,8 @@ platform::Routine ChristmasWinterTrinketsEndStepSO::OnExecute() {
     auto afterClaim = [resumed] {
         if (*resumed) return;
         *resumed = true;
-        if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) {
-            // Ends the session once nothing is left to it, then tries the next one's start.
-            CheckChristmasMinigameEndSession(*home);
-        }
+        // Ends the session once nothing is left to it, then tries the next one's start.
+        if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) Session::CheckEndSessionOnHome(*home);
         if (HomeFlowManager::HasInstance())
             HomeFlowManager::Instance()->ResumeFlow<ChristmasWinterTrinketsEndStepSO>("catch-up claimed");
     };

@@ -6,8 +6,8 @@
 #include "ads/RuzIRE.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
-#include "events/EventService.h"
 #include "events/seasonal/winter_trinkets/ChristmasWinterTrinketsStartStepSO.h"
+#include "events/seasonal/winter_trinkets/WinterTrinketsSession.h"
 #include "events/seasonal/winter_trinkets/ui/WinterTrinketsEndQuitPopup.h"
 #include "events/seasonal/winter_trinkets/ui/WinterTrinketsPopup.h"
 #include "events/seasonal/winter_trinkets/ui/WinterTrinketsTutorialPopup.h"
@@ -21,10 +21,7 @@
 #include "platform/tween/UiTweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
-#include "player_data/cloud/EventIds.h"
 #include "player_data/record/MiniGameData1.h"
-#include "shop/offers/christmas/ChristmasHomeEntries.h"
-#include "shop/offers/christmas/ChristmasIapService.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
 
@@ -62,11 +59,7 @@ void WinterTrinketsUnlockPopup::Init() {
     isClicked_ = false;
     if (FeatureData* feature = TrinketsFeature()) feature->SetOpenType(FeatureData::OpenTypeEnum::Auto);
     // The session's board starts here, whichever button the player then presses.
-    if (auto payload = EventService::FindPayload<WinterTrinketsPayload>(EventIds::ChristmasMinigame)) {
-        payload->startedMinigame = true;
-        ChristmasIapService::SavePayload(payload);
-    }
-    ChristmasIapService::SetUpChristmasMinigameData();
+    WinterTrinketsSession::StartMinigame();
     // A fresh board begins at its first layout even when the event's life cycle was not found (the
     // set-up then keeps the last session's set and layout, and the catch-up claim would count the
     // stages before it as completed).
@@ -105,7 +98,7 @@ void WinterTrinketsUnlockPopup::OnStartPlay() {
         return;
     }
     board->SetActionHide([](FrameBase*) {
-        if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) CheckShowButtonChristmas(*home);
+        if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) WinterTrinketsSession::RefreshHomeButtons(*home);
         ResumeFlowAtStartStep();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The Winter Trinkets mini-game switched on for the test (the game keeps it off): a fresh device
+// The Winter Trinkets mini-game switched on for the test (the game keeps it off), its session seam
+// wired as at boot: a fresh device
 // store in UTC+7 at 2026-12-20 10:00 local, a player record, a board record, four stages of the
 // test's own (stage i pays 100 × (i + 1) coins) over one set of four boards, the reward
 // presentation's template, and helpers for the event's payload, the home flow and taps.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "ads/RuzIRE.h"
+#include "boot/wiring/Wiring.h"
 #include "events/EventIndexStorage.h"
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
@@ -93,6 +95,8 @@ class WinterTrinketsFixture : public ::testing::Test {
         backend_test::RunUntilReady(*engine);
         GameData::Install(GameData::CreateGameData());
         MiniGameData1::SetInstance(MiniGameData1::CreateGameData());
+        // The steps' and popups' session seam, as the boot fills it.
+        wiring::HomeFlow();
         ChristmasIapService::OverrideMinigameSwitchForTests(true);
 
         stages = platform::ScriptableObject::CreateInstance<WinterTrinketsConfig>();
@@ -129,6 +133,7 @@ class WinterTrinketsFixture : public ::testing::Test {
         WinterTrinketsConfig::SetOverride(nullptr);
         WinterTrinketsLayoutConfig::SetOverride(nullptr);
         ChristmasIapService::OverrideMinigameSwitchForTests(std::nullopt);
+        wiring::UnwireHomeFlow();
         MiniGameData1::SetInstance(nullptr);
         GameData::Install(nullptr);
         engine.reset();
