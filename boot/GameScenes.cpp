@@ -79,6 +79,9 @@
 #include "events/seasonal/anniversary/ui/AnniversaryEndQuitPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryStartPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryTutorialFlow.h"
+#include "events/seasonal/winter_trinkets/ui/WinterTrinketsEndQuitPopup.h"
+#include "events/seasonal/winter_trinkets/ui/WinterTrinketsTutorialPopup.h"
+#include "events/seasonal/winter_trinkets/ui/WinterTrinketsUnlockPopup.h"
 #include "events/cards/card_rush/CardRushBirthdayManager.h"
 #include "events/cards/card_rush/CardRushManager.h"
 #include "events/cards/stamp_card/StampCardManager.h"
@@ -460,6 +463,11 @@ void GameScenes::Register(const GameSceneOptions& options) {
     AnniversaryPopup::RegisterTemplates();
     // The welcome-back gift's short and long popups (the run-time prepares and pushes them by name).
     WelcomeBackPopup::RegisterTemplates();
+    // The Winter Trinkets unlock popup (its start step opens it), the board's rules and its quit
+    // question (the board opens them).
+    WinterTrinketsUnlockPopup::RegisterTemplates();
+    WinterTrinketsTutorialPopup::RegisterTemplates();
+    WinterTrinketsEndQuitPopup::RegisterTemplates();
     // The umbrella missions' gameplay hooks (the home button spawns their host once); the card hook
     // counts the cards the album reports, and the end step's presentation hands over to the
     // album's pack opening when a pack waits.

@@ -30,6 +30,8 @@
 #include "events/seasonal/welcome_back/WelcomeBackConfigSO.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/anniversary/AnniversaryService.h"
+#include "events/seasonal/winter_trinkets/WinterTrinketsConfig.h"
+#include "events/seasonal/winter_trinkets/WinterTrinketsLayoutConfig.h"
 #include "events/streaks/season_pass/HalloweenConfig.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "framework/events/IapLogicId.h"
@@ -349,6 +351,27 @@ const std::vector<AssetRow>& Rows() {
              // One board per stage in the set a new board record uses.
              for (int32_t stage = 0; stage < config->GetMaxStage(); ++stage)
                  EXPECT_NE(layouts->GetLayout(0, stage), nullptr) << stage;
+         }},
+        // The boards' geometry is checked with the mini-game's configuration tests; here: what
+        // the singletons load, what each stage pays, and a stage for every board of every set.
+        {"Configs/WinterTrinketsConfig.json", "WinterTrinketsConfig::Instance",
+         [] {
+             const WinterTrinketsConfig* config = WinterTrinketsConfig::Instance();
+             ASSERT_NE(config, nullptr);
+             ASSERT_GT(WinterTrinketsConfig::GetMaxStage(), 0);
+             for (const WinterTrinketsStageEntry& stage : config->stages) {
+                 ASSERT_TRUE(stage.rewardPreview.rewards.has_value()) << stage.name;
+                 ExpectGrantable(*stage.rewardPreview.rewards);
+             }
+         }},
+        {"Configs/WinterTrinketsLayoutConfig.json", "WinterTrinketsLayoutConfig::Instance",
+         [] {
+             const WinterTrinketsLayoutConfig* layouts = WinterTrinketsLayoutConfig::Instance();
+             ASSERT_NE(layouts, nullptr);
+             ASSERT_GT(layouts->SetCount(), 0);
+             for (const WinterTrinketsLayoutSet& set : layouts->winterTrinketsLayoutSet)
+                 EXPECT_LE(set.winterTrinketsLayouts.size(), static_cast<size_t>(WinterTrinketsConfig::GetMaxStage()))
+                     << set.name;
          }},
         {"Configs/TokenCollectionConfig.json", "TokenCollectionConfig::Instance",
          [] {
