@@ -219,8 +219,10 @@ bool WelcomeBackService::Claim(const std::shared_ptr<WelcomeBackPresentation>& t
                                    claimed.firstShownUtc, now);
         Track("welcome_back_claim", {{"step", ticket->step}});
         if (!claimed.IsActive()) {
+            // A cycle claimed without a recorded first showing (a prepared developer state) counts
+            // one day, not the days since 1970.
             int64_t days = 1;
-            if (ticket->tier == WelcomeBackTier::Long)
+            if (ticket->tier == WelcomeBackTier::Long && claimed.firstShownUtc > 0)
                 days = std::max<int64_t>(1, UtcDay(now) - UtcDay(claimed.firstShownUtc) + 1);
             Track("welcome_back_complete", {{"total_days_to_complete", days}});
         }

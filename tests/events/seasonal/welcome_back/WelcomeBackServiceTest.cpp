@@ -310,6 +310,18 @@ TEST_F(WelcomeBackServiceTest, ALongCycleAcrossMidnightsClaimsYesterdaysTicketAn
     EXPECT_EQ(Values("welcome_back_complete", "total_days_to_complete"), (V{"4", "1"}));
     EXPECT_EQ(State().trackingStageIndex, 4) << "claims over all cycles";
     EXPECT_EQ(State().participationIndex, 2);
+
+    // A long cycle finished without a recorded first showing (a prepared state) counts one day,
+    // not the days since 1970.
+    SetNow(At(day + 30, 9, 0));
+    OpenCycle(T::Long, 15, "00112233445566778899aabbccddeeff");
+    State().claimedSteps = 2;
+    State().lastClaimUtc = At(day + 29, 9, 0);
+    const auto last = service->PreparePresentation();
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(service->Claim(last));
+    service->EndPresentation(last);
+    EXPECT_EQ(Values("welcome_back_complete", "total_days_to_complete"), (V{"4", "1", "1"}));
 }
 
 // Needs the rules' AvailableStep.
