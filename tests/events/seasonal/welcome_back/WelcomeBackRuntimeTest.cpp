@@ -21,6 +21,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/ScriptableObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/time/DateTimeOffset.h"
 #include "platform/time/DeviceClock.h"
@@ -29,7 +30,7 @@
 #include "remote_config/FirebaseManager.h"
 #include "shop/BigRewardType.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
-#include "support/InstantPopups.h"
+#include "ui_kit/support/InstantPopups.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
 #include "ui_kit/frames/FrameManager.h"
@@ -51,8 +52,11 @@ class WelcomeBackRuntimeTest : public ::testing::Test {
         engine = test::EngineWithTable(data.path(), resources.path(), "");
         instantPopups = std::make_unique<test::InstantPopups>();
         GameData::Install(GameData::CreateGameData());
-        config = WelcomeBackConfigSO::Defaults();
-        WelcomeBackConfigSO::SetOverride(&config);
+        config = platform::ScriptableObject::CreateInstance<WelcomeBackConfigSO>();
+        const WelcomeBackConfigSO defaults = WelcomeBackConfigSO::Defaults();
+        config->shortGift = defaults.shortGift;
+        config->longGifts = defaults.longGifts;
+        WelcomeBackConfigSO::SetOverride(config);
         WelcomeBackPopup::RegisterTemplates();
         PurchaseSuccessPopup::RegisterTemplate();
         platform::Templates::Register(
@@ -127,7 +131,7 @@ class WelcomeBackRuntimeTest : public ::testing::Test {
     test::TempDir resources;
     std::unique_ptr<platform::Engine> engine;
     std::unique_ptr<test::InstantPopups> instantPopups;
-    WelcomeBackConfigSO config;
+    WelcomeBackConfigSO* config = nullptr;
     EntryHost* host = nullptr;
     std::unique_ptr<WelcomeBackRuntime> runtime;
     bool ended = false;
@@ -145,9 +149,10 @@ TEST_F(WelcomeBackRuntimeTest, TheGiftOpensOnlyWhenShowRunsAndNothingElseIsUp) {
 
     OtherPopup* other = Frames().Push<OtherPopup>();
     ASSERT_NE(other, nullptr);
-    MediationManager::IsShowingAds = true;
     StartShow();
     engine->RunFrames(5);
+    EXPECT_EQ(Showing<WelcomeBackPopup>(), nullptr) << "another popup is up";
+    MediationManager::IsShowingAds = true;
     other->Hide(nullptr, true);
     engine->RunFrames(5);
     EXPECT_EQ(Showing<WelcomeBackPopup>(), nullptr) << "an advertisement is still showing";
