@@ -32,6 +32,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/ScriptableObject.h"
+#include "platform/engine/Templates.h"
 #include "platform/store/DeviceStore.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/FirebaseManager.h"
@@ -301,9 +302,16 @@ TEST_F(UtilityStepsTest, WelcomeBackRunsWhenTheRuntimeCanPresentAndWaitsForIt) {
     const WelcomeBackConfigSO defaults = WelcomeBackConfigSO::Defaults();
     config->longGifts = defaults.longGifts;
     WelcomeBackConfigSO::SetOverride(config);
-    struct ResetConfig {
-        ~ResetConfig() { WelcomeBackConfigSO::SetOverride(nullptr); }
-    } resetConfig;
+    // Templates outlive the engine: only those this test adds are taken out again.
+    struct Restore {
+        std::vector<std::string> added;
+        ~Restore() {
+            WelcomeBackConfigSO::SetOverride(nullptr);
+            for (const std::string& key : added) platform::Templates::Unregister(key);
+        }
+    } restore;
+    for (const char* key : {WelcomeBackShortPopup::TemplateName, WelcomeBackLongPopup::TemplateName})
+        if (!platform::Templates::Has(key)) restore.added.push_back(key);
     WelcomeBackPopup::RegisterTemplates();
     WelcomeBackState& state = Data().WelcomeBack();
     state.version = 1;

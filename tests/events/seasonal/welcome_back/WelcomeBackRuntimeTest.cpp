@@ -41,6 +41,11 @@ constexpr int64_t kDay = 86400;
 constexpr int64_t kMidnight = 20'600 * kDay;  // 00:00:00 UTC
 constexpr int64_t kNoon = kMidnight + kDay / 2;
 
+// A scene that is not the home screen.
+constexpr const char* kElsewhere = "WelcomeBackRuntimeTestLevel";
+constexpr const char* kTemplates[] = {WelcomeBackShortPopup::TemplateName, WelcomeBackLongPopup::TemplateName,
+                                      PurchaseSuccessPopup::TemplateName, "PurchaseSuccessPopup/CustomItem"};
+
 class EntryHost : public platform::Behaviour {};
 // Any other popup: while it is up the gift waits.
 class OtherPopup : public FrameBase {};
@@ -57,13 +62,16 @@ class WelcomeBackRuntimeTest : public ::testing::Test {
         config->shortGift = defaults.shortGift;
         config->longGifts = defaults.longGifts;
         WelcomeBackConfigSO::SetOverride(config);
+        // Templates outlive the engine: only those this test adds are taken out again.
+        for (const char* key : kTemplates)
+            if (!platform::Templates::Has(key)) added.push_back(key);
         WelcomeBackPopup::RegisterTemplates();
         PurchaseSuccessPopup::RegisterTemplate();
         platform::Templates::Register(
             "OtherPopup", [](platform::GameObject& root) { root.AddComponent<OtherPopup>(); },
             platform::Templates::TransformOf<platform::RectTransform>());
         platform::SceneManager::RegisterScene(WelcomeBackRuntime::HomeScene, [] {});
-        platform::SceneManager::RegisterScene("Gameplay", [] {});
+        platform::SceneManager::RegisterScene(kElsewhere, [] {});
         LoadScene(WelcomeBackRuntime::HomeScene);
         auto* entry = platform::GameObject::Create("GameEntry");
         platform::Object::DontDestroyOnLoad(entry);
@@ -73,6 +81,7 @@ class WelcomeBackRuntimeTest : public ::testing::Test {
         runtime.reset();
         MediationManager::IsShowingAds = false;
         platform::Templates::Unregister("OtherPopup");
+        for (const std::string& key : added) platform::Templates::Unregister(key);
         WelcomeBackConfigSO::SetOverride(nullptr);
         instantPopups.reset();
         engine.reset();
@@ -135,6 +144,7 @@ class WelcomeBackRuntimeTest : public ::testing::Test {
     EntryHost* host = nullptr;
     std::unique_ptr<WelcomeBackRuntime> runtime;
     bool ended = false;
+    std::vector<std::string> added;
 };
 
 // The run-time never opens the gift on its own; Show() opens it only once no other popup and no
@@ -189,7 +199,7 @@ TEST_F(WelcomeBackRuntimeTest, LeavingHomeWhileWaitingEndsTheShowingUnprepared) 
     Frames().Push<OtherPopup>();
     StartShow();
     engine->RunFrames(3);
-    LoadScene("Gameplay");
+    LoadScene(kElsewhere);
     Frames().Push<OtherPopup>();
     ASSERT_TRUE(Until([&] { return ended; }, 10));
     EXPECT_EQ(runtime->Service().Presentation(), nullptr);
