@@ -167,8 +167,15 @@ WelcomeBackRuntime::WelcomeBackRuntime(platform::Behaviour* host)
     CommonHook::Home::RegisterOnHomeStart(impl_->onHome, CommonHook::HomeStartPhase::Post);
 
     // A return is detected only here: resuming from the background starts no visit.
-    service_->BeginVisit();
-    ScheduleBoundary();
+    try {
+        service_->BeginVisit();
+        ScheduleBoundary();
+    } catch (...) {
+        // No destructor runs for an object that failed to construct: nothing may keep this one.
+        Dispose();
+        if (CurrentRuntime() == this) CurrentRuntime() = nullptr;
+        throw;
+    }
 }
 
 WelcomeBackRuntime::~WelcomeBackRuntime() {
