@@ -300,6 +300,24 @@ TEST_F(WelcomeBackRuntimeTest, ACloudRestoreMidShowingCancelsThePopupAndReportsT
     EXPECT_TRUE(runtime->CanPresent());
 }
 
+// Disposed while the granted rewards show, the reward popup goes at once and Show() ends.
+TEST_F(WelcomeBackRuntimeTest, DisposingHidesTheRewardPopupAtOnce) {
+    TrustedAt(kNoon);
+    LongCycle(0, 0, kNoon);
+    MakeRuntime();
+    StartShow();
+    ASSERT_TRUE(Until([&] { return Showing<WelcomeBackLongPopup>() != nullptr; }, 5));
+    Showing<WelcomeBackLongPopup>()->Claim(1);
+    ASSERT_TRUE(Until([&] { return Showing<PurchaseSuccessPopup>() != nullptr; }, 120));
+    auto* reward = Showing<PurchaseSuccessPopup>();
+
+    runtime->Dispose();
+    EXPECT_FALSE(reward->gameObject().activeSelf());
+    runtime.reset();
+    ASSERT_TRUE(Until([&] { return ended; }, 5));
+    EXPECT_EQ(GameData::Instance()->WelcomeBack().claimedSteps, 1) << "the claim stands";
+}
+
 // Once disposed (and gone) the run-time hears none of the game's moments any more; a disposed
 // one presents nothing and keeps no midnight wait.
 TEST_F(WelcomeBackRuntimeTest, ADisposedRuntimeIsDeafAndInert) {
