@@ -19,6 +19,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Templates.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/FirebaseManager.h"
 #include "shop/BigRewardType.h"
@@ -107,6 +108,8 @@ bool HomeIsIdle() {
 
 template <class T>
 WelcomeBackPopup* Prepare(FrameManager& frames, const char* templateName) {
+    // A template that is not registered is reported by the push that needs it, not at every start.
+    if (!platform::Templates::Has(templateName)) return nullptr;
     T* popup = frames.GetFrame<T>(templateName);
     if (popup) popup->gameObject().SetActive(false);
     return popup;
