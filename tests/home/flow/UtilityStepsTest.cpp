@@ -9,8 +9,11 @@
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
 #include "boot/wiring/Wiring.h"
+#include "events/seasonal/welcome_back/WelcomeBackConfigSO.h"
 #include "events/seasonal/welcome_back/WelcomeBackRuntime.h"
+#include "events/seasonal/welcome_back/WelcomeBackService.h"
 #include "events/seasonal/welcome_back/WelcomeBackStepSO.h"
+#include "events/seasonal/welcome_back/ui/WelcomeBackPopup.h"
 #include "events/streaks/season_pass/MasterPassEndStepSO.h"
 #include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
@@ -29,6 +32,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/ScriptableObject.h"
+#include "platform/engine/Templates.h"
 #include "platform/store/DeviceStore.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/FirebaseManager.h"
@@ -289,6 +293,51 @@ TEST_F(UtilityStepsTest, WelcomeBackAndPassEndOpenNothing) {
     Data()._heart = 8;
     EXPECT_FALSE(passEnd->CanExecute());
     EXPECT_EQ(Data()._heart, 5);
+}
+
+// With a gift to give the step runs, opens the gift popup through the runtime and keeps the flow
+// waiting until the showing is over; it never runs twice at once, nor for a disposed runtime.
+TEST_F(UtilityStepsTest, WelcomeBackRunsWhenTheRuntimeCanPresentAndWaitsForIt) {
+    auto* config = platform::ScriptableObject::CreateInstance<WelcomeBackConfigSO>();
+    const WelcomeBackConfigSO defaults = WelcomeBackConfigSO::Defaults();
+    config->longGifts = defaults.longGifts;
+    WelcomeBackConfigSO::SetOverride(config);
+    // Templates outlive the engine: only those this test adds are taken out again.
+    struct Restore {
+        std::vector<std::string> added;
+        ~Restore() {
+            WelcomeBackConfigSO::SetOverride(nullptr);
+            for (const std::string& key : added) platform::Templates::Unregister(key);
+        }
+    } restore;
+    for (const char* key : {WelcomeBackShortPopup::TemplateName, WelcomeBackLongPopup::TemplateName})
+        if (!platform::Templates::Has(key)) restore.added.push_back(key);
+    WelcomeBackPopup::RegisterTemplates();
+    WelcomeBackState& state = Data().WelcomeBack();
+    state.version = 1;
+    state.lastActiveUtc = WelcomeBackService::Now();
+    state.cycleId = "0123456789abcdef0123456789abcdef";
+    state.tier = WelcomeBackTier::Long;
+    {
+        WelcomeBackRuntime runtime(host);
+        auto* step = Add<WelcomeBackStepSO>();
+        EXPECT_TRUE(step->CanExecute());
+        StartFlow();
+        ASSERT_TRUE(engine->RunUntil([&] { return Showing<WelcomeBackLongPopup>() != nullptr; }, 30));
+        engine->RunFrames(3);
+        EXPECT_TRUE(manager->IsRunningFlow()) << "the flow waits for the showing";
+        EXPECT_FALSE(step->CanExecute()) << "not twice at once";
+
+        Showing<WelcomeBackLongPopup>()->Claim(1);
+        EXPECT_TRUE(FlowEnds(120));
+        EXPECT_EQ(state.claimedSteps, 1);
+        EXPECT_FALSE(step->CanExecute()) << "the next gift is tomorrow's";
+
+        state.claimedSteps = 0;
+        EXPECT_TRUE(step->CanExecute());
+        runtime.Dispose();
+        EXPECT_FALSE(step->CanExecute());
+    }
 }
 
 }  // namespace
