@@ -108,6 +108,7 @@
 #include "events/streaks/season_pass/ui/MasterPassUnlockPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryPopup.h"
+#include "events/seasonal/winter_trinkets/ui/WinterTrinketsPopup.h"
 #include "events/seasonal/umbrella/UmbrellaCardHooks.h"
 #include "events/seasonal/umbrella/UmbrellaHooks.h"
 #include "events/seasonal/umbrella/UmbrellaMissionTracker.h"
@@ -457,6 +458,7 @@ void GameScenes::Register(const GameSceneOptions& options) {
     // The anniversary board (the home button opens it by class name, the home-flow steps by the
     // authored name).
     AnniversaryPopup::RegisterTemplates();
+    WinterTrinketsPopup::RegisterTemplates();
     // The umbrella missions' gameplay hooks (the home button spawns their host once); the card hook
     // counts the cards the album reports, and the end step's presentation hands over to the
     // album's pack opening when a pack waits.
