@@ -28,6 +28,7 @@
 #include "player_data/record/MiniGameData1.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/christmas/WinterTrinketsPayload.h"
+#include "shop/offers/christmas/WinterTrinketsSessionHooks.h"
 #include "support/BenchFolder.h"
 #include "ui_kit/frames/FrameManager.h"
 
@@ -49,6 +50,7 @@ class WinterTrinketsWorld {
         engine_ = std::make_unique<platform::Engine>(folder_.Options(false));
         Forget();
         ChristmasIapService::OverrideMinigameSwitchForTests(true);
+        RegisterWinterTrinketsSessionHooks();
         GameData::Install(GameData::CreateGameData());
         ChristmasIapService::DoneFristTimeChristmasMiniGame();
         ChristmasIapService::DoneFristTimeChristmasMiniGame();
@@ -87,6 +89,7 @@ class WinterTrinketsWorld {
         WinterTrinketsLayoutConfig::SetOverride(nullptr);
         WinterTrinketsConfig::SetOverride(nullptr);
         ChristmasIapService::OverrideMinigameSwitchForTests(std::nullopt);
+        UnregisterWinterTrinketsSessionHooks();
         Forget();
         platform::DeviceClock::Reset();
     }

@@ -14,10 +14,10 @@
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
 #include "events/EventBusMessages.h"
-#include "events/EventService.h"
 #include "events/seasonal/winter_trinkets/ChristmasWinterTrinketsEndStepSO.h"
 #include "events/seasonal/winter_trinkets/WinterTrinketsConfig.h"
 #include "events/seasonal/winter_trinkets/WinterTrinketsLayoutConfig.h"
+#include "events/seasonal/winter_trinkets/WinterTrinketsSession.h"
 #include "events/seasonal/winter_trinkets/ui/WinterTrinketsEndQuitPopup.h"
 #include "events/seasonal/winter_trinkets/ui/WinterTrinketsTutorialPopup.h"
 #include "framework/events/GameConst.h"
@@ -44,8 +44,6 @@
 #include "player_data/cloud/EventIds.h"
 #include "player_data/record/MiniGameData1.h"
 #include "shop/BigRewardType.h"
-#include "shop/offers/christmas/ChristmasHomeEntries.h"
-#include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/audio/EnumAudio.h"
 #include "ui_kit/audio/SettingManager.h"
@@ -74,10 +72,6 @@ void SetActive(platform::GameObject* object, bool active) {
 }
 
 FeatureData* TrinketsFeature() { return Metricove::Data().GetFeatureData(kFeature); }
-
-std::shared_ptr<WinterTrinketsPayload> Payload() {
-    return EventService::FindPayload<WinterTrinketsPayload>(EventIds::ChristmasMinigame);
-}
 
 const WinterTrinketsLayoutConfig* Layouts() { return WinterTrinketsLayoutConfig::Instance(); }
 
@@ -159,7 +153,7 @@ void WinterTrinketsPopup::Hide(std::function<void()> onCompleted, bool instant, 
 }
 
 void WinterTrinketsPopup::ActionWhenShow() {
-    ChristmasIapService::CheckEndStageMiniGame();
+    WinterTrinketsSession::CheckEndStage();
     for (const auto& header : winterTrinketsHeaders)
         if (WinterTrinketsHeader* h = header.Get()) h->gameObject().SetActive(false);
     for (auto* pool : {&listPickaxes_, &vfxIceList_, &vfxCollectList_})
@@ -190,7 +184,7 @@ void WinterTrinketsPopup::ActionWhenShow() {
 
 void WinterTrinketsPopup::CheckShowTutorial() {
     FeatureData* feature = TrinketsFeature();
-    if (ChristmasIapService::IsFirstTimeChristmasMinigame()) {
+    if (WinterTrinketsSession::IsFirstTime()) {
         platform::Ref<WinterTrinketsPopup> self(this);
         if (FrameManager* frames = FrameManager::Instance())
             if (auto* tutorial = frames->Push<WinterTrinketsTutorialPopup>(WinterTrinketsTutorialPopup::TemplateName))
@@ -200,7 +194,7 @@ void WinterTrinketsPopup::CheckShowTutorial() {
                         popup->isShowHand_ = true;
                     }
                 });
-        ChristmasIapService::DoneFristTimeChristmasMiniGame();
+        WinterTrinketsSession::DoneFirstTime();
         if (feature) {
             const FeatureData::OpenTypeEnum openType = feature->OpenType;
             const FeatureAction firstAction = feature->FirstAction;
@@ -214,7 +208,7 @@ void WinterTrinketsPopup::CheckShowTutorial() {
         }
         return;
     }
-    if (const auto payload = Payload(); payload && payload->isNewFirstStage) {
+    if (WinterTrinketsSession::IsNewFirstStage()) {
         currentTimeHint_ = 0.f;
         isShowHand_ = true;
     }
@@ -592,10 +586,7 @@ platform::Routine WinterTrinketsPopup::ChangeStageAnimation() {
     MiniGameData1* record = MiniGameData1::Instance();
     if (L <= layoutCount_) {
         if (L == layoutCount_) {
-            if (const auto payload = Payload()) {
-                payload->finishSession = true;
-                ChristmasIapService::SavePayload(payload);
-            }
+            WinterTrinketsSession::FinishSession();
             if (record) record->ResetPickaxes();
             RefreshPickaxes();
             platform::Bus::Send(CycleWindowUpdatedEvent{EventIds::ChristmasMinigame});
@@ -836,10 +827,7 @@ void WinterTrinketsPopup::ResetTimeShowHint(bool force) {
     platform::GameObject* hand = handTutorial.Get();
     const bool handShowing = hand && hand->activeSelf();
     if (!force && !(isShowHand_ && handShowing)) return;
-    if (const auto payload = Payload(); payload && payload->isNewFirstStage) {
-        payload->isNewFirstStage = false;
-        ChristmasIapService::SavePayload(payload);
-    }
+    WinterTrinketsSession::ClearNewFirstStage();
     isShowHand_ = false;
     if (hand) hand->SetActive(false);
     if (handShowing) RuzIRE::AddTrackingEventFirebase("christmas_trinket_hand_tutorial");
@@ -889,7 +877,7 @@ void WinterTrinketsPopup::ReadDeveloperKeys() {
 
 platform::Routine WinterTrinketsPopup::ShowLastChanceToClaim() {
     const MiniGameData1* record = MiniGameData1::Instance();
-    if (!ChristmasIapService::IsEndStageMinigame() || !record || record->Pickaxes() < 1) co_return;
+    if (!WinterTrinketsSession::IsEndStage() || !record || record->Pickaxes() < 1) co_return;
     SetActive(maskBlockInput.Get(), true);
     pausedFlow_ = true;
     if (HomeFlowManager::HasInstance()) HomeFlowManager::Instance()->PauseFlow<ChristmasWinterTrinketsEndStepSO>("");
@@ -907,16 +895,16 @@ platform::Routine WinterTrinketsPopup::ShowLastChanceToClaim() {
 void WinterTrinketsPopup::OnClose() {
     if (isClicked_) return;
     isClicked_ = true;
-    ChristmasIapService::CheckEndStageMiniGame();
-    const auto payload = Payload();
-    if (!payload) {
+    WinterTrinketsSession::CheckEndStage();
+    if (!WinterTrinketsSession::HasPayload()) {
         Metricove::PushFeatureClose(kFeature);
         Hide();
         return;
     }
     const MiniGameData1* record = MiniGameData1::Instance();
     const bool pickaxesLeft = record && record->Pickaxes() > 0;
-    if (payload->EndSessionByTime() && pickaxesLeft) {
+    const bool timeUp = WinterTrinketsSession::EndSessionByTime();
+    if (timeUp && pickaxesLeft) {
         platform::Ref<WinterTrinketsPopup> self(this);
         auto stay = [self] {
             if (WinterTrinketsPopup* popup = self.Get()) popup->isClicked_ = false;
@@ -942,7 +930,7 @@ void WinterTrinketsPopup::OnClose() {
         return;
     }
     Metricove::PushFeatureClose(kFeature);
-    if (payload->EndSessionByTime()) {
+    if (timeUp) {
         EndSession();
         ResumeFlowSequence();
     }
@@ -968,7 +956,7 @@ void WinterTrinketsPopup::EndSession() {
     HomeFrame* home = platform::FindObjectOfType<HomeFrame>();
     if (!home) return;
     // The end check runs the mini-game's event processing itself when it is done.
-    CheckChristmasMinigameEndSession(*home);
+    WinterTrinketsSession::CheckEndSession(*home);
     if (isClickShow_) home->HideButtonWinterTrinkets();
 }
 

@@ -44,6 +44,7 @@
 #include "player_data/record/MiniGameData1.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/christmas/WinterTrinketsPayload.h"
+#include "shop/offers/christmas/WinterTrinketsSessionHooks.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "support/TempDir.h"
 #include "ui_kit/frames/FrameManager.h"
@@ -95,6 +96,7 @@ class WinterTrinketsPopupTest : public ::testing::Test {
         ForgetStatics();
         developmentBuild = platform::Application::isDevelopmentBuild();
         ChristmasIapService::OverrideMinigameSwitchForTests(true);
+        RegisterWinterTrinketsSessionHooks();
         GameData::Install(GameData::CreateGameData());
         // The tutorial was seen: the board opens alone.
         ChristmasIapService::DoneFristTimeChristmasMiniGame();
@@ -154,6 +156,7 @@ class WinterTrinketsPopupTest : public ::testing::Test {
         WinterTrinketsLayoutConfig::SetOverride(nullptr);
         WinterTrinketsConfig::SetOverride(nullptr);
         ChristmasIapService::OverrideMinigameSwitchForTests(std::nullopt);
+        UnregisterWinterTrinketsSessionHooks();
         MiniGameData1::SetInstance(nullptr);
         GameData::Install(nullptr);
         platform::Keyboard::Reset();
