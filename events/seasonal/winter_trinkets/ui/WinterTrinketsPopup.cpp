@@ -581,6 +581,7 @@ void WinterTrinketsPopup::SetEffectGemFly(ItemObjectUI item, GemSlot slot, bool 
 
 platform::Routine WinterTrinketsPopup::ChangeStageAnimation() {
     isChangeStage_ = true;
+    std::erase_if(boardTweens_, [](const platform::Tween& tween) { return !tween.IsActive(); });
     const int32_t L = layout_;
     const int32_t stage = L - 1;
     MiniGameData1* record = MiniGameData1::Instance();
@@ -867,7 +868,14 @@ void WinterTrinketsPopup::ReadDeveloperKeys() {
         record->ResetItemReward();
         record->ResetClaimedStage();
         MiniGameData1::Save();
+        // Any stage change running ends here.
+        StopAllCoroutines();
+        flightTween_.Kill();
+        for (platform::Tween& tween : boardTweens_) tween.Kill();
+        boardTweens_.clear();
         isChangeStage_ = false;
+        SetActive(maskBlockInput.Get(), false);
+        if (platform::RectTransform* board = blockGridRect.Get()) board->SetAnchoredPosition({0, GetBlockGridOffset()});
         GenerateGrid(false);
         RefreshUI();
     }

@@ -208,8 +208,8 @@ void BuildPopup(GameObject& root) {
     auto* dimImage = dim->AddComponent<platform::Image>();
     dimImage->SetColor({0, 0, 0, 0});
     popup->maskBlackImg = dimImage;
-    // The blocker covers the board and the stage row; the top bar stays reachable.
-    GameObject* blocker = Hidden(UiTemplate::Child(*panel, "MaskBlockInput", {0, -120}, {1080, 1600}));
+    // The blocker covers the whole screen, close included, while a stage changes.
+    GameObject* blocker = Hidden(UiTemplate::Child(*panel, "MaskBlockInput", {0, 0}, {1080, 1920}));
     blocker->AddComponent<platform::Image>()->SetColor({0, 0, 0, 0});
     popup->maskBlockInput = blocker;
     GameObject* hand = Hidden(UiTemplate::Child(*panel, "HandTutorial", {0, 0}, {120, 120}));
