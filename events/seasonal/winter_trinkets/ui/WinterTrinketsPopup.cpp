@@ -375,6 +375,10 @@ void WinterTrinketsPopup::SetItemInfo(const std::vector<WinterTrinketsGem>& gems
             object->transform().SetLocalScale({1, 1, 1});
             object->SetActive(true);
             if (platform::Transform* image = item->Image()) {
+                // A flight cut short by a hide leaves the image where it was.
+                if (const auto start = itemImageStartLocalPosDic_.find(gem.itemType);
+                    start != itemImageStartLocalPosDic_.end())
+                    image->SetLocalPosition(start->second);
                 image->gameObject().SetActive(true);
                 image->SetLocalScale({1, 1, 1});
                 image->SetLocalRotation(platform::Quaternion(1.f, 0.f, 0.f, 0.f));
