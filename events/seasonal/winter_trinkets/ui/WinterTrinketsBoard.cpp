@@ -1,4 +1,4 @@
-// The Winter Trinkets board's pieces: the ice block, the trinket picture and the header slots.
+// The Winter Trinkets board's elements: the ice block, the trinket picture and the header slots.
 #include "events/seasonal/winter_trinkets/ui/WinterTrinketsBoard.h"
 
 #include <utility>

@@ -1,5 +1,5 @@
 #pragma once
-// The Winter Trinkets board's pieces: an ice block (one per cell id, pooled by the popup), the
+// The Winter Trinkets board's elements: an ice block (one per cell id, pooled by the popup), the
 // trinket picture templates of each type, and the header above the board whose slots the
 // collected trinkets fly into (one header per layout).
 #include <cstdint>
