@@ -112,6 +112,7 @@
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryPopup.h"
 #include "events/seasonal/welcome_back/ui/WelcomeBackPopup.h"
+#include "events/seasonal/winter_trinkets/ui/WinterTrinketsPopup.h"
 #include "events/seasonal/umbrella/UmbrellaCardHooks.h"
 #include "events/seasonal/umbrella/UmbrellaHooks.h"
 #include "events/seasonal/umbrella/UmbrellaMissionTracker.h"
@@ -468,6 +469,7 @@ void GameScenes::Register(const GameSceneOptions& options) {
     WinterTrinketsUnlockPopup::RegisterTemplates();
     WinterTrinketsTutorialPopup::RegisterTemplates();
     WinterTrinketsEndQuitPopup::RegisterTemplates();
+    WinterTrinketsPopup::RegisterTemplates();
     // The umbrella missions' gameplay hooks (the home button spawns their host once); the card hook
     // counts the cards the album reports, and the end step's presentation hands over to the
     // album's pack opening when a pack waits.

@@ -20,6 +20,7 @@
 #include "notifications/NotificationLevelWinGrants.h"
 #include "shop/offers/christmas/ChristmasLevelWinGrants.h"
 #include "shop/offers/christmas/WinterTrinketsPreLevelRewardsProvider.h"
+#include "shop/offers/christmas/WinterTrinketsSessionHooks.h"
 #include "shop/offers/piggy_bank/PiggyBankLevelWinGrants.h"
 
 namespace wiring {
@@ -42,6 +43,7 @@ void Gameplay() {
     AnniversaryPreLevelRewardsProvider::Install();
     MasterPassPreLevelRewardsProvider::Install();
     WinterTrinketsPreLevelRewardsProvider::Install();
+    RegisterWinterTrinketsSessionHooks();
     // The card model in the level scene.
     RegisterCardLevelSeam();
     // The chest drop's level results (once the first scene is there) and its join on home entry.
@@ -72,6 +74,7 @@ void UnwireGameplay() {
     UnregisterChestDropHooks();
     UnregisterCardLevelSeam();
     WinterTrinketsPreLevelRewardsProvider::Uninstall();
+    UnregisterWinterTrinketsSessionHooks();
     MasterPassPreLevelRewardsProvider::Uninstall();
     AnniversaryPreLevelRewardsProvider::Uninstall();
     UninstallStreakAssistLevelSeam();

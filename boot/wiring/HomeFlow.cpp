@@ -3,12 +3,10 @@
 // end step, home's own prompts, then the offers and deals). The flow asks the registry by name and
 // knows no feature. Then the hooks home's widgets, profile and settings ask of the features.
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "boot/wiring/Wiring.h"
-#include "events/EventService.h"
 #include "events/cards/CardAlbumHomeHooks.h"
 #include "events/cards/CardAlbumStepSO.h"
 #include "events/cards/ui/CardRewardScreenHooks.h"
@@ -23,7 +21,6 @@
 #include "events/seasonal/TokenCollectionStepSO.h"
 #include "events/seasonal/welcome_back/WelcomeBackHomeFlowSteps.h"
 #include "events/seasonal/winter_trinkets/WinterTrinketsHomeFlowSteps.h"
-#include "events/seasonal/winter_trinkets/WinterTrinketsSession.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/SeasonPassHomeFlowSteps.h"
 #include "events/streaks/season_pass/SeasonPassHomeHooks.h"
@@ -34,7 +31,6 @@
 #include "home/flow/HomeFlowSteps.h"
 #include "home/flow/UtilitySteps.h"
 #include "notifications/NotificationsHomeFlowSteps.h"
-#include "player_data/cloud/EventIds.h"
 #include "shop/deals/anniversary/AnniversaryHomeFlowSteps.h"
 #include "shop/deals/anniversary/AnniversaryHomeHooks.h"
 #include "shop/deals/card_treasures/CardTreasuresHomeFlowSteps.h"
@@ -45,9 +41,7 @@
 #include "shop/offers/black_friday/BlackFridayHomeFlowSteps.h"
 #include "shop/offers/card_packs/CardPacksHomeFlowSteps.h"
 #include "shop/offers/chain_offer/ChainOfferHomeFlowSteps.h"
-#include "shop/offers/christmas/ChristmasHomeEntries.h"
 #include "shop/offers/christmas/ChristmasHomeFlowSteps.h"
-#include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/dazzling_drop/DazzlingDropHomeFlowSteps.h"
 #include "shop/offers/halloween/HalloweenIapHomeFlowSteps.h"
 #include "shop/offers/level_kits/LevelKitsHomeFlowSteps.h"
@@ -71,31 +65,6 @@ bool wired = false;
 std::vector<std::string>& Wired() {
     static std::vector<std::string> names;
     return names;
-}
-
-// The Winter Trinkets steps and popups ask the Christmas service, which sits beside them among the
-// features, for their session.
-void WireWinterTrinketsSession() {
-    using S = WinterTrinketsSession;
-    S::isSwitchOn = [] { return ChristmasIapService::IsMinigameSwitchOn(); };
-    S::state = []() -> std::optional<WinterTrinketsSessionState> {
-        const WinterTrinketsPayload* payload = ChristmasIapService::FindMinigamePayload();
-        if (!payload) return std::nullopt;
-        return WinterTrinketsSessionState{payload->startedSession, payload->endedSession, payload->startedMinigame,
-                                          payload->finishSession, payload->EndSessionByTime()};
-    };
-    S::canShow = [] { return ChristmasIapService::CanShowChristmasMinigame(); };
-    S::checkEndStage = [] { return ChristmasIapService::CheckEndStageMiniGame(); };
-    S::startMinigame = [] {
-        if (auto payload = EventService::FindPayload<WinterTrinketsPayload>(EventIds::ChristmasMinigame)) {
-            payload->startedMinigame = true;
-            ChristmasIapService::SavePayload(payload);
-        }
-        ChristmasIapService::SetUpChristmasMinigameData();
-    };
-    S::refreshHomeButtons = [](HomeFrame& home) { CheckShowButtonChristmas(home); };
-    // The end check runs the mini-game's next start itself.
-    S::checkEndSessionOnHome = [](HomeFrame& home) { CheckChristmasMinigameEndSession(home); };
 }
 
 }  // namespace
@@ -135,7 +104,6 @@ void HomeFlow() {
     RegisterDazzlingDropHomeFlowSteps();
     RegisterChristmasHomeFlowSteps();
     RegisterWinterTrinketsHomeFlowSteps();
-    WireWinterTrinketsSession();
     RegisterCardPacksHomeFlowSteps();
     RegisterChestDropHomeFlowSteps();
     RegisterStampCardHomeFlowSteps();
@@ -163,7 +131,6 @@ void UnwireHomeFlow() {
     for (const std::string& name : Wired()) HomeFlowSteps::Unregister(name);
     Wired().clear();
     HomeFeatureHooks::Clear();
-    WinterTrinketsSession::Clear();
     UnregisterCardRewardScreenHooks();
     UnregisterStampCardHomeFlowSteps();
     StampCardPopupFlow::ClearRewardSourceFrames();

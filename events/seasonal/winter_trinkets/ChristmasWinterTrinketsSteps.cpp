@@ -105,7 +105,7 @@ platform::Routine ChristmasWinterTrinketsEndStepSO::OnExecute() {
         if (*resumed) return;
         *resumed = true;
         // Ends the session once nothing is left to it, then tries the next one's start.
-        if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) Session::CheckEndSessionOnHome(*home);
+        if (HomeFrame* home = platform::FindObjectOfType<HomeFrame>()) Session::CheckEndSession(*home);
         if (HomeFlowManager::HasInstance())
             HomeFlowManager::Instance()->ResumeFlow<ChristmasWinterTrinketsEndStepSO>("catch-up claimed");
     };

@@ -1,8 +1,8 @@
 #pragma once
-// What the Winter Trinkets steps and small popups ask of the mini-game's session: its switch and
-// its payload (event "christmas_minigame"), which the Christmas service keeps beside them among
-// the features, and the home screen's Christmas checks. Filled in at boot; unfilled, the switch
-// answers off and nothing runs.
+// The Winter Trinkets session as the steps, the small popups and the board read and change it.
+// The session's record and its rules live with the Christmas offers, which this folder may not
+// name (they stand beside it and reach it already); they fill these hooks when the game is wired.
+// Without them the mini-game answers as switched off: no session, nothing due, nothing saved.
 #include <functional>
 #include <optional>
 
@@ -18,43 +18,67 @@ struct WinterTrinketsSessionState {
     bool endSessionByTime = false;
 };
 
-struct WinterTrinketsSession {
-    // The mini-game's switch (off in the game).
-    static inline std::function<bool()> isSwitchOn;
-    // The stored payload's flags; none without a payload.
-    static inline std::function<std::optional<WinterTrinketsSessionState>()> state;
-    // The board may show: started, neither ended nor finished, and the switch on.
-    static inline std::function<bool()> canShow;
-    // A running board whose time is up; raises the payload's last login to now, in memory.
-    static inline std::function<bool()> checkEndStage;
-    // Marks the payload's board started (saved) and sets the board record up afresh: the session's
-    // layout set, layout 0, 3 pickaxes, nothing claimed, broken or collected.
-    static inline std::function<void()> startMinigame;
-    // The home screen's Christmas buttons.
-    static inline std::function<void(HomeFrame&)> refreshHomeButtons;
-    // The home screen's end-of-session check of the mini-game, then its next session's start.
-    static inline std::function<void(HomeFrame&)> checkEndSessionOnHome;
+class WinterTrinketsSession {
+  public:
+    struct Hooks {
+        // The mini-game's switch (off in the game).
+        std::function<bool()> isSwitchOn;
+        // The stored payload's flags; none without a payload.
+        std::function<std::optional<WinterTrinketsSessionState>()> state;
+        // The board may show: started, neither ended nor finished, and the switch on.
+        std::function<bool()> canShow;
+        // The running mini-game's time is up (the record's last login moved up to now first, in
+        // memory).
+        std::function<bool()> checkEndStage;
+        // The event's time is up, whatever else.
+        std::function<bool()> isEndStage;
+        // The first session, before its tutorial was done; and marking the tutorial done.
+        std::function<bool()> isFirstTime;
+        std::function<void()> doneFirstTime;
+        // The session record: there is one; its time is up; the hand hint is due.
+        std::function<bool()> hasPayload;
+        std::function<bool()> endSessionByTime;
+        std::function<bool()> isNewFirstStage;
+        // Changes of the record, each saved at once.
+        std::function<void()> clearNewFirstStage;
+        std::function<void()> finishSession;
+        // Marks the payload's board started (saved) and sets the board record up afresh: the
+        // session's layout set, layout 0, 3 pickaxes, nothing claimed, broken or collected.
+        std::function<void()> startMinigame;
+        // The home screen's Christmas buttons.
+        std::function<void(HomeFrame&)> refreshHomeButtons;
+        // The home screen's end check of the session (it starts the event's next session when due).
+        std::function<void(HomeFrame&)> checkEndSession;
+    };
+    static Hooks& Installed();
+    static void Clear() { Installed() = {}; }
 
-    static bool IsSwitchOn() { return isSwitchOn && isSwitchOn(); }
-    static std::optional<WinterTrinketsSessionState> State() { return state ? state() : std::nullopt; }
-    static bool CanShow() { return canShow && canShow(); }
-    static bool CheckEndStage() { return checkEndStage && checkEndStage(); }
-    static void StartMinigame() {
-        if (startMinigame) startMinigame();
+    static bool IsSwitchOn() { return Ask(Installed().isSwitchOn); }
+    static std::optional<WinterTrinketsSessionState> State() {
+        const auto& hook = Installed().state;
+        return hook ? hook() : std::nullopt;
     }
+    static bool CanShow() { return Ask(Installed().canShow); }
+    static bool CheckEndStage() { return Ask(Installed().checkEndStage); }
+    static bool IsEndStage() { return Ask(Installed().isEndStage); }
+    static bool IsFirstTime() { return Ask(Installed().isFirstTime); }
+    static void DoneFirstTime() { Do(Installed().doneFirstTime); }
+    static bool HasPayload() { return Ask(Installed().hasPayload); }
+    static bool EndSessionByTime() { return Ask(Installed().endSessionByTime); }
+    static bool IsNewFirstStage() { return Ask(Installed().isNewFirstStage); }
+    static void ClearNewFirstStage() { Do(Installed().clearNewFirstStage); }
+    static void FinishSession() { Do(Installed().finishSession); }
+    static void StartMinigame() { Do(Installed().startMinigame); }
     static void RefreshHomeButtons(HomeFrame& home) {
-        if (refreshHomeButtons) refreshHomeButtons(home);
+        if (const auto& hook = Installed().refreshHomeButtons) hook(home);
     }
-    static void CheckEndSessionOnHome(HomeFrame& home) {
-        if (checkEndSessionOnHome) checkEndSessionOnHome(home);
+    static void CheckEndSession(HomeFrame& home) {
+        if (const auto& hook = Installed().checkEndSession) hook(home);
     }
-    static void Clear() {
-        isSwitchOn = nullptr;
-        state = nullptr;
-        canShow = nullptr;
-        checkEndStage = nullptr;
-        startMinigame = nullptr;
-        refreshHomeButtons = nullptr;
-        checkEndSessionOnHome = nullptr;
+
+  private:
+    static bool Ask(const std::function<bool()>& hook) { return hook && hook(); }
+    static void Do(const std::function<void()>& hook) {
+        if (hook) hook();
     }
 };

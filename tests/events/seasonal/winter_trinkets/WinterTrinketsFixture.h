@@ -41,6 +41,7 @@
 #include "remote_config/BackendTestSupport.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/christmas/WinterTrinketsPayload.h"
+#include "shop/offers/christmas/WinterTrinketsSessionHooks.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
@@ -95,8 +96,9 @@ class WinterTrinketsFixture : public ::testing::Test {
         backend_test::RunUntilReady(*engine);
         GameData::Install(GameData::CreateGameData());
         MiniGameData1::SetInstance(MiniGameData1::CreateGameData());
-        // The steps' and popups' session seam, as the boot fills it.
+        // The steps, and the session seam as the boot fills it.
         wiring::HomeFlow();
+        RegisterWinterTrinketsSessionHooks();
         ChristmasIapService::OverrideMinigameSwitchForTests(true);
 
         stages = platform::ScriptableObject::CreateInstance<WinterTrinketsConfig>();
@@ -133,6 +135,7 @@ class WinterTrinketsFixture : public ::testing::Test {
         WinterTrinketsConfig::SetOverride(nullptr);
         WinterTrinketsLayoutConfig::SetOverride(nullptr);
         ChristmasIapService::OverrideMinigameSwitchForTests(std::nullopt);
+        UnregisterWinterTrinketsSessionHooks();
         wiring::UnwireHomeFlow();
         MiniGameData1::SetInstance(nullptr);
         GameData::Install(nullptr);
