@@ -176,10 +176,11 @@ TEST(HostBuy, AReturningBuyerBuysTheNextPiggyBankAtTheRepeatPrice) {
     const auto data = dir.path() / "save";
     const std::string common = " --level 30 --remote piggy_bank=true --seed 3 --log-level error --data-dir " +
                                data.string();
-    // The coins the run's daily rewards paid ("daily: day 1 +50 coins").
+    // The coins the run's daily rewards and welcome-back gifts paid ("daily: day 1 +50 coins";
+    // two weeks away, the second session opens with "welcome back: long day 1 +150 coins, …").
     const auto dailyCoins = [](const std::string& out) {
         int coins = 0;
-        const std::regex daily(R"(daily: day \d+ \+(\d+) coins)");
+        const std::regex daily(R"((?:daily:|welcome back: \w+) day \d+ \+(\d+) coins)");
         for (auto it = std::sregex_iterator(out.begin(), out.end(), daily); it != std::sregex_iterator(); ++it)
             coins += std::stoi((*it)[1].str());
         return coins;
