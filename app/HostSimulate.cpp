@@ -151,8 +151,11 @@ std::vector<Session> Sessions(const SimulateOptions& options, platform::DateTime
     const int64_t startLocal = startUtc.Ticks() + offset.Ticks();
     const int64_t day0 = startLocal - startLocal % platform::TimeSpan::TicksPerDay;
     const std::vector<int> slots = SlotMinutes(options.sessionsPerDay);
+    const auto away = [&options](int day) {
+        return options.awayDays > 0 && day >= options.awayFrom - 1 && day < options.awayFrom - 1 + options.awayDays;
+    };
     for (int day = 0; day < options.days; ++day)
-        for (int slot = 0; size_t(slot) < slots.size(); ++slot) {
+        for (int slot = 0; size_t(slot) < slots.size() && !away(day); ++slot) {
             const int64_t local = day0 + day * platform::TimeSpan::TicksPerDay + slots[size_t(slot)] * platform::TimeSpan::TicksPerMinute;
             if (local < startLocal) continue;
             sessions.push_back({platform::DateTime(local - offset.Ticks(), platform::DateTimeKind::Utc),
@@ -262,6 +265,7 @@ bool FromJson(const nlohmann::json& j, Totals& t) {
 
 nlohmann::json OptionsJson(const SimulateOptions& o) {
     return {{"days", o.days},           {"sessionsPerDay", o.sessionsPerDay}, {"levelsPerSession", o.levelsPerSession},
+            {"awayFrom", o.awayFrom},    {"awayDays", o.awayDays},
             {"spend", SpendName(o.spend)}, {"ads", o.ads == SimulateOptions::Ads::Watch ? "watch" : "skip"},
             {"seed", o.seed},           {"start", o.start}, {"level", o.level ? nlohmann::json(*o.level) : nlohmann::json()},
             {"coins", o.coins ? nlohmann::json(*o.coins) : nlohmann::json()}};

@@ -81,6 +81,10 @@ struct SimulateOptions {
     int days = 30;
     int sessionsPerDay = 3;
     int levelsPerSession = 4;
+    // A break: awayDays days without a session from day awayFrom on (1-based; 0 days: none), as a
+    // player who stops playing for a while and comes back.
+    int awayFrom = 0;
+    int awayDays = 0;
     enum class Spend { None, Small, Whale };
     Spend spend = Spend::None;
     // The small spender: the dearest offer it buys (catalogue list price, USD) and the days it buys

@@ -64,11 +64,10 @@ void OnHidden(FrameBase* frame) {
     Print("welcome back: " + WelcomeBackPopupAnswer::ClaimText(ticket->tier, ticket->step, ticket->claimedRewards));
 }
 
+// Once per process, and again if the event was cleared since (a new engine's set-up may clear it).
 void Watch() {
-    static bool watching = false;
-    if (watching) return;
-    watching = true;
-    FrameBase::OnFrameHidden.Add(&OnHidden);
+    const platform::Delegate<FrameBase*> onHidden(&OnHidden);
+    if (!FrameBase::OnFrameHidden.Contains(onHidden)) FrameBase::OnFrameHidden.Add(onHidden);
 }
 
 }  // namespace

@@ -417,6 +417,12 @@ int main(int argc, char** argv) {
     simulate->add_option("--levels-per-session", simulateOptions.levelsPerSession,
                          "levels the player plays in each session (default 4)")
         ->check(WholeNumber(1, tanglory::kMaxLevelsPerSession));
+    simulate->add_option("--away-from", simulateOptions.awayFrom,
+                         "the first day of a break without sessions (1-based; with --away-days)")
+        ->check(WholeNumber(1, tanglory::kMaxSimulateDays));
+    simulate->add_option("--away-days", simulateOptions.awayDays,
+                         "how many days the break lasts (default 0: none), as a player who comes back later")
+        ->check(WholeNumber(0, tanglory::kMaxSimulateDays));
     std::string spend = "none", ads = "watch";
     simulate->add_option("--spend", spend,
                          "how the player answers purchase offers: none (closes them, waits for hearts; the "

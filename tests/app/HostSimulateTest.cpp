@@ -291,6 +291,23 @@ TEST_F(HostSimulateTest, SmallSpenderBuysOneCheapOfferADay) {
     EXPECT_EQ(run.out.find("noadsbundle"), std::string::npos) << run.out;
 }
 
+// A player away for a week plays no session then, and comes back to the welcome-back gift.
+TEST_F(HostSimulateTest, ABreakSkipsItsDaysAndTheReturnIsWelcomedBack) {
+    const RunResult run = RunCommand(Game() + " simulate --days 9 --sessions-per-day 1 --levels-per-session 1 "
+                                              "--away-from 2 --away-days 7 --seed 7 --log-level off --session-lines "
+                                              "--data-dir " +
+                                         (dir_ / "b").string(),
+                                     600);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::vector<std::string> sessions;
+    for (const std::string& line : Lines(run.out))
+        if (line.starts_with("session ")) sessions.push_back(line.substr(0, line.find(": ")));
+    EXPECT_EQ(sessions, (std::vector<std::string>{"session 1 2026-11-01 08:00", "session 2 2026-11-09 08:00"}))
+        << run.out;
+    EXPECT_NE(run.out.find("  | welcome back: short day 1 +200 coins, Clean 1, 45 min ×3\n"), std::string::npos)
+        << run.out;
+}
+
 TEST_F(HostSimulateTest, ResumeAfterAKillGoesOnAsTheWholeRun) {
     const RunResult whole = Simulate(dir_ / "whole");
     ASSERT_EQ(whole.exitCode, 0) << whole.out;

@@ -370,15 +370,17 @@ void WelcomeBackRuntime::Dispose() {
     CommonHook::UnregisterOnLose(impl_->onActivity);
     CommonHook::Home::UnregisterOnHomeStart(impl_->onHome);
 
+    // An open gift popup goes at once, before the waits stop: stopping the developer queue ends
+    // the showing it runs, which forgets the popup it pushed. Its showing is reported closed while
+    // this service lives.
+    for (WelcomeBackPopup* popup : {shared.giftPopup.Get(), impl_->shortPopup.Get(), impl_->longPopup.Get()})
+        if (Active(popup)) popup->CancelPresentation();
+    if (auto ticket = std::exchange(shared.ticket, nullptr)) service_->EndPresentation(ticket);
+
     impl_->Stop(impl_->boundary);
     impl_->Stop(impl_->deferredHome);
 
     if (auto* reward = shared.claimedRewardPopup.Get()) reward->Hide(nullptr, /*instant=*/true);
     shared.claimedRewardPopup.Reset();
-
-    // An open gift popup goes at once; its showing is reported closed while this service lives.
-    for (WelcomeBackPopup* popup : {shared.giftPopup.Get(), impl_->shortPopup.Get(), impl_->longPopup.Get()})
-        if (Active(popup)) popup->CancelPresentation();
-    if (auto ticket = std::exchange(shared.ticket, nullptr)) service_->EndPresentation(ticket);
     host_ = nullptr;
 }
