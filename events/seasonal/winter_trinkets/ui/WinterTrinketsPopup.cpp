@@ -606,6 +606,8 @@ platform::Routine WinterTrinketsPopup::ChangeStageAnimation() {
                 RewardUtils::GrantRewards(*preview.rewards, "reward", WinterTrinketsConfig::StagePlacement(stage), true,
                                           false, true);
         }
+        // A stage may pay pickaxes: the counter shows what the record holds.
+        RefreshPickaxes();
         PlayStageAnim(stage, giftAnimActive);
     }
 
@@ -645,9 +647,11 @@ platform::Routine WinterTrinketsPopup::ChangeStageAnimation() {
         co_await ShowRewardSuccess(stage);
 
         platform::Ref<WinterTrinketsPopup> self(this);
+        bool wiping = false;
         if (WinterTrinketsHeader* header = currentHeader_.Get()) {
             header->ShowVFX(false);
             if (platform::RectTransform* mask = header->MaskHeader()) {
+                wiping = true;
                 platform::Ref<platform::RectTransform> wipe(mask);
                 mask->SetSizeDelta({0, 0});
                 mask->gameObject().SetActive(true);
@@ -680,6 +684,8 @@ platform::Routine WinterTrinketsPopup::ChangeStageAnimation() {
                 next->gameObject().SetActive(true);
                 currentHeader_ = next;
             }
+        // Without a wipe the next header is set up at once (its slots refilled).
+        if (!wiping) SetHeader();
     }
 
     // The old board slides out under the dimming while the next one (or nothing) comes in.

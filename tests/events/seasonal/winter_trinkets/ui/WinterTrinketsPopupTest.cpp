@@ -22,6 +22,7 @@
 #include "events/seasonal/winter_trinkets/ui/WinterTrinketsBoard.h"
 #include "events/seasonal/winter_trinkets/ui/WinterTrinketsEndQuitPopup.h"
 #include "events/seasonal/winter_trinkets/ui/WinterTrinketsPopup.h"
+#include "level_flow/rewards/RewardEventRouting.h"
 #include "level_flow/rewards/RewardTypeHandlers.h"
 #include "platform/bus/Bus.h"
 #include "platform/engine/Application.h"
@@ -309,6 +310,12 @@ TEST_F(WinterTrinketsPopupTest, ReopeningRestoresTheSavedBoardWithCollectedTrink
 }
 
 TEST_F(WinterTrinketsPopupTest, CompletingTheSecondLayoutGrantsStageOneAndLoadsTheThird) {
+    // This stage also pays pickaxes, as the shipped ones do (the reward route the boot fills).
+    stages->stages[1].rewardPreview.rewards->push_back(Reward(Reward::Type::Event, 3, EventIds::ChristmasMinigame));
+    RewardEventRouting::Hooks().canShowChristmasMinigame = [] { return true; };
+    struct Unroute {
+        ~Unroute() { RewardEventRouting::Hooks().canShowChristmasMinigame = nullptr; }
+    } unroute;
     Record(1, {0, 1, 2, 3}, {}, 5, {0});
     WinterTrinketsPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
@@ -331,6 +338,8 @@ TEST_F(WinterTrinketsPopupTest, CompletingTheSecondLayoutGrantsStageOneAndLoadsT
     // A fresh board for layout 2 (every block of its 2 x 2 standing).
     EXPECT_EQ(Board().GetBlockIdLeft(), (Ints{0, 1, 2, 3}));
     EXPECT_EQ(popup->CurrentGemLeft(), 1);
+    EXPECT_EQ(Board().Pickaxes(), 5 - 1 + 3);
+    EXPECT_EQ(popup->PickaxesAmount(), Board().Pickaxes()) << "the counter shows the stage's pickaxes";
     EXPECT_TRUE(RunUntil([&] { return !Active(popup->maskBlockInput); }, 2));
 }
 
