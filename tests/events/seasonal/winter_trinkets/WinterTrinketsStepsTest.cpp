@@ -12,6 +12,7 @@
 #include "events/seasonal/winter_trinkets/ChristmasWinterTrinketsEndStepSO.h"
 #include "events/seasonal/winter_trinkets/ChristmasWinterTrinketsStartStepSO.h"
 #include "events/seasonal/winter_trinkets/WinterTrinketsFixture.h"
+#include "events/seasonal/winter_trinkets/ui/WinterTrinketsEndQuitPopup.h"
 #include "events/seasonal/winter_trinkets/ui/WinterTrinketsUnlockPopup.h"
 
 namespace winter_trinkets_test {
@@ -188,6 +189,33 @@ TEST_F(WinterTrinketsStepsTest, WithPickaxesLeftTheEndStepReopensTheBoardAndWait
     ASSERT_TRUE(FlowEnds());
     EXPECT_EQ(next->ran, 1);
     EXPECT_EQ(MiniGameData1::Instance()->claimed, std::vector<int32_t>{0}) << "the board's stages are its own";
+}
+
+// The real board under the end step: its last chance holds the flow, and quitting releases it.
+TEST_F(WinterTrinketsStepsTest, TheBoardsLastChanceHoldsTheEndStepsFlowUntilThePlayerQuits) {
+    // The board and its block template, each unregistered afterwards when this test added it.
+    for (const char* name : {WinterTrinketsPopup::TemplateName, "WinterTrinkets/Block"})
+        if (!platform::Templates::Has(name)) added.push_back(name);
+    WinterTrinketsPopup::RegisterTemplates();
+    Template(WinterTrinketsEndQuitPopup::TemplateName, [] { WinterTrinketsEndQuitPopup::RegisterTemplates(); });
+    TimeUp(1, {0}, 2);
+    Flow<End>();
+    StartFlow(HomeFlowTrigger::GameToHome);
+    auto* board = Showing<WinterTrinketsPopup>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(engine->RunUntil([&] { return board->PausedFlow(); }, 120));
+    EXPECT_TRUE(flow->IsPaused()) << "the last chance holds the flow";
+    engine->RunFrames(30);
+    EXPECT_EQ(next->ran, 0);
+
+    board->OnClose();
+    auto* quit = Showing<WinterTrinketsEndQuitPopup>();
+    ASSERT_NE(quit, nullptr) << "the time is up with pickaxes left";
+    quit->OnClose();
+    ASSERT_TRUE(FlowEnds(240)) << "quitting resumes the flow";
+    EXPECT_EQ(next->ran, 1);
+    EXPECT_EQ(MiniGameData1::Instance()->Pickaxes(), 0);
+    EXPECT_FALSE(board->gameObject().activeSelf());
 }
 
 TEST_F(WinterTrinketsStepsTest, WithoutPickaxesTheEndStepGrantsTheStagesLeftUnclaimed) {
