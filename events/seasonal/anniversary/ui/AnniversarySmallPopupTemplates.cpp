@@ -5,6 +5,7 @@
 #include "events/seasonal/anniversary/ui/AnniversaryEndQuitPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryStartPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryTutorialFlow.h"
+#include "events/seasonal/ui/SeasonalQuitPopupLayout.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/GameObject.h"
@@ -67,27 +68,11 @@ void BuildEndPopup(platform::GameObject& root) {
 
 void BuildQuitPopup(platform::GameObject& root) {
     auto* popup = root.AddComponent<AnniversaryEndQuitPopup>();
-    platform::GameObject* body = Panel(root, {900, 1000});
-    UiTemplate::TextChild(*body, "Title", {0, 380}, {800, 140}, "LEAVE THE PARTY?");
-    UiTemplate::TextChild(*body, "Line1", {0, 160}, {800, 200}, "Your pickaxes are lost when you quit.");
-    popup->txtPickaxesAmount = UiTemplate::TextChild(*body, "TxtPickaxesAmount", {0, -40}, {400, 120}, "");
-    popup->btnClose = UiTemplate::KitButtonChild(*body, "BtnClose", {390, 450}, {110, 110}, "X");
-    popup->btnStay = UiTemplate::KitButtonChild(*body, "BtnStay", {-210, -350}, {380, 150}, "Stay");
-    popup->btnQuit = UiTemplate::KitButtonChild(*body, "BtnQuit", {210, -350}, {380, 150}, "Quit");
-    L::Apply(root, {
-        L::Fill("", {0, 0}, L::Colored(P::Dim)),
-        L::Paint("Panel", L::Colored(P::Heart)),
-        L::Paint("Panel/Title", L::Label(72)),
-        L::Paint("Panel/Line1", L::Label(52)),
-        L::Paint("Panel/TxtPickaxesAmount", L::Label(72)),
-        L::Paint("Panel/BtnClose", L::Colored(P::Close)),
-        L::Paint("Panel/BtnClose/TxtBtnClose", L::Label(64)),
-        L::Paint("Panel/BtnStay", L::Colored(P::Play)),
-        L::Paint("Panel/BtnStay/TxtBtnStay", L::Label(60)),
-        L::Paint("Panel/BtnQuit", L::Colored(P::Secondary)),
-        L::Paint("Panel/BtnQuit/TxtBtnQuit", L::Label(60)),
-    });
-    root.SetActive(false);
+    const SeasonalQuitPopupParts parts = BuildSeasonalQuitPopup(root, "LEAVE THE PARTY?", UiPalette::Heart);
+    popup->txtPickaxesAmount = parts.pickaxesAmount;
+    popup->btnClose = parts.close;
+    popup->btnStay = parts.stay;
+    popup->btnQuit = parts.quit;
 }
 
 // One explanation state, played from each showing; its length is how long Close stays hidden.

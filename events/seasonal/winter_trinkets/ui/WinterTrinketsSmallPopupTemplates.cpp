@@ -5,6 +5,7 @@
 #include "events/seasonal/winter_trinkets/ui/WinterTrinketsEndQuitPopup.h"
 #include "events/seasonal/winter_trinkets/ui/WinterTrinketsTutorialPopup.h"
 #include "events/seasonal/winter_trinkets/ui/WinterTrinketsUnlockPopup.h"
+#include "events/seasonal/ui/SeasonalQuitPopupLayout.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/GameObject.h"
@@ -90,27 +91,11 @@ void BuildTutorialPopup(platform::GameObject& root) {
 
 void BuildQuitPopup(platform::GameObject& root) {
     auto* popup = root.AddComponent<WinterTrinketsEndQuitPopup>();
-    platform::GameObject* body = Panel(root, {900, 1000});
-    UiTemplate::TextChild(*body, "Title", {0, 380}, {800, 140}, "TIME IS UP!");
-    UiTemplate::TextChild(*body, "Line1", {0, 160}, {800, 200}, "Your pickaxes are lost when you quit.");
-    popup->txtPickaxesAmount = UiTemplate::TextChild(*body, "TxtPickaxesAmount", {0, -40}, {400, 120}, "");
-    popup->btnClose = UiTemplate::KitButtonChild(*body, "BtnClose", {390, 450}, {110, 110}, "X");
-    popup->btnStay = UiTemplate::KitButtonChild(*body, "BtnStay", {-210, -350}, {380, 150}, "Stay");
-    popup->btnQuit = UiTemplate::KitButtonChild(*body, "BtnQuit", {210, -350}, {380, 150}, "Quit");
-    L::Apply(root, {
-        L::Fill("", {0, 0}, L::Colored(P::Dim)),
-        L::Paint("Panel", L::Colored(P::Backdrop)),
-        L::Paint("Panel/Title", L::Label(72)),
-        L::Paint("Panel/Line1", L::Label(52)),
-        L::Paint("Panel/TxtPickaxesAmount", L::Label(72)),
-        L::Paint("Panel/BtnClose", L::Colored(P::Close)),
-        L::Paint("Panel/BtnClose/TxtBtnClose", L::Label(64)),
-        L::Paint("Panel/BtnStay", L::Colored(P::Play)),
-        L::Paint("Panel/BtnStay/TxtBtnStay", L::Label(60)),
-        L::Paint("Panel/BtnQuit", L::Colored(P::Secondary)),
-        L::Paint("Panel/BtnQuit/TxtBtnQuit", L::Label(60)),
-    });
-    root.SetActive(false);
+    const SeasonalQuitPopupParts parts = BuildSeasonalQuitPopup(root, "TIME IS UP!", UiPalette::Backdrop);
+    popup->txtPickaxesAmount = parts.pickaxesAmount;
+    popup->btnClose = parts.close;
+    popup->btnStay = parts.stay;
+    popup->btnQuit = parts.quit;
 }
 
 }  // namespace
