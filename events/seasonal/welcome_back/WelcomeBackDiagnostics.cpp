@@ -18,7 +18,7 @@
 namespace {
 
 constexpr const char* kWarning = "[WelcomeBack debug] ";
-constexpr int64_t kSecondsPerDay = 86400;
+constexpr int64_t kSecondsPerDay = WelcomeBackRules::SecondsPerDay;
 
 struct History {
     std::array<WelcomeBackDiagnostics::PropertySet, WelcomeBackDiagnostics::Capacity> ring;
@@ -68,19 +68,6 @@ void Append(WelcomeBackDiagnostics::PropertySet record) {
     Notify();
 }
 
-bool ProviderTrusted() {
-    if (!TrustTimeProvider::Exists()) return false;
-    const TrustTimeProvider* provider = TrustTimeProvider::Instance();
-    return provider && provider->IsTrusted();
-}
-
-// The UTC day number; floors, so an instant before 1970 falls on its own day.
-int64_t DayOf(int64_t unixSeconds) {
-    int64_t day = unixSeconds / kSecondsPerDay;
-    if (unixSeconds % kSecondsPerDay < 0) --day;
-    return day;
-}
-
 std::string Line(const std::string& label, const std::string& value) { return label + ": " + value + "\n"; }
 std::string Line(const std::string& label, int64_t value) { return Line(label, std::to_string(value)); }
 
@@ -103,7 +90,7 @@ void WelcomeBackDiagnostics::RecordPropertySet(const std::string& value) {
         PropertySet record;
         record.value = value;
         record.recordedUtc = platform::DateTimeOffset::UtcNow();
-        record.trusted = ProviderTrusted();
+        record.trusted = WelcomeBackService::IsTimeTrusted();
         record.providerUtc = WelcomeBackService::Now();
         record.snapshot = StateText(GameData::Instance(), record.providerUtc);
         Append(std::move(record));
@@ -177,7 +164,7 @@ std::string WelcomeBackDiagnostics::StateText(const GameData* data, int64_t now)
     text += Line("Lapse initialized", Flag(state.lapseInitialized));
     text += Line("Lapse days", state.lapseDays);
     text += Line("Lapse day", state.lapseDayUtc);
-    text += Line("Current day", DayOf(now));
+    text += Line("Current day", WelcomeBackRules::UtcDay(now));
 
     text += "\n" + Section("EVENT PROGRESS");
     text += Line("Cycle", state.cycleId.empty() ? std::string("--") : state.cycleId);

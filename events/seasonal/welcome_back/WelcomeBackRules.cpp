@@ -11,12 +11,6 @@ namespace {
 constexpr int64_t kSecondsPerDay = WelcomeBackRules::SecondsPerDay;
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
-// The UTC day number of a Unix time; floors, so an instant before 1970 falls on its own day.
-int64_t UtcDay(int64_t unixSeconds) {
-    int64_t day = unixSeconds / kSecondsPerDay;
-    if (unixSeconds % kSecondsPerDay < 0) --day;
-    return day;
-}
 
 // later − earlier, never below 0. The times come from a saved record that a cloud restore may
 // have filled with anything, so the difference saturates instead of overflowing.

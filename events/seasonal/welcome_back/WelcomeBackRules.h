@@ -11,6 +11,12 @@
 class WelcomeBackRules {
   public:
     static constexpr int64_t SecondsPerDay = 86400;
+    // The UTC day number of a Unix time; floors, so an instant before 1970 falls on its own day.
+    static int64_t UtcDay(int64_t unixSeconds) {
+        int64_t day = unixSeconds / SecondsPerDay;
+        if (unixSeconds % SecondsPerDay < 0) --day;
+        return day;
+    }
 
     // The step count of a tier: 3 for Long, else 1.
     static int32_t StepCount(WelcomeBackTier tier);

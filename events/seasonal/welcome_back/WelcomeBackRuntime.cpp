@@ -88,9 +88,8 @@ bool Active(const FrameBase* frame) { return frame && frame->gameObject().active
 
 // The real seconds until the next UTC midnight of `now`, at least one.
 float SecondsToMidnight(int64_t now) {
-    const int64_t intoDay = ((now % WelcomeBackRules::SecondsPerDay) + WelcomeBackRules::SecondsPerDay) %
-                            WelcomeBackRules::SecondsPerDay;
-    return static_cast<float>(std::max<int64_t>(1, WelcomeBackRules::SecondsPerDay - intoDay));
+    const int64_t nextMidnight = (WelcomeBackRules::UtcDay(now) + 1) * WelcomeBackRules::SecondsPerDay;
+    return static_cast<float>(std::max<int64_t>(1, nextMidnight - now));
 }
 
 // The home screen is idle: nothing else shows and nothing is about to.

@@ -25,18 +25,6 @@ std::string Message(const std::exception_ptr& error) {
     return platform::ExceptionMessage(error);
 }
 
-// Whether the current time came from the time server, without making the provider to ask.
-bool IsTrusted() {
-    if (!TrustTimeProvider::Exists()) return false;
-    TrustTimeProvider* provider = TrustTimeProvider::Instance();
-    return provider && provider->IsTrusted();
-}
-
-int64_t UtcDay(int64_t unixSeconds) {
-    int64_t day = unixSeconds / WelcomeBackRules::SecondsPerDay;
-    if (unixSeconds % WelcomeBackRules::SecondsPerDay < 0) --day;
-    return day;
-}
 
 // Subscribers redraw or reschedule; one that throws must not undo what was already saved, nor
 // turn a granted claim into a reported failure.
@@ -49,6 +37,12 @@ void Raise(const platform::Event<>& changed) {
 }
 
 }  // namespace
+
+bool WelcomeBackService::IsTimeTrusted() {
+    if (!TrustTimeProvider::Exists()) return false;
+    const TrustTimeProvider* provider = TrustTimeProvider::Instance();
+    return provider && provider->IsTrusted();
+}
 
 int64_t WelcomeBackService::Now() {
     // The game's current time: the server's once trusted, until then the forward-only local
@@ -75,7 +69,7 @@ void WelcomeBackService::BeginVisit() {
     if (!data) return;
     const int64_t now = Now();
     // The record's last login is written after this call, so it still names the previous start.
-    WelcomeBackRules::BeginVisit(data->WelcomeBack(), data->lastLoginUnixTime, now, now, IsTrusted());
+    WelcomeBackRules::BeginVisit(data->WelcomeBack(), data->lastLoginUnixTime, now, now, IsTimeTrusted());
     RefreshConfig();
     Reconcile();
     GameData::Save(true);
@@ -114,7 +108,7 @@ void WelcomeBackService::Reconcile() {
 void WelcomeBackService::TouchActivity() {
     GameData* data = GameData::Instance();
     if (!data) return;
-    WelcomeBackRules::TouchActivity(data->WelcomeBack(), Now(), IsTrusted());
+    WelcomeBackRules::TouchActivity(data->WelcomeBack(), Now(), IsTimeTrusted());
     GameData::Save(true);
     RefreshUserProperty();
 }
@@ -223,7 +217,7 @@ bool WelcomeBackService::Claim(const std::shared_ptr<WelcomeBackPresentation>& t
             // one day, not the days since 1970.
             int64_t days = 1;
             if (ticket->tier == WelcomeBackTier::Long && claimed.firstShownUtc > 0)
-                days = std::max<int64_t>(1, UtcDay(now) - UtcDay(claimed.firstShownUtc) + 1);
+                days = std::max<int64_t>(1, WelcomeBackRules::UtcDay(now) - WelcomeBackRules::UtcDay(claimed.firstShownUtc) + 1);
             Track("welcome_back_complete", {{"total_days_to_complete", days}});
         }
     } catch (...) {

@@ -27,6 +27,8 @@ class WelcomeBackService {
 
     // The trusted current time as Unix seconds (the device clock until trusted time arrives).
     static int64_t Now();
+    // Whether that time came from the time server (never makes the provider to ask).
+    static bool IsTimeTrusted();
     // The player owns permanent no-ads (the ads facade or the record's remove-ads flag).
     static bool PermanentNoAds();
 

@@ -22,19 +22,6 @@ constexpr int64_t kDay = WelcomeBackRules::SecondsPerDay;
 constexpr int64_t kShortAbsence = 8 * kDay;
 constexpr int32_t kMaxDaysAgo = 36500;
 
-bool ProviderTrusted() {
-    if (!TrustTimeProvider::Exists()) return false;
-    const TrustTimeProvider* provider = TrustTimeProvider::Instance();
-    return provider && provider->IsTrusted();
-}
-
-// The UTC day number; floors like the rules do.
-int64_t DayOf(int64_t unixSeconds) {
-    int64_t day = unixSeconds / kDay;
-    if (unixSeconds % kDay < 0) --day;
-    return day;
-}
-
 // What both shapes set alike: a visit already begun, nothing pending, the lapse counted today.
 platform::OrderedJson CommonShape(int64_t lastActive, bool trusted, int64_t now) {
     platform::OrderedJson shape;
@@ -47,7 +34,7 @@ platform::OrderedJson CommonShape(int64_t lastActive, bool trusted, int64_t now)
     shape["pendingReturnTrusted"] = false;
     shape["laterOfflineReturns"] = platform::OrderedJson::array();
     shape["lapseInitialized"] = true;
-    shape["lapseDayUtc"] = DayOf(now);
+    shape["lapseDayUtc"] = WelcomeBackRules::UtcDay(now);
     return shape;
 }
 
@@ -103,7 +90,7 @@ bool WelcomeBackService::DebugPrepareLongClaim(int32_t day) {
     if (!CanPrepareDebugClaim() || day < 1 || day > 3) return false;
     GameData* data = GameData::Instance();
     try {
-        ApplyShape(&data->WelcomeBack(), LongClaimShape(day, Now(), ProviderTrusted()));
+        ApplyShape(&data->WelcomeBack(), LongClaimShape(day, Now(), WelcomeBackService::IsTimeTrusted()));
     } catch (const std::exception& e) {
         Warn(e);
         return false;
@@ -127,7 +114,7 @@ bool WelcomeBackService::DebugPrepareShortReturn() {
     GameData* data = GameData::Instance();
     const int64_t now = Now();
     try {
-        ApplyShape(&data->WelcomeBack(), ShortReturnShape(now, ProviderTrusted()));
+        ApplyShape(&data->WelcomeBack(), ShortReturnShape(now, WelcomeBackService::IsTimeTrusted()));
     } catch (const std::exception& e) {
         Warn(e);
         return false;

@@ -16,6 +16,8 @@ struct WinterTrinketsSessionState {
     bool finishSession = false;
     // The recorded time has reached the window's end, less its margin.
     bool endSessionByTime = false;
+    // The board's hand hint is due (from the session's start until the hint is first dismissed).
+    bool isNewFirstStage = false;
 };
 
 class WinterTrinketsSession {
@@ -35,10 +37,6 @@ class WinterTrinketsSession {
         // The first session, before its tutorial was done; and marking the tutorial done.
         std::function<bool()> isFirstTime;
         std::function<void()> doneFirstTime;
-        // The session record: there is one; its time is up; the hand hint is due.
-        std::function<bool()> hasPayload;
-        std::function<bool()> endSessionByTime;
-        std::function<bool()> isNewFirstStage;
         // Changes of the record, each saved at once.
         std::function<void()> clearNewFirstStage;
         std::function<void()> finishSession;
@@ -63,9 +61,15 @@ class WinterTrinketsSession {
     static bool IsEndStage() { return Ask(Installed().isEndStage); }
     static bool IsFirstTime() { return Ask(Installed().isFirstTime); }
     static void DoneFirstTime() { Do(Installed().doneFirstTime); }
-    static bool HasPayload() { return Ask(Installed().hasPayload); }
-    static bool EndSessionByTime() { return Ask(Installed().endSessionByTime); }
-    static bool IsNewFirstStage() { return Ask(Installed().isNewFirstStage); }
+    static bool HasPayload() { return State().has_value(); }
+    static bool EndSessionByTime() {
+        const auto state = State();
+        return state && state->endSessionByTime;
+    }
+    static bool IsNewFirstStage() {
+        const auto state = State();
+        return state && state->isNewFirstStage;
+    }
     static void ClearNewFirstStage() { Do(Installed().clearNewFirstStage); }
     static void FinishSession() { Do(Installed().finishSession); }
     static void StartMinigame() { Do(Installed().startMinigame); }

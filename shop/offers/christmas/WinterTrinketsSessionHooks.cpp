@@ -25,7 +25,8 @@ void RegisterWinterTrinketsSessionHooks() {
         const WinterTrinketsPayload* payload = ChristmasIapService::FindMinigamePayload();
         if (!payload) return std::nullopt;
         return WinterTrinketsSessionState{payload->startedSession, payload->endedSession, payload->startedMinigame,
-                                          payload->finishSession, payload->EndSessionByTime()};
+                                          payload->finishSession, payload->EndSessionByTime(),
+                                          payload->isNewFirstStage};
     };
     hooks.canShow = [] { return ChristmasIapService::CanShowChristmasMinigame(); };
     hooks.startMinigame = [] {
@@ -40,15 +41,6 @@ void RegisterWinterTrinketsSessionHooks() {
     hooks.isEndStage = [] { return ChristmasIapService::IsEndStageMinigame(); };
     hooks.isFirstTime = [] { return ChristmasIapService::IsFirstTimeChristmasMinigame(); };
     hooks.doneFirstTime = [] { ChristmasIapService::DoneFristTimeChristmasMiniGame(); };
-    hooks.hasPayload = [] { return Payload() != nullptr; };
-    hooks.endSessionByTime = [] {
-        const auto payload = Payload();
-        return payload && payload->EndSessionByTime();
-    };
-    hooks.isNewFirstStage = [] {
-        const auto payload = Payload();
-        return payload && payload->isNewFirstStage;
-    };
     hooks.clearNewFirstStage = [] {
         const auto payload = Payload();
         if (!payload || !payload->isNewFirstStage) return;
