@@ -55,6 +55,15 @@
 
 namespace {
 
+// The rules popup is up. Asked every frame while the hint or the last chance waits: the popups the
+// manager made are looked at, not every object of the scenes.
+bool TutorialShowing() {
+    FrameManager* frames = FrameManager::Instance();
+    const WinterTrinketsTutorialPopup* tutorial =
+        frames ? frames->CheckShowingFrame<WinterTrinketsTutorialPopup>() : nullptr;
+    return tutorial && tutorial->gameObject().activeInHierarchy();
+}
+
 using platform::Vector2;
 using platform::Vector3;
 
@@ -817,11 +826,9 @@ void WinterTrinketsPopup::Update() {
 
 void WinterTrinketsPopup::ShowHint() {
     if (!isShowHand_ || isChangeStage_) return;
-    if (WinterTrinketsTutorialPopup* tutorial = platform::FindObjectOfType<WinterTrinketsTutorialPopup>();
-        tutorial && tutorial->gameObject().activeInHierarchy())
-        return;
     const MiniGameData1* record = MiniGameData1::Instance();
     if (layout_ != 0 || layout_ >= layoutCount_ || !record || record->Pickaxes() < 1) return;
+    if (TutorialShowing()) return;
     currentTimeHint_ += platform::Time::deltaTime();
     platform::GameObject* hand = handTutorial.Get();
     if (currentTimeHint_ < timeHint || !hand || hand->activeSelf()) return;
@@ -900,10 +907,7 @@ platform::Routine WinterTrinketsPopup::ShowLastChanceToClaim() {
     pausedFlow_ = true;
     if (HomeFlowManager::HasInstance()) HomeFlowManager::Instance()->PauseFlow<ChristmasWinterTrinketsEndStepSO>("");
     co_await platform::WaitForSeconds{0.5f};
-    platform::WaitWhile tutorialUp{[] {
-        const WinterTrinketsTutorialPopup* tutorial = platform::FindObjectOfType<WinterTrinketsTutorialPopup>();
-        return tutorial && tutorial->gameObject().activeInHierarchy();
-    }};
+    platform::WaitWhile tutorialUp{[] { return TutorialShowing(); }};
     co_await tutorialUp;
     if (TooltipContainer* tooltip = TooltipContainer::GetOrCreate())
         tooltip->SetContent(TMPLocalizeUtils::GetLocalizedString(LastChanceTerm), timeContainerBg.Get(), 800.f, false);
