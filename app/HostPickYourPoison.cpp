@@ -29,7 +29,7 @@ namespace {
 bool StoreJoinedRecord(platform::DeviceStore& store) {
     std::optional<DizivUdedaruvePayload> stored;
     try {
-        stored = DizivUdedaruveService::FindPayload();
+        if (const auto payload = DizivUdedaruveService::FindPayload()) stored = *payload;
     } catch (const std::exception&) {
         // An unreadable record is replaced, as a new join would replace it.
     }

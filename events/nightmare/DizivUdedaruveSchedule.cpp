@@ -41,7 +41,7 @@ bool TryReadWindow(std::string_view lifecycle, DateTime& startUtc, DateTime& end
     const auto startText = first.find("realStartTime");
     if (startText == first.end() || !startText->is_string()) return false;
     DateTime start;
-    if (!DateTime::TryParseExact(startText->get_ref<const std::string&>(), DizivUdedaruveSchedule::StartFormat,
+    if (!DateTime::TryParseExact(startText->get_ref<const std::string&>(), DizivUdedaruveSchedule::StartTimeFormat,
                                  platform::DateTimeStyles::None, start)) {
         return false;
     }
@@ -69,6 +69,9 @@ bool TryReadWindow(std::string_view lifecycle, DateTime& startUtc, DateTime& end
 
 }  // namespace
 
+using platform::DateTime;
+using platform::TimeSpan;
+
 bool DizivUdedaruveSchedule::TryGetWindowUtc(std::string_view lifecycle, DateTime& startUtc, DateTime& endUtc) {
     startUtc = DateTime::MinValue();
     endUtc = DateTime::MinValue();
@@ -82,3 +85,13 @@ bool DizivUdedaruveSchedule::TryGetWindowUtc(std::string_view lifecycle, DateTim
         return false;
     }
 }
+
+// Placeholder: the rest of the schedule.
+DizivUdedaruvePhase DizivUdedaruveSchedule::GetPhase(std::string_view, DateTime) { return DizivUdedaruvePhase::Invalid; }
+bool DizivUdedaruveSchedule::HasEnded(std::string_view, DateTime) { return false; }
+std::optional<DizivUdedaruveLifecycleEvent> DizivUdedaruveSchedule::ParseFirstEvent(std::string_view) {
+    return std::nullopt;
+}
+bool DizivUdedaruveSchedule::TryParseStartUtc(std::string_view, DateTime&) { return false; }
+TimeSpan DizivUdedaruveSchedule::ToTimeSpan(const std::optional<DizivUdedaruveLifecycleDuration>&) { return {}; }
+DateTime DizivUdedaruveSchedule::ToUtc(DateTime time) { return time; }

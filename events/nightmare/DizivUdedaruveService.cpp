@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
+#include "events/EventPayloadStorage.h"
 #include "events/nightmare/DizivUdedaruveLbAuth.h"
 #include "events/nightmare/DizivUdedaruveSchedule.h"
-#include "events/nightmare/DizivUdedaruveTrackingService.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -28,13 +28,18 @@ ConfigCache& Cache() {
     return cache;
 }
 
+struct ServerWindow {
+    platform::DateTime startUtc;
+    platform::DateTime endUtc;
+};
+
 // The last server state of this run. The tick clock measures the time since it arrived, so a
 // device clock moved in between does not move the event's clock.
 struct ServerState {
     bool known = false;
     platform::DateTime serverUtc;
     int64_t tickAtArrivalMs = 0;
-    std::optional<DizivUdedaruveService::ServerWindow> window;
+    std::optional<ServerWindow> window;
 };
 
 ServerState& Server() {
@@ -80,22 +85,20 @@ void DizivUdedaruveService::ForgetConfig() {
 
 std::string DizivUdedaruveService::CurrentLbEventId() {
     const platform::DeviceStore* store = platform::Engine::CurrentStore();
-    std::string overrideId = store ? store->GetString(LbEventIdPrefsKey, "") : std::string();
+    std::string overrideId = store ? store->GetString("dev_diziv_udedaruve_lb_event_id", "") : std::string();
     return overrideId.empty() ? std::string(LbEventId) : overrideId;
 }
 
-std::optional<DizivUdedaruvePayload> DizivUdedaruveService::FindPayload() {
-    const platform::DeviceStore* store = platform::Engine::CurrentStore();
-    if (!store || !store->HasKey(PayloadKey)) return std::nullopt;
-    auto payload = platform::JsonUtility::FromJson<DizivUdedaruvePayload>(store->GetString(PayloadKey, ""));
+std::shared_ptr<DizivUdedaruvePayload> DizivUdedaruveService::FindPayload() {
+    auto payload = EventPayloadStorage::Find<DizivUdedaruvePayload>(EventId);
     // A payload of another leaderboard event stays stored until a join replaces it.
-    if (!payload.lbEventId.empty() && payload.lbEventId != CurrentLbEventId()) return std::nullopt;
+    if (payload && !payload->lbEventId.empty() && payload->lbEventId != CurrentLbEventId()) return nullptr;
     return payload;
 }
 
 bool DizivUdedaruveService::IsEnabled() {
     const platform::DeviceStore* store = platform::Engine::CurrentStore();
-    const bool blocked = store && store->GetInt(BlockEventPrefsKey, 0) == 1;
+    const bool blocked = store && store->GetInt("dev_diziv_udedaruve_block_event", 0) == 1;
     return !blocked && GetConfig().enable;
 }
 
@@ -114,7 +117,7 @@ platform::DateTime DizivUdedaruveService::NowUtc() {
         return server.serverUtc + platform::TimeSpan::FromTicks(elapsedMs * platform::TimeSpan::TicksPerMillisecond);
     }
     const platform::DeviceStore* store = platform::Engine::CurrentStore();
-    if (store && store->GetInt(PreferTrustedTimePrefsKey, 0) == 1) {
+    if (store && store->GetInt("dev_diziv_udedaruve_prefer_trusted_time", 0) == 1) {
         platform::DateTime trusted;
         if (TryGetServerUtc(trusted)) return trusted;
     }
@@ -146,20 +149,18 @@ bool DizivUdedaruveService::TryGetWindowUtc(platform::DateTime& startUtc, platfo
 
 std::string DizivUdedaruveService::GetLifecycleJson() {
     std::string text = CV_Data::GetStringData(LifecycleRemoteKey).value_or(std::string());
-    return text.empty() ? std::string(BuiltInLifecycle) : text;
+    return text.empty() ? std::string(DefaultLifecycle) : text;
 }
 
-void DizivUdedaruveService::ApplyServerState(platform::DateTime serverNowUtc, std::optional<ServerWindow> window) {
+void DizivUdedaruveService::ApplyServerState(const DizivUdedaruveLbState& state) {
+    // Placeholder: the server clock takes the state.
     ServerState& server = Server();
     server.known = true;
-    server.serverUtc = platform::DateTime::SpecifyKind(serverNowUtc, platform::DateTimeKind::Utc);
+    server.serverUtc = platform::DateTime::FromUnixTimeMilliseconds(state.ServerNowMs);
     server.tickAtArrivalMs = platform::DeviceClock::TickCount64();
-    // A window with its end not after its start is no window: the lifecycle's stays in force.
-    if (window && window->startUtc < window->endUtc) {
-        server.window = window;
-    } else if (window) {
-        platform::Debug::LogWarning("[DizivUdedaruve] the server's window ends before it starts: ignored");
-    }
+    if (state.StartAtMs < state.EndAtMs)
+        server.window = ServerWindow{platform::DateTime::FromUnixTimeMilliseconds(state.StartAtMs),
+                                     platform::DateTime::FromUnixTimeMilliseconds(state.EndAtMs)};
     ServerStateRefreshed();
 }
 
@@ -167,7 +168,7 @@ void DizivUdedaruveService::ForgetServerState() { Server() = ServerState{}; }
 
 bool DizivUdedaruveService::IsNextLevelNightmare() {
     if (cadenceOverride_) return cadenceOverride_->nextIsNightmare;
-    std::optional<DizivUdedaruvePayload> payload;
+    std::shared_ptr<DizivUdedaruvePayload> payload;
     try {
         payload = FindPayload();
     } catch (const std::exception& e) {
@@ -189,14 +190,33 @@ void DizivUdedaruveService::PushProgressToCloud() {
     }
 }
 
-bool DizivUdedaruveTrackingService::IsCurrentLiveOps() {
-    try {
-        const std::optional<DizivUdedaruvePayload> payload = DizivUdedaruveService::FindPayload();
-        return payload && payload->joined && payload->joinConfirmed && !payload->finishedPopupShown &&
-               DizivUdedaruveService::IsActive();
-    } catch (const std::exception& e) {
-        platform::Debug::LogError(std::string("[DizivUdedaruve] current_liveops: the payload cannot be read: ") +
-                                  e.what());
-        return false;
-    }
+// Placeholder: the read side of the service.
+bool DizivUdedaruveService::IsCurrentEventPayload(const DizivUdedaruvePayload*, const std::string&) { return false; }
+void DizivUdedaruveService::SavePayload(const std::shared_ptr<DizivUdedaruvePayload>&) {}
+bool DizivUdedaruveService::IsUnlocked(int32_t level) { return GetConfig().IsUnlocked(level); }
+DizivUdedaruvePhase DizivUdedaruveService::GetPhaseAt(platform::DateTime) { return DizivUdedaruvePhase::Invalid; }
+DizivUdedaruvePhase DizivUdedaruveService::GetPhase() { return GetPhaseAt(NowUtc()); }
+bool DizivUdedaruveService::IsTrustedTimeInWindow() { return false; }
+std::optional<platform::DateTime> DizivUdedaruveService::GetServerUtcOrNull() { return std::nullopt; }
+bool DizivUdedaruveService::HasJoined() { return false; }
+bool DizivUdedaruveService::IsProvisionalJoin() { return false; }
+bool DizivUdedaruveService::CanJoin(int32_t) { return false; }
+int32_t DizivUdedaruveService::GetDisplayTokens() { return 0; }
+int32_t DizivUdedaruveService::GetLastSeenRank() { return 0; }
+void DizivUdedaruveService::SetLastSeenRank(int32_t) {}
+std::string DizivUdedaruveService::GetOrCreateGroupId() { return "local-none"; }
+std::string DizivUdedaruveService::CreateLocalGroupId(int64_t, int32_t) { return {}; }
+DizivUdedaruveIconState DizivUdedaruveService::GetHomeIconState() { return DizivUdedaruveIconState::Hidden; }
+void DizivUdedaruveService::NotifyHomeIconStateChanged() {}
+bool DizivUdedaruveService::TryGetTimeRemaining(platform::TimeSpan& remaining) {
+    remaining = {};
+    return false;
+}
+bool DizivUdedaruveService::TryGetTimeUntilStart(int32_t, platform::TimeSpan& span) {
+    span = {};
+    return false;
+}
+bool DizivUdedaruveService::TryGetTimeUntilEnd(platform::TimeSpan& span) {
+    span = {};
+    return false;
 }

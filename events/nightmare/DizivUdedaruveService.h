@@ -2,18 +2,19 @@
 // The Nightmare leaderboard event as the rest of the game asks it: its remote configuration, its
 // saved payload, its clock and window, and the cloud push of its progress.
 //
-// Least form: the clock, the window and activity are built (the lifecycle schedule, with a
-// built-in lifecycle while the remote text is empty), and a server state can be applied to them;
-// the leaderboard client that fetches that state, joining, the cadence of nightmare levels and the
-// event's screens come with the event. Until then nobody joins and the cadence never puts a
-// nightmare next, so no attempt starts and there is no interrupted attempt to settle. The
-// configuration is read for real, so the revive price of a nightmare level follows the remote list.
+// The read side is built: configuration, payload, phase, window, clocks, home-icon state and
+// display values. Joining, the exchange with the leaderboard service and the run of a nightmare
+// level come with the leaderboard client: until then nobody joins, so the cadence never puts a
+// nightmare next and no attempt starts (tests answer the Play road through OverrideCadenceForTests).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "events/nightmare/DizivUdedaruveConfig.h"
+#include "events/nightmare/DizivUdedaruvePhase.h"
+#include "events/nightmare/leaderboard/DizivUdedaruveLbTypes.h"
 #include "platform/bus/Event.h"
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"
@@ -62,9 +63,14 @@ class DizivUdedaruveService {
     static constexpr const char* EventId = "diziv_udedaruve";
     static constexpr const char* PayloadKey = "event_diziv_udedaruve";
     static constexpr const char* ConfigRemoteKey = "diziv_udedaruve_config";
+    static constexpr const char* LifecycleRemoteKey = "diziv_udedaruve_lifecycle";
+    static constexpr const char* DefaultLifecycle =
+        R"({"events":[{"eventType":1,"realStartTime":"2026-11-06 00:00:00","realDuration":{"days":7},"isLooping":false,"loopInterval":{"days":14}}]})";
     static constexpr const char* LbEventId = "xxipmkmf_gvgz_d_ljrjuljdt_ygf_79310282";
-    static constexpr const char* BlockEventPrefsKey = "dev_diziv_udedaruve_block_event";
-    static constexpr const char* LbEventIdPrefsKey = "dev_diziv_udedaruve_lb_event_id";
+    static constexpr int32_t NightmareLevelPoolSize = 50;
+    static constexpr int32_t StateRefreshIntervalSeconds = 30;
+    static constexpr const char* LocalGroupIdPrefix = "local-";
+    static constexpr const char* NoInternetTooltip = "You need an internet connection!";
 
     // The configuration parsed from the remote text "diziv_udedaruve_config". Parsed again only
     // when that text differs from the one last parsed (two missing texts are equal), so a fetch
@@ -73,62 +79,89 @@ class DizivUdedaruveService {
     static DizivUdedaruveConfig& GetConfig();
     // Forgets the parsed configuration, so the next GetConfig parses afresh.
     static void ForgetConfig();
-
-    // The developer override of the leaderboard event id when set, else the built-in id.
-    static std::string CurrentLbEventId();
-    // The stored payload of the current leaderboard event, or none (nothing stored, or a payload
-    // of another leaderboard event). Stored text that cannot be read throws
-    // platform::ArgumentException; the stored text is left as it is.
-    static std::optional<DizivUdedaruvePayload> FindPayload();
-    // The developer block switch is off and the configuration's "enable" is on.
-    static bool IsEnabled();
-    // Enabled and NowUtc inside the window of TryGetWindowUtc (start included, end excluded).
-    static bool IsActive();
-
-    static constexpr const char* LifecycleRemoteKey = "diziv_udedaruve_lifecycle";
-    static constexpr const char* BuiltInLifecycle =
-        R"({"events":[{"realStartTime":"2026-11-06 00:00:00","realDuration":{"days":7,"hours":0,"minutes":0,"seconds":0}}]})";
-    // Developer switch (device store int 1): without a server state, NowUtc prefers trusted time.
-    static constexpr const char* PreferTrustedTimePrefsKey = "dev_diziv_udedaruve_prefer_trusted_time";
-
-    // The event's current UTC: the server's time at its last state plus the real time (the tick
-    // clock, which the player cannot set) elapsed since, when a state arrived in this run; else
-    // the device's UTC (trusted UTC instead when the developer switch is on and it is known).
-    static platform::DateTime NowUtc();
-    // Trusted UTC from the trusted-time provider. False while none is known, and then a request
-    // is started when a provider runs.
-    static bool TryGetServerUtc(platform::DateTime& utc);
-    // The server's window when a state carried one, else the lifecycle's first event.
-    static bool TryGetWindowUtc(platform::DateTime& startUtc, platform::DateTime& endUtc);
-    // The remote lifecycle text, or the built-in one while that text is empty.
+    // The remote lifecycle text, or DefaultLifecycle while that text is missing or empty.
     static std::string GetLifecycleJson();
 
-    // A server state arrived: its time (and its window, when it carries one) drive the clock and
-    // the window for the rest of the run. Raises ServerStateRefreshed. The leaderboard client that
-    // calls this comes with the event.
-    struct ServerWindow {
-        platform::DateTime startUtc;
-        platform::DateTime endUtc;
-    };
-    static void ApplyServerState(platform::DateTime serverNowUtc, std::optional<ServerWindow> window = std::nullopt);
+    // The developer override of the leaderboard event id when set, else LbEventId.
+    static std::string CurrentLbEventId();
+    // The stored payload of the current leaderboard event (the shared cached object), or null:
+    // nothing stored, a payload of another leaderboard event (it stays stored until a join
+    // replaces it), or stored text that does not read (logged "Error load event: diziv_udedaruve",
+    // the text left as it is).
+    static std::shared_ptr<DizivUdedaruvePayload> FindPayload();
+    static bool IsCurrentEventPayload(const DizivUdedaruvePayload* payload, const std::string& lbEventId);
+    // Nothing for null; stamps CurrentLbEventId into an empty lbEventId, then writes, caches and
+    // flushes at once.
+    static void SavePayload(const std::shared_ptr<DizivUdedaruvePayload>& payload);
+
+    // The developer block switch is off and the configuration's "enable" is on.
+    static bool IsEnabled();
+    // The level is above the configuration's unlock level.
+    static bool IsUnlocked(int32_t level);
+    // The server window once one arrived in this run, else the lifecycle's; the time converted to
+    // UTC (unspecified taken as UTC); start included, end excluded; Invalid without a window.
+    static DizivUdedaruvePhase GetPhaseAt(platform::DateTime time);
+    static DizivUdedaruvePhase GetPhase();
+    // Enabled, and Active at the event clock.
+    static bool IsActive();
+    // The server window when one arrived in this run, else the lifecycle's; false without either.
+    static bool TryGetWindowUtc(platform::DateTime& startUtc, platform::DateTime& endUtc);
+    // Enabled, trusted time known, and Active at trusted time.
+    static bool IsTrustedTimeInWindow();
+    static std::optional<platform::DateTime> GetServerUtcOrNull();
+    // Trusted time (not the leaderboard's clock): false with MinValue while it is not known, and a
+    // trusted-time request is started.
+    static bool TryGetServerUtc(platform::DateTime& utc);
+    // The event clock (DizivUdedaruveTimeProvider::NowUtc).
+    static platform::DateTime NowUtc();
+    static platform::DateTime PeekNowUtc() { return NowUtc(); }
+
+    static bool HasJoined();
+    static bool IsProvisionalJoin();
+    // Active, unlocked at the level, and not joined.
+    static bool CanJoin(int32_t level);
+    static int32_t GetDisplayTokens();
+    static int32_t GetLastSeenRank();
+    // Stores and saves when a payload exists and the rank differs.
+    static void SetLastSeenRank(int32_t rank);
+    // A joined payload's group, first filled with CreateLocalGroupId and saved when empty;
+    // "local-none" without a joined payload.
+    static std::string GetOrCreateGroupId();
+    static std::string CreateLocalGroupId(int64_t unixSeconds, int32_t level);
+    // Hidden without a joined payload, after the end flow or while disabled; else by the phase at
+    // the event clock: Active, Finished after the end, Hidden before the start or without window.
+    static DizivUdedaruveIconState GetHomeIconState();
+    static void NotifyHomeIconStateChanged();
+    // End minus the event clock, never below zero; zero and false without a window.
+    static bool TryGetTimeRemaining(platform::TimeSpan& remaining);
+    // Until the start for a player not joined, enabled and unlocked at the level, before the start.
+    static bool TryGetTimeUntilStart(int32_t level, platform::TimeSpan& span);
+    // Until the end for a joined player while enabled and before the end.
+    static bool TryGetTimeUntilEnd(platform::TimeSpan& span);
+
+    // A server state arrived: its window and clock drive the event for the rest of the run
+    // (DizivUdedaruveServerClock); raises ServerStateRefreshed. What the state says of the join,
+    // the group and the total is taken with the leaderboard client.
+    static void ApplyServerState(const DizivUdedaruveLbState& state);
     // Forgets the server state (tests; the next run starts without one anyway).
     static void ForgetServerState();
-    // Raised after a server state refresh.
+
     static inline platform::Event<> ServerStateRefreshed;
+    static inline platform::Event<> HomeIconStateChanged;
+    static inline platform::Event<> TokensPushed;
 
     // Starts a background cloud sync (SaveTrigger) of the event's progress, inside a guard that
     // logs any error. Nothing while the cloud sync service is absent.
     static void PushProgressToCloud();
 
     // Joined, final popup not shown, the cadence puts a nightmare next and the event is active.
-    // The cadence is not built yet and never puts a nightmare next; a test override answers the
-    // whole question instead.
+    // A test override answers the whole question instead.
     static bool IsNextLevelNightmare();
     // Clears a saved attempt-in-progress mark when no nightmare level runs. No attempt can be
-    // saved before the event exists, so there is nothing to clear.
+    // saved before joining exists, so there is nothing to clear.
     static void RecoverInterruptedNightmare() {}
     // Starts an attempt when the event is active and its cadence starts one, giving the
-    // attempt's index. Refused while the event does not run.
+    // attempt's index. Refused until joining exists.
     static bool TryStartNightmare(int32_t& nightmareIndex) {
         nightmareIndex = cadenceOverride_ ? cadenceOverride_->startIndex : 0;
         return cadenceOverride_ && cadenceOverride_->startAccepted;
@@ -144,14 +177,14 @@ class DizivUdedaruveService {
 
     // Clears the event's normal-win flag at each level load.
     static void OnLevelStarted() { normalWinFlag_ = false; }
-    // The index of the Nightmare level in progress. No attempt can be in progress before the
-    // event exists: false.
+    // The index of the Nightmare level in progress. No attempt can be in progress before joining
+    // exists: false.
     static bool TryGetInProgressNightmare(int32_t& nightmareIndex) {
         nightmareIndex = 0;
         return false;
     }
-    // Flags a normal win; advancing the event's cadence for a joined player comes with the event
-    // (nobody can join yet, so there is nothing to advance or save).
+    // Flags a normal win; advancing the cadence for a joined player comes with joining (nobody can
+    // join yet, so there is nothing to advance or save).
     static void OnNormalLevelWon() { normalWinFlag_ = true; }
     static bool NormalWinFlag() { return normalWinFlag_; }
 

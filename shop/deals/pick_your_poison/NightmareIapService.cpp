@@ -73,7 +73,9 @@ std::string RemoteText(const char* key) { return CV_Data::GetStringData(key).val
 // An unreadable Nightmare record counts as none: the pack is simply not on sale.
 std::optional<DizivUdedaruvePayload> NightmarePayload() {
     try {
-        return DizivUdedaruveService::FindPayload();
+        const auto payload = DizivUdedaruveService::FindPayload();
+        if (!payload) return std::nullopt;
+        return *payload;
     } catch (const std::exception& e) {
         platform::Debug::LogError(std::string(Tag) + "the Nightmare payload cannot be read: " + e.what());
         return std::nullopt;
@@ -327,7 +329,9 @@ int64_t NightmareIapService::NowUnix() {
 }
 
 void NightmareIapService::SetServerNowUnix(int64_t serverUnix) {
-    DizivUdedaruveService::ApplyServerState(DateTime::FromUnixTimeSeconds(serverUnix));
+    DizivUdedaruveLbState state;
+    state.ServerNowMs = serverUnix * 1000;
+    DizivUdedaruveService::ApplyServerState(state);
 }
 
 void NightmareIapService::ForgetServerTime() { DizivUdedaruveService::ForgetServerState(); }

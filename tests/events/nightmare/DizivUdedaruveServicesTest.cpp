@@ -144,9 +144,9 @@ TEST_F(DizivUdedaruveServiceTest, UnreadablePayloadIsNoCurrentLiveOpsAndIsLogged
 
     // A payload of another leaderboard event is not this event's.
     Store().SetString(DizivUdedaruveService::PayloadKey, R"({"lbEventId":"older","joined":true})");
-    EXPECT_FALSE(DizivUdedaruveService::FindPayload().has_value());
+    EXPECT_EQ(DizivUdedaruveService::FindPayload(), nullptr);
     Store().SetString(DizivUdedaruveService::PayloadKey, R"({"lbEventId":"","joined":true})");
-    ASSERT_TRUE(DizivUdedaruveService::FindPayload().has_value());
+    ASSERT_NE(DizivUdedaruveService::FindPayload(), nullptr);
     EXPECT_TRUE(DizivUdedaruveService::FindPayload()->joined);
 }
 
@@ -195,7 +195,7 @@ TEST_F(DizivUdedaruveServiceTest, ClockAndWindowFollowTheServerStateElseTheDevic
     Fetched(R"({"enable":true})");
 
     // No server state: device UTC and the built-in lifecycle (the remote text is empty).
-    EXPECT_EQ(DizivUdedaruveService::GetLifecycleJson(), DizivUdedaruveService::BuiltInLifecycle);
+    EXPECT_EQ(DizivUdedaruveService::GetLifecycleJson(), DizivUdedaruveService::DefaultLifecycle);
     EXPECT_EQ(DizivUdedaruveService::NowUtc(), DateTime::UtcNow());
     DateTime start, end;
     ASSERT_TRUE(DizivUdedaruveService::TryGetWindowUtc(start, end));
@@ -211,13 +211,19 @@ TEST_F(DizivUdedaruveServiceTest, ClockAndWindowFollowTheServerStateElseTheDevic
     platform::Event<>::Callback handle(onRefreshed);
     DizivUdedaruveService::ServerStateRefreshed.Add(handle);
     const DateTime server = builtInStart + TimeSpan::FromDays(2);
-    DizivUdedaruveService::ApplyServerState(server);
+    const auto state = [](DateTime now, DateTime start, DateTime end) {
+        DizivUdedaruveLbState s;
+        s.ServerNowMs = now.ToUnixTimeMilliseconds();
+        s.StartAtMs = start.ToUnixTimeMilliseconds();
+        s.EndAtMs = end.ToUnixTimeMilliseconds();
+        return s;
+    };
+    DizivUdedaruveService::ApplyServerState(state(server, builtInStart, builtInStart + TimeSpan::FromDays(7)));
     DeviceClock::Advance(TimeSpan::FromDays(30));
     DeviceClock::AdvanceTickCount(90'000);
     EXPECT_EQ(DizivUdedaruveService::NowUtc(), server + TimeSpan::FromSeconds(90));
     EXPECT_TRUE(DizivUdedaruveService::IsActive());
-    DizivUdedaruveService::ApplyServerState(server, DizivUdedaruveService::ServerWindow{server - TimeSpan::FromHours(1),
-                                                                                        server + TimeSpan::FromHours(1)});
+    DizivUdedaruveService::ApplyServerState(state(server, server - TimeSpan::FromHours(1), server + TimeSpan::FromHours(1)));
     EXPECT_TRUE(DizivUdedaruveService::TryGetWindowUtc(start, end));
     EXPECT_EQ(end, server + TimeSpan::FromHours(1)) << "the server's window wins";
     DizivUdedaruveService::ServerStateRefreshed.Remove(handle);

@@ -332,11 +332,17 @@ TEST_F(NightmareIapServiceTest, CountdownRunsToTheEarlierEndAndStopsAtZero) {
     ASSERT_TRUE(Service::TryGetTimeRemaining(left));
     EXPECT_EQ(left, TimeSpan::FromDays(3) - TimeSpan::FromHours(1));
     // A server window that ends sooner wins.
-    DizivUdedaruveService::ApplyServerState(SaleStart + TimeSpan::FromHours(1),
-                                            DizivUdedaruveService::ServerWindow{SaleStart, SaleStart + TimeSpan::FromHours(5)});
+    const auto state = [](DateTime now, DateTime start, DateTime end) {
+        DizivUdedaruveLbState s;
+        s.ServerNowMs = now.ToUnixTimeMilliseconds();
+        s.StartAtMs = start.ToUnixTimeMilliseconds();
+        s.EndAtMs = end.ToUnixTimeMilliseconds();
+        return s;
+    };
+    DizivUdedaruveService::ApplyServerState(state(SaleStart + TimeSpan::FromHours(1), SaleStart, SaleStart + TimeSpan::FromHours(5)));
     ASSERT_TRUE(Service::TryGetTimeRemaining(left));
     EXPECT_EQ(left, TimeSpan::FromHours(4));
-    DizivUdedaruveService::ApplyServerState(SaleStart + TimeSpan::FromDays(20));
+    DizivUdedaruveService::ApplyServerState(state(SaleStart + TimeSpan::FromDays(20), SaleStart, SaleStart + TimeSpan::FromHours(5)));
     ASSERT_TRUE(Service::TryGetTimeRemaining(left)) << "past the end: zero, still true";
     EXPECT_EQ(left, TimeSpan::Zero());
     DizivUdedaruveService::ForgetServerState();
