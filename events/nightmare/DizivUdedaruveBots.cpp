@@ -14,21 +14,23 @@ namespace {
 using Entry = DizivUdedaruveLeaderboardEntry;
 
 constexpr std::array<const char*, 100> kFirstNames = {
-    "Emily",   "Jake",   "Sarah",  "Tyler",  "Madison", "Chris",    "Ashley", "Josh",   "Jessica", "Ryan",
-    "Hannah",  "Matt",   "Olivia", "Ethan",  "Emma",    "Noah",     "Ava",    "Liam",   "Sophia",  "Mason",
-    "Isabella", "Logan", "Mia",    "Lucas",  "Abby",    "Jack",     "Ella",   "Aiden",  "Chloe",   "Owen",
-    "Grace",   "Dylan",  "Lily",   "Caleb",  "Zoe",     "Nathan",   "Megan",  "Austin", "Lauren",  "Kevin",
-    "Rachel",  "Brandon", "Amber", "Justin", "Kayla",   "Jordan",   "Taylor", "Cody",   "Brooke",  "Kyle",
-    "Haley",   "Eric",   "Alexis", "Sean",   "Paige",   "Adam",     "Morgan", "Luke",   "Natalie", "Evan",
-    "Riley",   "Cole",   "Avery",  "Blake",  "Harper",  "Mike",     "Nora",   "Zach",   "Leah",    "Connor",
-    "Sadie",   "Hunter", "Ruby",   "Gavin",  "Maya",    "Wyatt",    "Claire", "Carter", "Stella",  "Jace",
-    "Violet",  "Brody",  "Hazel",  "Chase",  "Aria",    "Levi",     "Layla",  "Max",    "Ellie",   "Ben",
-    "Amy",     "Sam",    "Kate",   "Nick",   "Anna",    "Tom",      "Molly",  "Drew",   "Jenna",   "Troy",
+    "Emily",    "Jake",    "Sarah",  "Tyler",  "Madison", "Chris",  "Ashley", "Josh",   "Jessica", "Ryan",
+    "Hannah",   "Matt",    "Olivia", "Ethan",  "Emma",    "Noah",   "Ava",    "Liam",   "Sophia",  "Mason",
+    "Isabella", "Logan",   "Mia",    "Lucas",  "Abby",    "Jack",   "Ella",   "Aiden",  "Chloe",   "Owen",
+    "Grace",    "Dylan",   "Lily",   "Caleb",  "Zoe",     "Nathan", "Megan",  "Austin", "Lauren",  "Kevin",
+    "Rachel",   "Brandon", "Amber",  "Justin", "Kayla",   "Jordan", "Taylor", "Cody",   "Brooke",  "Kyle",
+    "Haley",    "Eric",    "Alexis", "Sean",   "Paige",   "Adam",   "Morgan", "Luke",   "Natalie", "Evan",
+    "Riley",    "Cole",    "Avery",  "Blake",  "Harper",  "Mike",   "Nora",   "Zach",   "Leah",    "Connor",
+    "Sadie",    "Hunter",  "Ruby",   "Gavin",  "Maya",    "Wyatt",  "Claire", "Carter", "Stella",  "Jace",
+    "Violet",   "Brody",   "Hazel",  "Chase",  "Aria",    "Levi",   "Layla",  "Max",    "Ellie",   "Ben",
+    "Amy",      "Sam",     "Kate",   "Nick",   "Anna",    "Tom",    "Molly",  "Drew",   "Jenna",   "Troy",
 };
 constexpr std::string_view kLastInitials = "SJWBMDGRTHLCPKAF";
 constexpr int32_t kStyleCount = 6;
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string LowerAscii(std::string_view text) {
     std::string out(text);
@@ -39,12 +41,18 @@ std::string LowerAscii(std::string_view text) {
 std::string Candidate(int32_t style, std::string_view first, char initial, int32_t number) {
     const std::string digits = std::to_string(number);
     switch (style) {
-        case 0: return std::string(first) + initial;
-        case 1: return LowerAscii(first) + "_" + LowerAscii(initial) + digits;
-        case 2: return std::string(first) + digits;
-        case 3: return std::string(first) + "." + initial;
-        case 4: return LowerAscii(first) + digits;
-        default: return std::string(first) + " " + initial + ".";
+        case 0:
+            return std::string(first) + initial;
+        case 1:
+            return LowerAscii(first) + "_" + LowerAscii(initial) + digits;
+        case 2:
+            return std::string(first) + digits;
+        case 3:
+            return std::string(first) + "." + initial;
+        case 4:
+            return LowerAscii(first) + digits;
+        default:
+            return std::string(first) + " " + initial + ".";
     }
 }
 
@@ -61,7 +69,8 @@ std::vector<std::string> BuildPool() {
             const char initial = kLastInitials[static_cast<size_t>(b % 16)];
             std::string name = Candidate(style, first, initial, a % 90 + 10);
             // The pool is ASCII, so bytes are the UTF-16 length the limit counts.
-            if (name.size() <= static_cast<size_t>(DizivUdedaruveBots::MaxNameLength) && seen.insert(name).second)
+            if (name.size() <= static_cast<size_t>(DizivUdedaruveBots::MaxNameLength) &&
+                seen.insert(name).second)
                 names.push_back(std::move(name));
             a += 37;
             b += 7;
@@ -112,7 +121,9 @@ int32_t DizivUdedaruveBots::XorShift32::NextInt(int32_t maxExclusive) {
     return static_cast<int32_t>(state_ % static_cast<uint32_t>(maxExclusive));
 }
 
-std::string DizivUdedaruveBots::BotSeed() { return DizivUdedaruveService::CurrentLbEventId(); }
+std::string DizivUdedaruveBots::BotSeed() {
+    return DizivUdedaruveService::CurrentLbEventId();
+}
 
 uint32_t DizivUdedaruveBots::Fnv1a(std::string_view utf8) {
     // Hashed as UTF-16 code units (a character above U+FFFF as its two surrogates), the units the
@@ -136,8 +147,8 @@ uint32_t DizivUdedaruveBots::Fnv1a(std::string_view utf8) {
     return hash;
 }
 
-std::vector<DizivUdedaruveBots::Bot> DizivUdedaruveBots::Generate(std::string_view groupId, int32_t count,
-                                                                  const std::vector<std::string>* realUserNames) {
+std::vector<DizivUdedaruveBots::Bot> DizivUdedaruveBots::Generate(
+    std::string_view groupId, int32_t count, const std::vector<std::string>* realUserNames) {
     std::vector<Bot> bots;
     const std::vector<std::string>& pool = DizivUdedaruveBotPool::Names();
     if (count <= 0 || pool.empty()) return bots;
@@ -173,15 +184,16 @@ std::vector<DizivUdedaruveLeaderboardEntry> DizivUdedaruveBots::BuildGroupBoard(
         }
     }
 
-    const bool allRanked =
-        std::all_of(real.begin(), real.end(), [](const Entry& e) { return e.Rank > 0; });
+    const bool allRanked = std::all_of(real.begin(), real.end(), [](const Entry& e) { return e.Rank > 0; });
     if (allRanked) {
-        std::stable_sort(real.begin(), real.end(), [](const Entry& x, const Entry& y) { return x.Rank < y.Rank; });
+        std::stable_sort(real.begin(), real.end(),
+                         [](const Entry& x, const Entry& y) { return x.Rank < y.Rank; });
     } else {
         std::stable_sort(real.begin(), real.end(), ByTokensThenOrder);
     }
 
-    const std::vector<Bot> bots = Generate(groupId, GroupSize - static_cast<int32_t>(real.size()), &realNames);
+    const std::vector<Bot> bots =
+        Generate(groupId, GroupSize - static_cast<int32_t>(real.size()), &realNames);
 
     std::vector<Entry> board;
     board.reserve(real.size() + bots.size());
@@ -206,8 +218,8 @@ std::vector<DizivUdedaruveLeaderboardEntry> DizivUdedaruveBots::BuildOnlineBoard
     return BuildGroupBoard(BotSeed(), &real);
 }
 
-std::vector<DizivUdedaruveLeaderboardEntry> DizivUdedaruveBots::BuildBoard(DizivUdedaruveLeaderboardEntry player,
-                                                                           const std::vector<Bot>& bots) {
+std::vector<DizivUdedaruveLeaderboardEntry> DizivUdedaruveBots::BuildBoard(
+    DizivUdedaruveLeaderboardEntry player, const std::vector<Bot>& bots) {
     std::vector<Entry> board;
     board.reserve(bots.size() + 1);
     for (size_t i = 0; i < bots.size(); ++i) board.push_back(RivalRow(bots[i], static_cast<int64_t>(i)));
@@ -218,7 +230,8 @@ std::vector<DizivUdedaruveLeaderboardEntry> DizivUdedaruveBots::BuildBoard(Diziv
     return Rank(std::move(board));
 }
 
-std::vector<DizivUdedaruveLeaderboardEntry> DizivUdedaruveBots::Rank(std::vector<DizivUdedaruveLeaderboardEntry> entries) {
+std::vector<DizivUdedaruveLeaderboardEntry> DizivUdedaruveBots::Rank(
+    std::vector<DizivUdedaruveLeaderboardEntry> entries) {
     std::stable_sort(entries.begin(), entries.end(), ByTokensThenOrder);
     for (size_t i = 0; i < entries.size(); ++i) entries[i].Rank = static_cast<int32_t>(i) + 1;
     return entries;

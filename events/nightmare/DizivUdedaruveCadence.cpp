@@ -15,7 +15,8 @@ void DizivUdedaruveCadence::OnNormalLevelWon(Payload* payload, const Config* con
     ++payload->normalWinsSinceLastNightmare;
 }
 
-bool DizivUdedaruveCadence::TryStartNightmare(Payload* payload, const Config* config, int32_t& nightmareIndex) {
+bool DizivUdedaruveCadence::TryStartNightmare(Payload* payload, const Config* config,
+                                              int32_t& nightmareIndex) {
     nightmareIndex = 0;
     if (!IsNextLevelNightmare(payload, config)) return false;
     nightmareIndex = payload->nightmaresPlayed;
@@ -84,15 +85,17 @@ bool DizivUdedaruveCadence::ConfirmJoin(Payload* payload, int64_t serverUtcUnix)
     return true;
 }
 
-DizivUdedaruveProvisionalJoinDecision DizivUdedaruveCadence::DecideProvisionalJoin(const Payload* payload,
-                                                                                  DizivUdedaruvePhase serverPhase) {
+DizivUdedaruveProvisionalJoinDecision DizivUdedaruveCadence::DecideProvisionalJoin(
+    const Payload* payload, DizivUdedaruvePhase serverPhase) {
     if (!IsProvisionalJoin(payload)) return DizivUdedaruveProvisionalJoinDecision::None;
     return serverPhase == DizivUdedaruvePhase::Active ? DizivUdedaruveProvisionalJoinDecision::Confirm
                                                       : DizivUdedaruveProvisionalJoinDecision::Discard;
 }
 
-std::vector<DizivUdedaruveHomeSlot> DizivUdedaruveCadence::BuildHomeSlots(const Payload* payload, const Config* config,
-                                                                          int32_t currentLevel, int32_t count) {
+std::vector<DizivUdedaruveHomeSlot> DizivUdedaruveCadence::BuildHomeSlots(const Payload* payload,
+                                                                          const Config* config,
+                                                                          int32_t currentLevel,
+                                                                          int32_t count) {
     std::vector<DizivUdedaruveHomeSlot> slots;
     if (count <= 0) return slots;
     slots.reserve(static_cast<size_t>(count));

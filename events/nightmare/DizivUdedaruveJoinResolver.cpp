@@ -1,22 +1,21 @@
 #include "events/nightmare/DizivUdedaruveJoinResolver.h"
 
-#include <string>
-
 #include "events/nightmare/DizivUdedaruveSchedule.h"
 
 using platform::DateTime;
 using platform::DateTimeKind;
 using Decision = DizivUdedaruveProvisionalJoinDecision;
 
-Decision DizivUdedaruveJoinResolver::Decide(const DizivUdedaruvePayload* payload, std::optional<DateTime> serverUtc,
-                                            bool isEnabled, const PhaseAt& phaseAt) {
+Decision DizivUdedaruveJoinResolver::Decide(const DizivUdedaruvePayload* payload,
+                                            std::optional<DateTime> serverUtc, bool isEnabled,
+                                            const PhaseAt& phaseAt) {
     if (payload == nullptr || !payload->joined || payload->joinConfirmed || !serverUtc) return Decision::None;
 
     Decision decision = Decision::Discard;
     if (phaseAt && isEnabled) {
         const DizivUdedaruvePhase phase = phaseAt(*serverUtc);
-        // The phase source may reach the shared payload (a state refresh inside it can confirm or
-        // drop the join): decide on what the payload is after the call, not before it.
+        // The phase source may touch the shared payload: decide on the join as it is after the
+        // call, not as it was before it.
         if (!payload->joined) return Decision::None;
         decision = phase == DizivUdedaruvePhase::Active ? Decision::Confirm : Decision::Discard;
     }
@@ -24,14 +23,16 @@ Decision DizivUdedaruveJoinResolver::Decide(const DizivUdedaruvePayload* payload
     return decision;
 }
 
-Decision DizivUdedaruveJoinResolver::Decide(const DizivUdedaruvePayload* payload, std::optional<DateTime> serverUtc,
-                                            bool isEnabled, std::string_view lifecycleJson) {
-    const std::string lifecycle(lifecycleJson);
-    return Decide(payload, serverUtc, isEnabled,
-                  PhaseAt([&lifecycle](DateTime time) { return DizivUdedaruveSchedule::GetPhase(lifecycle, time); }));
+Decision DizivUdedaruveJoinResolver::Decide(const DizivUdedaruvePayload* payload,
+                                            std::optional<DateTime> serverUtc, bool isEnabled,
+                                            std::string_view lifecycleJson) {
+    return Decide(payload, serverUtc, isEnabled, PhaseAt([lifecycleJson](DateTime time) {
+                      return DizivUdedaruveSchedule::GetPhase(lifecycleJson, time);
+                  }));
 }
 
-bool DizivUdedaruveJoinResolver::TryConfirm(DizivUdedaruvePayload* payload, std::optional<DateTime> serverUtc) {
+bool DizivUdedaruveJoinResolver::TryConfirm(DizivUdedaruvePayload* payload,
+                                            std::optional<DateTime> serverUtc) {
     if (!serverUtc) return false;
     const int64_t seconds = ToUtc(*serverUtc).ToUnixTimeSeconds();
     if (payload == nullptr || !payload->joined || payload->joinConfirmed) return false;

@@ -90,15 +90,17 @@ TEST(DizivUdedaruveBotsTest, XorShiftReplacesAZeroSeedAndStepsEvenForAnEmptyRang
 TEST(DizivUdedaruveBotsTest, RivalsAreTheSameShuffleOnEveryDevice) {
     const auto rivals = Bots::Generate("group-7", 8, nullptr);
     EXPECT_EQ(NamesOf(rivals), (std::vector<std::string>{"morgan56", "ella26", "ruby18", "Aria80", "Riley92",
-                                                          "Justin.G", "TylerD", "evan_s44"}));
+                                                         "Justin.G", "TylerD", "evan_s44"}));
     for (const auto& bot : rivals) {
         EXPECT_EQ(bot.Avatar, "Default");
         EXPECT_EQ(bot.Frame, "Default");
     }
     EXPECT_EQ(Bots::Generate("group-7", 8, nullptr), rivals);
     // A shorter ask is a prefix of the longer one.
-    EXPECT_EQ(NamesOf(Bots::Generate("group-7", 3, nullptr)), (std::vector<std::string>{"morgan56", "ella26", "ruby18"}));
-    EXPECT_EQ(NamesOf(Bots::Generate("", 3, nullptr)), (std::vector<std::string>{"Evan.G", "CodyH", "noah_p36"}));
+    EXPECT_EQ(NamesOf(Bots::Generate("group-7", 3, nullptr)),
+              (std::vector<std::string>{"morgan56", "ella26", "ruby18"}));
+    EXPECT_EQ(NamesOf(Bots::Generate("", 3, nullptr)),
+              (std::vector<std::string>{"Evan.G", "CodyH", "noah_p36"}));
 
     EXPECT_TRUE(Bots::Generate("group-7", 0, nullptr).empty());
     EXPECT_TRUE(Bots::Generate("group-7", -1, nullptr).empty());
@@ -129,8 +131,8 @@ TEST(DizivUdedaruveBotsTest, RealNamesAreSkippedIgnoringCaseWithoutReplacement) 
         const char* name;
         bool found;
     };
-    const Case cases[] = {{"emilys", true},  {"EMILYS", true},   {"troy m.", true}, {"Emily.S", false},
-                          {"Emily", false},  {"EmilyS ", false}, {"", false},       {"\xC3\x89milyS", false}};
+    const Case cases[] = {{"emilys", true}, {"EMILYS", true},   {"troy m.", true}, {"Emily.S", false},
+                          {"Emily", false}, {"EmilyS ", false}, {"", false},       {"\xC3\x89milyS", false}};
     for (const Case& c : cases) EXPECT_EQ(Bots::ContainsIgnoreCase(&pool, c.name), c.found) << c.name;
     EXPECT_FALSE(Bots::ContainsIgnoreCase(nullptr, "EmilyS"));
 }
@@ -231,8 +233,8 @@ TEST(DizivUdedaruveBotsTest, PreviewBoardRanksThePlayerBelowEqualRivals) {
     EXPECT_EQ(board[0].Rank, 1);
 
     // Equal totals keep ScoreOrder order; equal orders keep their given order.
-    const auto ranked =
-        Bots::Rank({Real("late", 5, 0, 9), Real("early", 5, 0, 1), Real("top", 8, 0, 99), Real("same", 5, 0, 9)});
+    const auto ranked = Bots::Rank(
+        {Real("late", 5, 0, 9), Real("early", 5, 0, 1), Real("top", 8, 0, 99), Real("same", 5, 0, 9)});
     EXPECT_EQ(NamesOf(ranked), (std::vector<std::string>{"top", "early", "late", "same"}));
     EXPECT_EQ(ranked[3].Rank, 4);
 }

@@ -146,7 +146,8 @@ TEST(DizivUdedaruveCadenceTest, LevelSlotWrapsOverThePool) {
     struct Case {
         int32_t index, pool, slot;
     };
-    const Case cases[] = {{0, 50, 0}, {49, 50, 49}, {50, 50, 0}, {53, 50, 3}, {-1, 50, 0}, {7, 0, 0}, {7, -2, 0}};
+    const Case cases[] = {{0, 50, 0},  {49, 50, 49}, {50, 50, 0}, {53, 50, 3},
+                          {-1, 50, 0}, {7, 0, 0},    {7, -2, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(Cadence::GetLevelSlot(c.index, c.pool), c.slot) << c.index << " of " << c.pool;
 }
@@ -200,10 +201,14 @@ TEST(DizivUdedaruveCadenceTest, ProvisionalJoinIsConfirmedOnlyWhileTheServiceSay
         Decision decision;
     };
     const Case cases[] = {
-        {&provisional, Phase::Active, Decision::Confirm},   {&provisional, Phase::NotStarted, Decision::Discard},
-        {&provisional, Phase::Ended, Decision::Discard},    {&provisional, Phase::Invalid, Decision::Discard},
-        {&confirmed, Phase::Active, Decision::None},        {&confirmed, Phase::Ended, Decision::None},
-        {&notJoined, Phase::Active, Decision::None},        {nullptr, Phase::Active, Decision::None},
+        {&provisional, Phase::Active, Decision::Confirm},
+        {&provisional, Phase::NotStarted, Decision::Discard},
+        {&provisional, Phase::Ended, Decision::Discard},
+        {&provisional, Phase::Invalid, Decision::Discard},
+        {&confirmed, Phase::Active, Decision::None},
+        {&confirmed, Phase::Ended, Decision::None},
+        {&notJoined, Phase::Active, Decision::None},
+        {nullptr, Phase::Active, Decision::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Cadence::DecideProvisionalJoin(c.payload, c.phase), c.decision) << ToString(c.phase);
@@ -288,7 +293,8 @@ TEST_F(DizivUdedaruveJoinResolverTest, DecideNeedsAProvisionalJoinAServerTimeAnd
         {"no payload", nullptr, inWindow, true, phaseIs(Phase::Active), Decision::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DizivUdedaruveJoinResolver::Decide(c.payload, c.serverUtc, c.enabled, c.phaseAt), c.decision)
+        EXPECT_EQ(DizivUdedaruveJoinResolver::Decide(c.payload, c.serverUtc, c.enabled, c.phaseAt),
+                  c.decision)
             << c.name;
 
     // The phase is asked at the server's time, not at the device's.
