@@ -4,6 +4,7 @@
 #include <string>
 
 #include "events/EventPayloadStorage.h"
+#include "events/nightmare/DizivUdedaruveDebug.h"
 #include "events/nightmare/DizivUdedaruveLbAuth.h"
 #include "events/nightmare/DizivUdedaruveSchedule.h"
 #include "framework/time/TrustTimeProvider.h"
@@ -84,8 +85,7 @@ void DizivUdedaruveService::ForgetConfig() {
 }
 
 std::string DizivUdedaruveService::CurrentLbEventId() {
-    const platform::DeviceStore* store = platform::Engine::CurrentStore();
-    std::string overrideId = store ? store->GetString("dev_diziv_udedaruve_lb_event_id", "") : std::string();
+    std::string overrideId = DizivUdedaruveDebug::LbEventIdOverride();
     return overrideId.empty() ? std::string(LbEventId) : overrideId;
 }
 
