@@ -15,11 +15,13 @@
 #include "events/EventPayloadStorage.h"
 #include "events/nightmare/DizivUdedaruveRewardConfig.h"
 #include "events/nightmare/DizivUdedaruveService.h"
+#include "framework/time/TrustTimeProvider.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ScriptableObject.h"
 #include "platform/services/Services.h"
 #include "platform/time/DateTime.h"
+#include "platform/time/DateTimeOffset.h"
 #include "platform/time/DeviceClock.h"
 #include "remote_config/BackendTestSupport.h"
 #include "support/RemoteTable.h"
@@ -322,6 +324,15 @@ TEST_F(DizivUdedaruveTrackingTest, LevelEventsCarryTheRunOfThePayload) {
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(Param(ends[0], "level"), "76");
     EXPECT_EQ(Param(ends[0], "result"), "'win'");
+}
+
+TEST_F(DizivUdedaruveTrackingTest, TrackingTimeIsTrustedTimeWhenKnownElseTheEventClock) {
+    EXPECT_EQ(Tracking::TrackingNowUtc(), kNow) << "no trusted-time service: the device clock";
+    const platform::DateTime trusted = kNow + platform::TimeSpan::FromHours(3);
+    TrustTimeProvider::Instance()->HandleSuccess(platform::DateTimeOffset::FromUnixTimeSeconds(trusted.ToUnixTimeSeconds()));
+    const platform::DateTime now = Tracking::TrackingNowUtc();
+    EXPECT_GE(now, trusted);
+    EXPECT_LT(now, trusted + platform::TimeSpan::FromMinutes(1));
 }
 
 TEST_F(DizivUdedaruveTrackingTest, PlacementsNameTheMilestoneNumberOrRankAndTheTokens) {
