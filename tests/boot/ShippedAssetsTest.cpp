@@ -27,6 +27,8 @@
 #include "events/rollback/EventCycleRollbackTypes.h"
 #include "events/seasonal/ThanksGivingConfig.h"
 #include "events/seasonal/umbrella/UmbrellaConfigSO.h"
+#include "events/nightmare/DizivUdedaruveRewardConfig.h"
+#include "events/nightmare/DizivUdedaruveRewards.h"
 #include "events/seasonal/welcome_back/WelcomeBackConfigSO.h"
 #include "events/seasonal/TokenCollectionConfig.h"
 #include "events/seasonal/anniversary/AnniversaryService.h"
@@ -479,6 +481,16 @@ const std::vector<AssetRow>& Rows() {
              ASSERT_EQ(config->longGifts.size(), 3u) << "one gift per day of a long cycle";
              ExpectGrantable(config->shortGift.Rewards(false));
              for (const WelcomeBackGift& gift : config->longGifts) ExpectGrantable(gift.Rewards(false));
+         }},
+        {"Configs/DizivUdedaruveRewardConfig.json", "DizivUdedaruveRewardConfig::Instance",
+         [] {
+             const DizivUdedaruveRewardConfig* config = DizivUdedaruveRewardConfig::Instance();
+             ASSERT_NE(config, nullptr);
+             EXPECT_EQ(config->Milestones().size(), size_t(DizivUdedaruveRewards::MilestoneCount));
+             EXPECT_EQ(config->RankTiers().size(), size_t(DizivUdedaruveRewards::RankTierCount));
+             EXPECT_TRUE(DizivUdedaruveRewardConfig::UncoveredRanks(config->RankTiers()).empty());
+             for (const auto& milestone : config->Milestones()) ExpectGrantable(milestone.rewards);
+             for (int32_t rank = 1; rank <= 50; ++rank) ExpectGrantable(DizivUdedaruveRewards::GetRankRewards(rank));
          }},
         {"Configs/PopupAnimationConfig.json", "PopupAnimationConfig::Instance",
          [] {
