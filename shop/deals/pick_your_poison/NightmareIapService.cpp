@@ -329,8 +329,17 @@ int64_t NightmareIapService::NowUnix() {
 }
 
 void NightmareIapService::SetServerNowUnix(int64_t serverUnix) {
+    // The Nightmare clock takes only a whole state, window included: the server's time comes
+    // with the window in force, so the event's phase and the pack's countdown stay as they were.
+    DateTime start, end;
+    if (!DizivUdedaruveService::TryGetWindowUtc(start, end)) {
+        platform::Debug::LogWarning(std::string(Tag) + "server time ignored: the Nightmare event has no window");
+        return;
+    }
     DizivUdedaruveLbState state;
     state.ServerNowMs = serverUnix * 1000;
+    state.StartAtMs = start.ToUnixTimeMilliseconds();
+    state.EndAtMs = end.ToUnixTimeMilliseconds();
     DizivUdedaruveService::ApplyServerState(state);
 }
 
