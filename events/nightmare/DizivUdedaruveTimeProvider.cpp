@@ -1,9 +1,29 @@
 #include "events/nightmare/DizivUdedaruveTimeProvider.h"
 
-// Placeholder: the event clock.
-platform::DateTime DizivUdedaruveTimeProvider::NowUtc() { return platform::DateTime::UtcNow(); }
+#include "events/nightmare/DizivUdedaruveDebug.h"
+#include "events/nightmare/DizivUdedaruveServerClock.h"
+#include "framework/time/TrustTimeProvider.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+platform::DateTime DizivUdedaruveTimeProvider::NowUtc() {
+    platform::DateTime now;
+    if (DizivUdedaruveDebug::UseTrustTime() && TryGetTrustedUtc(now)) return now;
+    if (DizivUdedaruveServerClock::TryGetNowUtc(now)) return now;
+    return platform::DateTime::UtcNow();
+}
+
 int64_t DizivUdedaruveTimeProvider::NowUtcUnix() { return NowUtc().ToUnixTimeSeconds(); }
+
 bool DizivUdedaruveTimeProvider::TryGetTrustedUtc(platform::DateTime& utc) {
     utc = platform::DateTime::MinValue();
-    return false;
+    // Only a provider that runs is asked: creating one here would start requests of its own.
+    TrustTimeProvider* provider = platform::Engine::Current() ? platform::FindObjectOfType<TrustTimeProvider>() : nullptr;
+    if (!provider) return false;
+    if (!provider->IsTrusted()) {
+        provider->RequestTrustedTime();
+        return false;
+    }
+    utc = provider->Now().UtcDateTime();
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "events/nightmare/DizivUdedaruveSchedule.h"
+#include "events/nightmare/DizivUdedaruveService.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeZoneInfo.h"
 
@@ -18,6 +19,12 @@ std::string Lifecycle(const std::string& start, const std::string& duration) {
     return R"({"events":[{"realStartTime":")" + start + R"(","realDuration":)" + duration +
            R"(},{"realStartTime":"2030-01-01 00:00:00","realDuration":{"days":1}}]})";
 }
+
+using Phase = DizivUdedaruvePhase;
+
+const DateTime kStart(2026, 11, 6, 0, 0, 0, DateTimeKind::Utc);
+
+std::string FirstEvent(const std::string& event) { return R"({"events":[)" + event + "]}"; }
 
 class DizivUdedaruveScheduleTest : public ::testing::Test {
   protected:
@@ -73,6 +80,65 @@ TEST_F(DizivUdedaruveScheduleTest, FirstEventGivesAUtcWindowAndAnyFaultGivesNone
     // A start near the calendar's end whose duration would run past it is no window.
     DateTime s, e;
     EXPECT_FALSE(DizivUdedaruveSchedule::TryGetWindowUtc(Lifecycle("9999-12-30 00:00:00", R"({"days":5})"), s, e));
+}
+
+TEST_F(DizivUdedaruveScheduleTest, PhasesAtTheEdgesOfTheWindowOnAnyClockKind) {
+    const std::string lifecycle = DizivUdedaruveService::DefaultLifecycle;
+    const DateTime end = kStart + TimeSpan::FromDays(7);
+    struct Case {
+        DateTime time;
+        Phase phase;
+    };
+    const Case cases[] = {
+        {kStart - TimeSpan::FromTicks(1), Phase::NotStarted},
+        {kStart, Phase::Active},
+        {end - TimeSpan::FromTicks(1), Phase::Active},
+        {end, Phase::Ended},
+        // 06:59 local at UTC+7 is 23:59 UTC the day before; an unspecified time is UTC as it stands.
+        {DateTime(2026, 11, 6, 6, 59, 0, DateTimeKind::Local), Phase::NotStarted},
+        {DateTime(2026, 11, 6, 7, 0, 0, DateTimeKind::Local), Phase::Active},
+        {DateTime(2026, 11, 6, 0, 0, 0, DateTimeKind::Unspecified), Phase::Active},
+        {DateTime(2026, 11, 12, 23, 59, 59, DateTimeKind::Unspecified), Phase::Active},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DizivUdedaruveSchedule::GetPhase(lifecycle, c.time), c.phase) << c.time.ToString("o");
+    }
+    EXPECT_TRUE(DizivUdedaruveSchedule::HasEnded(lifecycle, end));
+    EXPECT_FALSE(DizivUdedaruveSchedule::HasEnded(lifecycle, kStart));
+}
+
+TEST_F(DizivUdedaruveScheduleTest, DurationsAddUpAndLoopingNeverRepeatsTheWindow) {
+    struct Case {
+        std::string event;
+        Phase atStartPlus36h;
+    };
+    const Case cases[] = {
+        {R"({"realStartTime":"2026-11-06 00:00:00","realDuration":{"days":0,"hours":36}})", Phase::Ended},
+        {R"({"realStartTime":"2026-11-06 00:00:00","realDuration":{"hours":36,"seconds":1}})", Phase::Active},
+        {R"({"realStartTime":"2026-11-06 00:00:00","realDuration":{"days":7,"hours":-1}})", Phase::Invalid},
+        {R"({"realStartTime":"2026-11-06T00:00:00","realDuration":{"days":7}})", Phase::Invalid},
+        {R"({"realStartTime":"2026-11-06 00:00:00+07:00","realDuration":{"days":7}})", Phase::Invalid},
+        {R"({"realStartTime":"2026-11-06 00:00:00"})", Phase::Invalid},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DizivUdedaruveSchedule::GetPhase(FirstEvent(c.event), kStart + TimeSpan::FromHours(36)),
+                  c.atStartPlus36h)
+            << c.event;
+    }
+    // A looping event with its interval is still one window: after its end it stays Ended.
+    const std::string looping = FirstEvent(
+        R"({"eventType":1,"realStartTime":"2026-11-06 00:00:00","realDuration":{"days":1},"isLooping":true,"loopInterval":{"days":2}})");
+    const auto event = DizivUdedaruveSchedule::ParseFirstEvent(looping);
+    ASSERT_TRUE(event.has_value());
+    EXPECT_TRUE(event->isLooping);
+    EXPECT_EQ(event->eventType, 1);
+    ASSERT_TRUE(event->loopInterval.has_value());
+    EXPECT_EQ(event->loopInterval->days, 2);
+    for (int day : {1, 2, 3, 30})
+        EXPECT_EQ(DizivUdedaruveSchedule::GetPhase(looping, kStart + TimeSpan::FromDays(day)), Phase::Ended) << day;
+    EXPECT_FALSE(DizivUdedaruveSchedule::ParseFirstEvent("").has_value());
+    EXPECT_FALSE(DizivUdedaruveSchedule::ParseFirstEvent(R"({"events":[]})").has_value());
+    EXPECT_FALSE(DizivUdedaruveSchedule::ParseFirstEvent(R"({"events":[{"eventType":"one"}]})").has_value());
 }
 
 }  // namespace
