@@ -15,6 +15,7 @@
 #include "events/nightmare/DizivUdedaruveTrackingService.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "gameplay/TempData.h"
+#include "home/widgets/LevelHomeNightmare.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -504,6 +505,24 @@ TEST_F(DizivUdedaruveServiceTest, TimeSpansCountFromTheEventClockToTheWindowsEdg
     span = TimeSpan::FromDays(99);
     EXPECT_FALSE(DizivUdedaruveService::TryGetTimeUntilEnd(span));
     EXPECT_EQ(span, zero);
+}
+
+TEST_F(DizivUdedaruveServiceTest, HomePathRevealSavesThroughTheServiceOnce) {
+    wiring::HomeFlow();
+    LevelHomeNightmare& path = LevelHomeNightmare::Current();
+    path.MarkHomeSlotsRevealed();
+    EXPECT_FALSE(Store().HasKey(DizivUdedaruveService::PayloadKey)) << "no payload: nothing is made";
+    Stored(R"({"joined":true})");
+    EXPECT_FALSE(path.IsHomeSlotsRevealed());
+    path.MarkHomeSlotsRevealed();
+    EXPECT_TRUE(path.IsHomeSlotsRevealed());
+    const std::string stored = Store().GetString(DizivUdedaruveService::PayloadKey);
+    EXPECT_EQ(stored.rfind(std::string(R"({"lbEventId":")") + DizivUdedaruveService::LbEventId + "\"", 0), 0u) << stored;
+    EXPECT_NE(stored.find(R"("homeSlotsRevealed":true)"), std::string::npos) << stored;
+    DizivUdedaruveService::FindPayload()->confirmedTokens = 9;  // held in memory only
+    path.MarkHomeSlotsRevealed();
+    EXPECT_EQ(Store().GetString(DizivUdedaruveService::PayloadKey), stored) << "revealed already: no second save";
+    wiring::UnwireHomeFlow();
 }
 
 }  // namespace
