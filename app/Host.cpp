@@ -60,6 +60,10 @@
 #include "events/EventCycleConfigSO.h"
 #include "events/EventCycleManager.h"
 #include "events/EventIndexStorage.h"
+#include "events/nightmare/DizivUdedaruveDebug.h"
+#include "events/nightmare/DizivUdedaruveServerClock.h"
+#include "events/nightmare/DizivUdedaruveService.h"
+#include "events/nightmare/DizivUdedaruveTimeProvider.h"
 #include "events/rollback/EventCycleRollbackContext.h"
 #include "events/rollback/EventCycleRollbackEvents.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
@@ -1827,6 +1831,36 @@ void PrintPassSkin(const UserEventCycleSnapshot& snapshot, const Text& text) {
                       text(snapshot.cycleStartLocal), text(snapshot.cycleEndLocal)));
 }
 
+// The Nightmare event's line of the `events` command: its phase on the event clock, its window, the
+// source that clock took, and the time left to the end in hours.
+void PrintNightmareEvent() {
+    const std::string head = fmt::format("event {}: ", DizivUdedaruveService::EventId);
+    if (!DizivUdedaruveService::IsEnabled()) {
+        Print(head + "disabled");
+        return;
+    }
+    // The event clock's own order: trusted time with the developer switch, the server's estimate,
+    // the device.
+    platform::DateTime trusted;
+    const char* clock = DizivUdedaruveDebug::UseTrustTime() && DizivUdedaruveTimeProvider::TryGetTrustedUtc(trusted)
+                            ? "trusted"
+                            : DizivUdedaruveServerClock::HasState() ? "server" : "device";
+    const platform::DateTime now = DizivUdedaruveService::NowUtc();
+    const char* phase = ToString(DizivUdedaruveService::GetPhaseAt(now));
+    platform::DateTime start, end;
+    if (!DizivUdedaruveService::TryGetWindowUtc(start, end)) {
+        Print(fmt::format("{}phase {}, no window, clock {}", head, phase, clock));
+        return;
+    }
+    // Whole hours, a started hour counted: the boot itself runs a few seconds of the clock, and a
+    // countdown that still has time left never reads 0h.
+    const platform::TimeSpan left = end > now ? end - now : platform::TimeSpan::Zero();
+    const int64_t hours = (left.Ticks() + platform::TimeSpan::TicksPerHour - 1) / platform::TimeSpan::TicksPerHour;
+    const auto utc = [](platform::DateTime value) { return value.ToString("yyyy-MM-dd'T'HH:mm:ss'Z'"); };
+    Print(fmt::format("{}phase {}, window {}..{}, clock {}, remaining {}d {}h", head, phase, utc(start), utc(end),
+                      clock, hours / 24, hours % 24));
+}
+
 // The `events` command's lines: each configured event in the database's order, a duplicate id
 // where the manager registered it (its later entry).
 void PrintEvents() {
@@ -1834,6 +1868,7 @@ void PrintEvents() {
     EventCycleDatabaseSO* database = cycles ? cycles->database.Get() : nullptr;
     if (!database) {
         Print("events: no event cycle manager or database");
+        PrintNightmareEvent();
         return;
     }
     const auto text = [](platform::DateTime value) { return value.ToString("yyyy-MM-dd HH:mm:ss"); };
@@ -1851,6 +1886,7 @@ void PrintEvents() {
                           seconds(snapshot.remainingTime).ToString()));
         if (config->eventId == MasterPassService::EventId) PrintPassSkin(snapshot, text);
     }
+    PrintNightmareEvent();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,7 +14,6 @@
 #include "ui_kit/frames/FrameBase.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/json/Record.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
@@ -26,7 +26,7 @@ namespace {
 
 // The event's join, as far as the pack reads it: the record of the current leaderboard event,
 // joined at the player's level now. False when a joined record is already stored.
-bool StoreJoinedRecord(platform::DeviceStore& store) {
+bool StoreJoinedRecord() {
     std::optional<DizivUdedaruvePayload> stored;
     try {
         if (const auto payload = DizivUdedaruveService::FindPayload()) stored = *payload;
@@ -34,15 +34,15 @@ bool StoreJoinedRecord(platform::DeviceStore& store) {
         // An unreadable record is replaced, as a new join would replace it.
     }
     if (stored && stored->joined) return false;
-    DizivUdedaruvePayload joined;
-    joined.lbEventId = DizivUdedaruveService::CurrentLbEventId();
-    joined.joined = true;
-    joined.joinConfirmed = true;
-    joined.joinUtcUnix = DizivUdedaruveService::NowUtc().ToUnixTimeSeconds();
+    auto joined = std::make_shared<DizivUdedaruvePayload>();
+    joined->lbEventId = DizivUdedaruveService::CurrentLbEventId();
+    joined->joined = true;
+    joined->joinConfirmed = true;
+    joined->joinUtcUnix = DizivUdedaruveService::NowUtc().ToUnixTimeSeconds();
     const GameData* record = GameData::Instance();
-    joined.joinLevel = record ? record->Level() : 0;
-    store.SetString(DizivUdedaruveService::PayloadKey, platform::JsonUtility::ToJson(joined));
-    store.Flush();
+    joined->joinLevel = record ? record->Level() : 0;
+    // Through the service: the shared cached payload every reader holds becomes this one.
+    DizivUdedaruveService::SavePayload(joined);
     return true;
 }
 
@@ -74,7 +74,7 @@ void PickYourPoisonLines::Poll() {
         platform::DeviceStore* store = platform::Engine::CurrentStore();
         if (entry && entry->IsStartRoutineDone() && GameData::Instance() && store) {
             impl.joinPending = false;
-            if (StoreJoinedRecord(*store)) Print("nightmare: joined (host stand-in for the event's join)");
+            if (StoreJoinedRecord()) Print("nightmare: joined (host stand-in for the event's join)");
         }
     }
     if (NightmareIapPopup* popup = impl.shownPopup.Get()) {

@@ -1,18 +1,18 @@
 #include "events/nightmare/DizivUdedaruveService.h"
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "events/EventPayloadStorage.h"
+#include "events/nightmare/DizivUdedaruveCadence.h"
 #include "events/nightmare/DizivUdedaruveDebug.h"
 #include "events/nightmare/DizivUdedaruveLbAuth.h"
 #include "events/nightmare/DizivUdedaruveSchedule.h"
-#include "framework/time/TrustTimeProvider.h"
+#include "events/nightmare/DizivUdedaruveServerClock.h"
+#include "events/nightmare/DizivUdedaruveTimeProvider.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/store/DeviceStore.h"
-#include "platform/time/DeviceClock.h"
 #include "player_data/cloud/CloudSyncService.h"
 #include "remote_config/CV_Data.h"
 
@@ -27,25 +27,6 @@ struct ConfigCache {
 ConfigCache& Cache() {
     static ConfigCache cache;
     return cache;
-}
-
-struct ServerWindow {
-    platform::DateTime startUtc;
-    platform::DateTime endUtc;
-};
-
-// The last server state of this run. The tick clock measures the time since it arrived, so a
-// device clock moved in between does not move the event's clock.
-struct ServerState {
-    bool known = false;
-    platform::DateTime serverUtc;
-    int64_t tickAtArrivalMs = 0;
-    std::optional<ServerWindow> window;
-};
-
-ServerState& Server() {
-    static ServerState state;
-    return state;
 }
 
 // The lifecycle window, parsed once per text: the countdowns ask it every second.
@@ -84,6 +65,11 @@ void DizivUdedaruveService::ForgetConfig() {
     Cache() = ConfigCache{};
 }
 
+std::string DizivUdedaruveService::GetLifecycleJson() {
+    std::string text = CV_Data::GetStringData(LifecycleRemoteKey).value_or(std::string());
+    return text.empty() ? std::string(DefaultLifecycle) : text;
+}
+
 std::string DizivUdedaruveService::CurrentLbEventId() {
     std::string overrideId = DizivUdedaruveDebug::LbEventIdOverride();
     return overrideId.empty() ? std::string(LbEventId) : overrideId;
@@ -92,79 +78,166 @@ std::string DizivUdedaruveService::CurrentLbEventId() {
 std::shared_ptr<DizivUdedaruvePayload> DizivUdedaruveService::FindPayload() {
     auto payload = EventPayloadStorage::Find<DizivUdedaruvePayload>(EventId);
     // A payload of another leaderboard event stays stored until a join replaces it.
-    if (payload && !payload->lbEventId.empty() && payload->lbEventId != CurrentLbEventId()) return nullptr;
+    if (!IsCurrentEventPayload(payload.get(), CurrentLbEventId())) return nullptr;
     return payload;
 }
 
-bool DizivUdedaruveService::IsEnabled() {
-    const platform::DeviceStore* store = platform::Engine::CurrentStore();
-    const bool blocked = store && store->GetInt("dev_diziv_udedaruve_block_event", 0) == 1;
-    return !blocked && GetConfig().enable;
+bool DizivUdedaruveService::IsCurrentEventPayload(const DizivUdedaruvePayload* payload, const std::string& lbEventId) {
+    return payload && (payload->lbEventId.empty() || payload->lbEventId == lbEventId);
 }
 
-bool DizivUdedaruveService::IsActive() {
-    if (!IsEnabled()) return false;
-    platform::DateTime start, end;
-    if (!TryGetWindowUtc(start, end)) return false;
-    const platform::DateTime now = NowUtc();
-    return start <= now && now < end;
+void DizivUdedaruveService::SavePayload(const std::shared_ptr<DizivUdedaruvePayload>& payload) {
+    if (!payload) return;
+    if (payload->lbEventId.empty()) payload->lbEventId = CurrentLbEventId();
+    EventPayloadStorage::SaveNow(EventId, payload);
 }
 
-platform::DateTime DizivUdedaruveService::NowUtc() {
-    const ServerState& server = Server();
-    if (server.known) {
-        const int64_t elapsedMs = platform::DeviceClock::TickCount64() - server.tickAtArrivalMs;
-        return server.serverUtc + platform::TimeSpan::FromTicks(elapsedMs * platform::TimeSpan::TicksPerMillisecond);
-    }
-    const platform::DeviceStore* store = platform::Engine::CurrentStore();
-    if (store && store->GetInt("dev_diziv_udedaruve_prefer_trusted_time", 0) == 1) {
-        platform::DateTime trusted;
-        if (TryGetServerUtc(trusted)) return trusted;
-    }
-    return platform::DateTime::UtcNow();
-}
+bool DizivUdedaruveService::IsEnabled() { return !DizivUdedaruveDebug::BlockEvent() && GetConfig().enable; }
 
-bool DizivUdedaruveService::TryGetServerUtc(platform::DateTime& utc) {
-    utc = platform::DateTime::MinValue();
-    // Only a provider that runs is asked: creating one here would start requests of its own.
-    TrustTimeProvider* provider = platform::Engine::Current() ? platform::FindObjectOfType<TrustTimeProvider>() : nullptr;
-    if (!provider) return false;
-    if (!provider->IsTrusted()) {
-        provider->RequestTrustedTime();
-        return false;
-    }
-    utc = provider->Now().UtcDateTime();
-    return true;
-}
+bool DizivUdedaruveService::IsUnlocked(int32_t level) { return GetConfig().IsUnlocked(level); }
 
 bool DizivUdedaruveService::TryGetWindowUtc(platform::DateTime& startUtc, platform::DateTime& endUtc) {
-    const ServerState& server = Server();
-    if (server.known && server.window) {
-        startUtc = server.window->startUtc;
-        endUtc = server.window->endUtc;
-        return true;
-    }
+    if (DizivUdedaruveServerClock::TryGetWindowUtc(startUtc, endUtc)) return true;
     return CachedWindow(GetLifecycleJson(), startUtc, endUtc);
 }
 
-std::string DizivUdedaruveService::GetLifecycleJson() {
-    std::string text = CV_Data::GetStringData(LifecycleRemoteKey).value_or(std::string());
-    return text.empty() ? std::string(DefaultLifecycle) : text;
+DizivUdedaruvePhase DizivUdedaruveService::GetPhaseAt(platform::DateTime time) {
+    // The server's window once it answered in this run, else the lifecycle's (parsed once per
+    // text): both compare the same way, start included, end excluded.
+    platform::DateTime start, end;
+    if (!TryGetWindowUtc(start, end)) return DizivUdedaruvePhase::Invalid;
+    const platform::DateTime utc = DizivUdedaruveSchedule::ToUtc(time);
+    if (utc < start) return DizivUdedaruvePhase::NotStarted;
+    if (utc >= end) return DizivUdedaruvePhase::Ended;
+    return DizivUdedaruvePhase::Active;
+}
+
+DizivUdedaruvePhase DizivUdedaruveService::GetPhase() { return GetPhaseAt(NowUtc()); }
+
+bool DizivUdedaruveService::IsActive() { return IsEnabled() && GetPhase() == DizivUdedaruvePhase::Active; }
+
+bool DizivUdedaruveService::IsTrustedTimeInWindow() {
+    if (!IsEnabled()) return false;
+    platform::DateTime trusted;
+    return TryGetServerUtc(trusted) && GetPhaseAt(trusted) == DizivUdedaruvePhase::Active;
+}
+
+std::optional<platform::DateTime> DizivUdedaruveService::GetServerUtcOrNull() {
+    platform::DateTime trusted;
+    if (!TryGetServerUtc(trusted)) return std::nullopt;
+    return trusted;
+}
+
+bool DizivUdedaruveService::TryGetServerUtc(platform::DateTime& utc) {
+    return DizivUdedaruveTimeProvider::TryGetTrustedUtc(utc);
+}
+
+platform::DateTime DizivUdedaruveService::NowUtc() { return DizivUdedaruveTimeProvider::NowUtc(); }
+
+bool DizivUdedaruveService::HasJoined() {
+    const auto payload = FindPayload();
+    return payload && payload->joined;
+}
+
+bool DizivUdedaruveService::IsProvisionalJoin() {
+    const auto payload = FindPayload();
+    return payload && payload->joined && !payload->joinConfirmed;
+}
+
+bool DizivUdedaruveService::CanJoin(int32_t level) {
+    if (!IsActive() || !IsUnlocked(level)) return false;
+    const auto payload = FindPayload();
+    return !payload || !payload->joined;
+}
+
+int32_t DizivUdedaruveService::GetDisplayTokens() {
+    const auto payload = FindPayload();
+    return payload ? payload->confirmedTokens : 0;
+}
+
+int32_t DizivUdedaruveService::GetLastSeenRank() {
+    const auto payload = FindPayload();
+    return payload ? payload->lastSeenRank : 0;
+}
+
+void DizivUdedaruveService::SetLastSeenRank(int32_t rank) {
+    const auto payload = FindPayload();
+    if (!payload || payload->lastSeenRank == rank) return;
+    payload->lastSeenRank = rank;
+    SavePayload(payload);
+}
+
+std::string DizivUdedaruveService::GetOrCreateGroupId() {
+    const auto payload = FindPayload();
+    if (!payload || !payload->joined) return std::string(LocalGroupIdPrefix) + "none";
+    if (payload->groupId.empty()) {
+        payload->groupId = CreateLocalGroupId(payload->joinUtcUnix, payload->joinLevel);
+        SavePayload(payload);
+    }
+    return payload->groupId;
+}
+
+std::string DizivUdedaruveService::CreateLocalGroupId(int64_t unixSeconds, int32_t level) {
+    return std::string(LocalGroupIdPrefix) + std::to_string(unixSeconds) + "-" + std::to_string(level);
+}
+
+DizivUdedaruveIconState DizivUdedaruveService::GetHomeIconState() {
+    const auto payload = FindPayload();
+    if (!payload || !payload->joined || payload->finishedPopupShown || !IsEnabled())
+        return DizivUdedaruveIconState::Hidden;
+    switch (GetPhase()) {
+        case DizivUdedaruvePhase::Active: return DizivUdedaruveIconState::Active;
+        case DizivUdedaruvePhase::Ended: return DizivUdedaruveIconState::Finished;
+        case DizivUdedaruvePhase::NotStarted:
+        case DizivUdedaruvePhase::Invalid: break;
+    }
+    return DizivUdedaruveIconState::Hidden;
+}
+
+void DizivUdedaruveService::NotifyHomeIconStateChanged() {
+    if (!HomeIconStateChanged.Empty()) HomeIconStateChanged();
+}
+
+bool DizivUdedaruveService::TryGetTimeRemaining(platform::TimeSpan& remaining) {
+    remaining = platform::TimeSpan::Zero();
+    platform::DateTime start, end;
+    if (!TryGetWindowUtc(start, end)) return false;
+    const platform::TimeSpan left = end - NowUtc();
+    if (left > platform::TimeSpan::Zero()) remaining = left;
+    return true;
+}
+
+bool DizivUdedaruveService::TryGetTimeUntilStart(int32_t level, platform::TimeSpan& span) {
+    span = platform::TimeSpan::Zero();
+    if (HasJoined() || !IsEnabled() || !IsUnlocked(level)) return false;
+    platform::DateTime start, end;
+    if (!TryGetWindowUtc(start, end)) return false;
+    const platform::DateTime now = NowUtc();
+    if (now >= start) return false;
+    span = start - now;
+    return true;
+}
+
+bool DizivUdedaruveService::TryGetTimeUntilEnd(platform::TimeSpan& span) {
+    span = platform::TimeSpan::Zero();
+    if (!HasJoined() || !IsEnabled()) return false;
+    platform::DateTime start, end;
+    if (!TryGetWindowUtc(start, end)) return false;
+    const platform::DateTime now = NowUtc();
+    if (now >= end) return false;
+    span = end - now;
+    return true;
 }
 
 void DizivUdedaruveService::ApplyServerState(const DizivUdedaruveLbState& state) {
-    // Placeholder: the server clock takes the state.
-    ServerState& server = Server();
-    server.known = true;
-    server.serverUtc = platform::DateTime::FromUnixTimeMilliseconds(state.ServerNowMs);
-    server.tickAtArrivalMs = platform::DeviceClock::TickCount64();
-    if (state.StartAtMs < state.EndAtMs)
-        server.window = ServerWindow{platform::DateTime::FromUnixTimeMilliseconds(state.StartAtMs),
-                                     platform::DateTime::FromUnixTimeMilliseconds(state.EndAtMs)};
-    ServerStateRefreshed();
+    DizivUdedaruveServerClock::Apply(&state);
+    // The clock refuses a state without a server time or without a window and keeps the last good
+    // one: such an answer refreshed nothing, so nobody is told it did.
+    const bool taken = state.ServerNowMs >= 1 && state.StartAtMs < state.EndAtMs;
+    if (taken && DizivUdedaruveServerClock::HasState()) ServerStateRefreshed();
 }
 
-void DizivUdedaruveService::ForgetServerState() { Server() = ServerState{}; }
+void DizivUdedaruveService::ForgetServerState() { DizivUdedaruveServerClock::Clear(); }
 
 bool DizivUdedaruveService::IsNextLevelNightmare() {
     if (cadenceOverride_) return cadenceOverride_->nextIsNightmare;
@@ -176,9 +249,7 @@ bool DizivUdedaruveService::IsNextLevelNightmare() {
         return false;
     }
     if (!payload || !payload->joined || payload->finishedPopupShown) return false;
-    // The cadence comes with the event: until then it never puts a nightmare next.
-    constexpr bool cadenceSaysNightmare = false;
-    return cadenceSaysNightmare && IsActive();
+    return DizivUdedaruveCadence::IsNextLevelNightmare(payload.get(), &GetConfig()) && IsActive();
 }
 
 void DizivUdedaruveService::PushProgressToCloud() {
@@ -188,35 +259,4 @@ void DizivUdedaruveService::PushProgressToCloud() {
     } catch (const std::exception& e) {
         platform::Debug::LogError(std::string("[DizivUdedaruve] cloud push failed: ") + e.what());
     }
-}
-
-// Placeholder: the read side of the service.
-bool DizivUdedaruveService::IsCurrentEventPayload(const DizivUdedaruvePayload*, const std::string&) { return false; }
-void DizivUdedaruveService::SavePayload(const std::shared_ptr<DizivUdedaruvePayload>&) {}
-bool DizivUdedaruveService::IsUnlocked(int32_t level) { return GetConfig().IsUnlocked(level); }
-DizivUdedaruvePhase DizivUdedaruveService::GetPhaseAt(platform::DateTime) { return DizivUdedaruvePhase::Invalid; }
-DizivUdedaruvePhase DizivUdedaruveService::GetPhase() { return GetPhaseAt(NowUtc()); }
-bool DizivUdedaruveService::IsTrustedTimeInWindow() { return false; }
-std::optional<platform::DateTime> DizivUdedaruveService::GetServerUtcOrNull() { return std::nullopt; }
-bool DizivUdedaruveService::HasJoined() { return false; }
-bool DizivUdedaruveService::IsProvisionalJoin() { return false; }
-bool DizivUdedaruveService::CanJoin(int32_t) { return false; }
-int32_t DizivUdedaruveService::GetDisplayTokens() { return 0; }
-int32_t DizivUdedaruveService::GetLastSeenRank() { return 0; }
-void DizivUdedaruveService::SetLastSeenRank(int32_t) {}
-std::string DizivUdedaruveService::GetOrCreateGroupId() { return "local-none"; }
-std::string DizivUdedaruveService::CreateLocalGroupId(int64_t, int32_t) { return {}; }
-DizivUdedaruveIconState DizivUdedaruveService::GetHomeIconState() { return DizivUdedaruveIconState::Hidden; }
-void DizivUdedaruveService::NotifyHomeIconStateChanged() {}
-bool DizivUdedaruveService::TryGetTimeRemaining(platform::TimeSpan& remaining) {
-    remaining = {};
-    return false;
-}
-bool DizivUdedaruveService::TryGetTimeUntilStart(int32_t, platform::TimeSpan& span) {
-    span = {};
-    return false;
-}
-bool DizivUdedaruveService::TryGetTimeUntilEnd(platform::TimeSpan& span) {
-    span = {};
-    return false;
 }

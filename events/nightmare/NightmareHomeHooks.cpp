@@ -13,16 +13,13 @@
 #include "home/HomeFeatureHooks.h"
 #include "home/widgets/LevelHomeNightmare.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/Engine.h"
-#include "platform/json/Record.h"
-#include "platform/store/DeviceStore.h"
 #include "ui_kit/frames/FrameManager.h"
 
 namespace {
 
-// The event's service as it stands: joining, the cadence and the event window come with the event,
-// so nobody is in a running event, no slot, start or end time exists and no flow can run (the
-// seam's own answers). The reveal mark is the saved payload's own.
+// The event's service as it stands: joining and the runs come with the leaderboard client, so
+// nobody is in a running event, no slot, start or end time exists and no flow can run (the seam's
+// own answers). The reveal mark is the saved payload's own, saved through the service.
 class ServiceNightmareSource final : public LevelHomeNightmare {
   public:
     bool IsHomeSlotsRevealed() override {
@@ -38,10 +35,9 @@ class ServiceNightmareSource final : public LevelHomeNightmare {
     void MarkHomeSlotsRevealed() override {
         try {
             auto payload = DizivUdedaruveService::FindPayload();
-            platform::DeviceStore* store = platform::Engine::CurrentStore();
-            if (!payload || !store || payload->homeSlotsRevealed) return;
+            if (!payload || payload->homeSlotsRevealed) return;
             payload->homeSlotsRevealed = true;
-            store->SetString(DizivUdedaruveService::PayloadKey, platform::JsonUtility::ToJson(*payload));
+            DizivUdedaruveService::SavePayload(payload);
         } catch (const std::exception& error) {
             // An unreadable payload is left as it is rather than overwritten.
             platform::Debug::LogError(std::string("[LevelHome] nightmare payload unreadable: ") +

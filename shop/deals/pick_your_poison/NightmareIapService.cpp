@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "events/EventService.h"
@@ -70,15 +71,14 @@ DateTime FromUnixClamped(int64_t seconds) {
 
 std::string RemoteText(const char* key) { return CV_Data::GetStringData(key).value_or(std::string()); }
 
-// An unreadable Nightmare record counts as none: the pack is simply not on sale.
-std::optional<DizivUdedaruvePayload> NightmarePayload() {
+// An unreadable Nightmare record counts as none: the pack is simply not on sale. The event's own
+// cached record, read as it stands (availability is asked every frame: no copy).
+std::shared_ptr<const DizivUdedaruvePayload> NightmarePayload() {
     try {
-        const auto payload = DizivUdedaruveService::FindPayload();
-        if (!payload) return std::nullopt;
-        return *payload;
+        return DizivUdedaruveService::FindPayload();
     } catch (const std::exception& e) {
         platform::Debug::LogError(std::string(Tag) + "the Nightmare payload cannot be read: " + e.what());
-        return std::nullopt;
+        return nullptr;
     }
 }
 
@@ -158,12 +158,12 @@ bool NightmareIapService::IsAvailableNow() {
     if (!TryGetSaleWindowNow(start, end)) return false;
     auto payload = FindOrCreatePayload();
     EnsureCycle(*payload, start);
-    const std::optional<DizivUdedaruvePayload> nightmare = NightmarePayload();
+    const std::shared_ptr<const DizivUdedaruvePayload> nightmare = NightmarePayload();
     if (!nightmare) return false;
     const bool active = DizivUdedaruveService::IsActive();
     const GameData* record = GameData::Instance();
     const int32_t level = record ? record->level : 0;
-    return IsAvailable(payload.get(), active, &*nightmare, level, DizivUdedaruveService::GetConfig().unlockLevel,
+    return IsAvailable(payload.get(), active, nightmare.get(), level, DizivUdedaruveService::GetConfig().unlockLevel,
                        start, end, DizivUdedaruveService::NowUtc());
 }
 
@@ -329,8 +329,17 @@ int64_t NightmareIapService::NowUnix() {
 }
 
 void NightmareIapService::SetServerNowUnix(int64_t serverUnix) {
+    // The Nightmare clock takes only a whole state, window included: the server's time comes
+    // with the window in force, so the event's phase and the pack's countdown stay as they were.
+    DateTime start, end;
+    if (!DizivUdedaruveService::TryGetWindowUtc(start, end)) {
+        platform::Debug::LogWarning(std::string(Tag) + "server time ignored: the Nightmare event has no window");
+        return;
+    }
     DizivUdedaruveLbState state;
     state.ServerNowMs = serverUnix * 1000;
+    state.StartAtMs = start.ToUnixTimeMilliseconds();
+    state.EndAtMs = end.ToUnixTimeMilliseconds();
     DizivUdedaruveService::ApplyServerState(state);
 }
 

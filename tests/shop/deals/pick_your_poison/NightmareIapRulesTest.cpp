@@ -138,8 +138,13 @@ class NightmareIapServiceTest : public ::testing::Test {
         Remote(NightmareIapConfig::LifecycleRemoteKey, kSaleLifecycle);
         Remote(DizivUdedaruveService::LifecycleRemoteKey, kNightmareLifecycle);
         Remote(DizivUdedaruveService::ConfigRemoteKey, R"({"enable":true,"unlock_level":50})");
-        engine->Store()->SetString(DizivUdedaruveService::PayloadKey, R"({"joined":true,"nightmaresPlayed":2})");
+        NightmarePayload(R"({"joined":true,"nightmaresPlayed":2})");
         GameData::Instance()->level = 60;
+    }
+    // The Nightmare record rewritten underneath the payload cache, as a cloud restore does.
+    void NightmarePayload(const std::string& text) {
+        engine->Store()->SetString(DizivUdedaruveService::PayloadKey, text);
+        EventPayloadStorage::ResetCache(DizivUdedaruveService::EventId);
     }
     std::string Stored() { return engine->Store()->GetString(EventPayloadStorage::Key(Service::EventId)); }
 
@@ -287,7 +292,7 @@ TEST_F(NightmareIapServiceTest, AvailabilityFailsOnEachCheckInTurn) {
     Service::FindOrCreatePayload()->firstAutoPopupShown = true;
     EXPECT_TRUE(Service::IsLeaderboardBannerAvailableNow());
     EXPECT_TRUE(Service::IsHomeIconAvailableNow());
-    engine->Store()->SetString(DizivUdedaruveService::PayloadKey, "{unreadable");
+    NightmarePayload("{unreadable");
     EXPECT_FALSE(Service::IsAvailableNow()) << "an unreadable Nightmare record sells nothing";
     EXPECT_GE(log->Count(platform::LogType::Error), 1);
 }
