@@ -8,16 +8,7 @@
 
 #include "events/nightmare/DizivUdedaruveConfig.h"
 #include "events/nightmare/DizivUdedaruveService.h"
-
-// One slot of the home level path: a normal level, or a nightmare (which takes no level number).
-struct DizivUdedaruveHomeSlot {
-    bool IsNightmare = false;
-    int32_t Level = 0;
-
-    static DizivUdedaruveHomeSlot Normal(int32_t level) { return {false, level}; }
-    static DizivUdedaruveHomeSlot Nightmare() { return {true, 0}; }
-    bool operator==(const DizivUdedaruveHomeSlot&) const = default;
-};
+#include "home/widgets/LevelHomeNightmare.h"  // DizivUdedaruveHomeSlot, the slot the home path draws
 
 enum class DizivUdedaruveProvisionalJoinDecision : int32_t { None = 0, Discard = 1, Confirm = 2 };
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "events/EventPayloadStorage.h"
-#include "events/nightmare/DizivUdedaruveCadence.h"
 #include "events/nightmare/DizivUdedaruveDebug.h"
 #include "events/nightmare/DizivUdedaruveLbAuth.h"
 #include "events/nightmare/DizivUdedaruveSchedule.h"
@@ -241,15 +240,11 @@ void DizivUdedaruveService::ForgetServerState() { DizivUdedaruveServerClock::Cle
 
 bool DizivUdedaruveService::IsNextLevelNightmare() {
     if (cadenceOverride_) return cadenceOverride_->nextIsNightmare;
-    std::shared_ptr<DizivUdedaruvePayload> payload;
-    try {
-        payload = FindPayload();
-    } catch (const std::exception& e) {
-        platform::Debug::LogError(std::string("[DizivUdedaruve] next level: the payload cannot be read: ") + e.what());
-        return false;
-    }
-    if (!payload || !payload->joined || payload->finishedPopupShown) return false;
-    return DizivUdedaruveCadence::IsNextLevelNightmare(payload.get(), &GetConfig()) && IsActive();
+    // A nightmare is next only once a run can start: until then the Play button would send the
+    // player to a run it refuses (offline, behind the offline popup), and the pick-your-poison pack
+    // would announce a nightmare that never comes. The cadence that answers this then is
+    // DizivUdedaruveCadence::IsNextLevelNightmare over the payload and the configuration.
+    return false;
 }
 
 void DizivUdedaruveService::PushProgressToCloud() {

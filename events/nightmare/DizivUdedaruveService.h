@@ -154,8 +154,8 @@ class DizivUdedaruveService {
     // logs any error. Nothing while the cloud sync service is absent.
     static void PushProgressToCloud();
 
-    // Joined, final popup not shown, the cadence puts a nightmare next and the event is active.
-    // A test override answers the whole question instead.
+    // Whether the Play button starts a nightmare. False until a run can start (the run comes with
+    // joining); a test override answers the whole question instead.
     static bool IsNextLevelNightmare();
     // Clears a saved attempt-in-progress mark when no nightmare level runs. No attempt can be
     // saved before joining exists, so there is nothing to clear.

@@ -16,7 +16,11 @@
 // One position of the path as the event sees it.
 struct DizivUdedaruveHomeSlot {
     bool IsNightmare = false;
-    int32_t Level = 0;  // the level of a normal slot
+    int32_t Level = 0;  // the level of a normal slot; a nightmare takes no level number
+
+    static DizivUdedaruveHomeSlot Normal(int32_t level) { return {false, level}; }
+    static DizivUdedaruveHomeSlot Nightmare() { return {true, 0}; }
+    bool operator==(const DizivUdedaruveHomeSlot&) const = default;
 };
 
 class LevelHomeNightmare {
