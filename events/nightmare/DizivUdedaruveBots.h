@@ -58,5 +58,7 @@ class DizivUdedaruveBots {
                                                                    const std::vector<Bot>& bots);
     // Tokens descending, ties by ScoreOrder ascending (stable); Rank = position + 1.
     static std::vector<DizivUdedaruveLeaderboardEntry> Rank(std::vector<DizivUdedaruveLeaderboardEntry> entries);
+    // Ordinal, folding the ASCII letters only (the pool is ASCII); any other character must match
+    // exactly. False for a missing list.
     static bool ContainsIgnoreCase(const std::vector<std::string>* names, std::string_view name);
 };

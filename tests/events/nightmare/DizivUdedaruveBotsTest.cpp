@@ -4,12 +4,17 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "events/nightmare/DizivUdedaruveBots.h"
+#include "events/nightmare/DizivUdedaruveDebug.h"
 #include "events/nightmare/DizivUdedaruveService.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -237,6 +242,25 @@ TEST(DizivUdedaruveBotsTest, PreviewBoardRanksThePlayerBelowEqualRivals) {
         {Real("late", 5, 0, 9), Real("early", 5, 0, 1), Real("top", 8, 0, 99), Real("same", 5, 0, 9)});
     EXPECT_EQ(NamesOf(ranked), (std::vector<std::string>{"top", "early", "late", "same"}));
     EXPECT_EQ(ranked[3].Rank, 4);
+}
+
+TEST(DizivUdedaruveBotsTest, OnlineRivalsAreSeededByTheLeaderboardEventInForce) {
+    test::TempDir data;
+    platform::EngineOptions options;
+    options.dataDir = data.path();
+    auto engine = std::make_unique<platform::Engine>(options);
+    const bool wasDevelopment = platform::Application::isDevelopmentBuild();
+    platform::Application::SetDevelopmentBuild(true);
+    ASSERT_TRUE(DizivUdedaruveDebug::SetLbEventIdOverride("lb_test_1"));
+    std::vector<Entry> served{Real("Member", 2)};
+    const auto online = Bots::BuildOnlineBoard(served);
+    ASSERT_EQ(online.size(), 50u);
+    EXPECT_EQ(NamesOf(std::vector<Entry>(online.begin() + 1, online.end())),
+              NamesOf(Bots::Generate("lb_test_1", 49, nullptr)));
+    EXPECT_NE(NamesOf(Bots::Generate("lb_test_1", 49, nullptr)),
+              NamesOf(Bots::Generate(DizivUdedaruveService::LbEventId, 49, nullptr)));
+    DizivUdedaruveDebug::SetLbEventIdOverride("");
+    platform::Application::SetDevelopmentBuild(wasDevelopment);
 }
 
 }  // namespace

@@ -234,6 +234,13 @@ TEST_F(DizivUdedaruveTrackingTest, TheFeatureShowIsSentOncePerEventAndOnlyToAJoi
     EXPECT_EQ(Param(sent[0], "time"), "0");
     EXPECT_TRUE(payload->trackedFeatureShow);
     EXPECT_TRUE(Record(FeatureType::nightmare_event).IsPushFeatureShow);
+    // The mark is saved: after a relaunch the same event is not shown again.
+    EventPayloadStorage::ForgetAll();
+    const auto reloaded = DizivUdedaruveService::FindPayload();
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_TRUE(reloaded->trackedFeatureShow);
+    Tracking::TrackStartPopupShown();
+    EXPECT_EQ(Sent("feature_show").size(), 1u);
 }
 
 TEST_F(DizivUdedaruveTrackingTest, LeaderboardOpenInspectAndCloseArePaired) {
@@ -304,6 +311,13 @@ TEST_F(DizivUdedaruveTrackingTest, ARankIsReportedOncePerNewRankWithTokens) {
     EXPECT_EQ(Param(stages[0], "time_taken"), "1");
     EXPECT_EQ(Param(stages[1], "stage"), "'9'");
     EXPECT_EQ(payload->trackedRank, 9);
+    // The rank is saved: after a relaunch the same rank is not reported again.
+    EventPayloadStorage::ForgetAll();
+    const auto reloaded = DizivUdedaruveService::FindPayload();
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->trackedRank, 9);
+    Tracking::TrackRank(&atNine);
+    EXPECT_EQ(Sent("feature_stage").size(), 2u);
 }
 
 TEST_F(DizivUdedaruveTrackingTest, LevelEventsCarryTheRunOfThePayload) {
@@ -328,6 +342,14 @@ TEST_F(DizivUdedaruveTrackingTest, LevelEventsCarryTheRunOfThePayload) {
 
 TEST_F(DizivUdedaruveTrackingTest, TrackingTimeIsTrustedTimeWhenKnownElseTheEventClock) {
     EXPECT_EQ(Tracking::TrackingNowUtc(), kNow) << "no trusted-time service: the device clock";
+    // A server state moves the event clock away from the device's: tracking follows it.
+    const platform::DateTime server = kNow + platform::TimeSpan::FromHours(7);
+    DizivUdedaruveLbState state;
+    state.ServerNowMs = server.ToUnixTimeMilliseconds();
+    state.StartAtMs = (kNow - platform::TimeSpan::FromDays(1)).ToUnixTimeMilliseconds();
+    state.EndAtMs = (kNow + platform::TimeSpan::FromDays(1)).ToUnixTimeMilliseconds();
+    DizivUdedaruveService::ApplyServerState(state);
+    EXPECT_EQ(Tracking::TrackingNowUtc(), server) << "the event clock, not the device's";
     const platform::DateTime trusted = kNow + platform::TimeSpan::FromHours(3);
     TrustTimeProvider::Instance()->HandleSuccess(platform::DateTimeOffset::FromUnixTimeSeconds(trusted.ToUnixTimeSeconds()));
     const platform::DateTime now = Tracking::TrackingNowUtc();
