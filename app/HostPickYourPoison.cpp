@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "HostSupport.h"
@@ -27,13 +25,8 @@ namespace {
 // The event's join, as far as the pack reads it: the record of the current leaderboard event,
 // joined at the player's level now. False when a joined record is already stored.
 bool StoreJoinedRecord() {
-    std::optional<DizivUdedaruvePayload> stored;
-    try {
-        if (const auto payload = DizivUdedaruveService::FindPayload()) stored = *payload;
-    } catch (const std::exception&) {
-        // An unreadable record is replaced, as a new join would replace it.
-    }
-    if (stored && stored->joined) return false;
+    // An unreadable record reads as none and is replaced, as a new join would replace it.
+    if (const auto stored = DizivUdedaruveService::FindPayload(); stored && stored->joined) return false;
     auto joined = std::make_shared<DizivUdedaruvePayload>();
     joined->lbEventId = DizivUdedaruveService::CurrentLbEventId();
     joined->joined = true;

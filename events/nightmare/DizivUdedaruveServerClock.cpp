@@ -28,14 +28,15 @@ constexpr int64_t kMaxMs = 253402300799999;
 
 }  // namespace
 
-void DizivUdedaruveServerClock::Apply(const DizivUdedaruveLbState* state) {
-    if (!state || state->ServerNowMs < 1 || state->StartAtMs >= state->EndAtMs) return;
+bool DizivUdedaruveServerClock::Apply(const DizivUdedaruveLbState* state) {
+    if (!state || state->ServerNowMs < 1 || state->StartAtMs >= state->EndAtMs) return false;
     State& current = Current();
     current.startAtMs = state->StartAtMs;
     current.endAtMs = state->EndAtMs;
     current.serverNowMs = state->ServerNowMs;
     current.receivedAtTickMs = platform::DeviceClock::TickCount64();
     current.hasState = true;
+    return true;
 }
 
 bool DizivUdedaruveServerClock::HasState() { return Current().hasState; }

@@ -9,9 +9,9 @@
 
 class DizivUdedaruveServerClock {
   public:
-    // Takes a state: ignored whole (the previous one stays) when missing, when its server time is
-    // below 1 ms, or when its start is not before its end.
-    static void Apply(const DizivUdedaruveLbState* state);
+    // Takes a state: ignored whole (the previous one stays, false) when missing, when its server
+    // time is below 1 ms, or when its start is not before its end.
+    static bool Apply(const DizivUdedaruveLbState* state);
     static bool HasState();
     // Forgets the state until the next good one (the developer override of the event id does it).
     static void Clear();

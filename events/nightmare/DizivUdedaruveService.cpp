@@ -75,7 +75,10 @@ std::string DizivUdedaruveService::CurrentLbEventId() {
 }
 
 std::shared_ptr<DizivUdedaruvePayload> DizivUdedaruveService::FindPayload() {
-    auto payload = EventPayloadStorage::Find<DizivUdedaruvePayload>(EventId);
+    // Remembered between calls: the countdowns ask every frame, and an unreadable text is read (and
+    // its error logged) again only once the store or the cache changed.
+    static EventPayloadStorage::FindMemo memo;
+    auto payload = EventPayloadStorage::Find<DizivUdedaruvePayload>(EventId, memo);
     // A payload of another leaderboard event stays stored until a join replaces it.
     if (!IsCurrentEventPayload(payload.get(), CurrentLbEventId())) return nullptr;
     return payload;
@@ -229,11 +232,9 @@ bool DizivUdedaruveService::TryGetTimeUntilEnd(platform::TimeSpan& span) {
 }
 
 void DizivUdedaruveService::ApplyServerState(const DizivUdedaruveLbState& state) {
-    DizivUdedaruveServerClock::Apply(&state);
     // The clock refuses a state without a server time or without a window and keeps the last good
     // one: such an answer refreshed nothing, so nobody is told it did.
-    const bool taken = state.ServerNowMs >= 1 && state.StartAtMs < state.EndAtMs;
-    if (taken && DizivUdedaruveServerClock::HasState()) ServerStateRefreshed();
+    if (DizivUdedaruveServerClock::Apply(&state)) ServerStateRefreshed();
 }
 
 void DizivUdedaruveService::ForgetServerState() { DizivUdedaruveServerClock::Clear(); }

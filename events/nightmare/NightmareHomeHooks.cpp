@@ -53,6 +53,14 @@ void RegisterNightmareHomeHooks() {
     // The level path's default source.
     static ServiceNightmareSource service;
     LevelHomeNightmare::InstallDefault(&service);
+    // The path listens on its source: the service's notifications reach it through the source.
+    // Added once and kept for the process, as the source itself is.
+    static const bool forwarding = [] {
+        DizivUdedaruveService::ServerStateRefreshed.Add(+[] { service.ServerStateRefreshed(); });
+        DizivUdedaruveService::HomeIconStateChanged.Add(+[] { service.HomeIconStateChanged(); });
+        return true;
+    }();
+    (void)forwarding;
     HomeFeatureHooks::nightmareProfileSync = [] { DizivUdedaruveProfileSync::SyncIfChanged(); };
     HomeFeatureHooks::nightmarePlayPressed = [] { DizivUdedaruveHomeStarter::NotifyPlayPressed(); };
     HomeFeatureHooks::recoverInterruptedNightmare = [] {

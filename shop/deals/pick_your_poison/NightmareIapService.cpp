@@ -1,7 +1,6 @@
 #include "shop/deals/pick_your_poison/NightmareIapService.h"
 
 #include <algorithm>
-#include <exception>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -71,16 +70,9 @@ DateTime FromUnixClamped(int64_t seconds) {
 
 std::string RemoteText(const char* key) { return CV_Data::GetStringData(key).value_or(std::string()); }
 
-// An unreadable Nightmare record counts as none: the pack is simply not on sale. The event's own
-// cached record, read as it stands (availability is asked every frame: no copy).
-std::shared_ptr<const DizivUdedaruvePayload> NightmarePayload() {
-    try {
-        return DizivUdedaruveService::FindPayload();
-    } catch (const std::exception& e) {
-        platform::Debug::LogError(std::string(Tag) + "the Nightmare payload cannot be read: " + e.what());
-        return nullptr;
-    }
-}
+// The event's own cached record, read as it stands (availability is asked every frame: no copy).
+// An unreadable record is none (the event logs it): the pack is simply not on sale.
+std::shared_ptr<const DizivUdedaruvePayload> NightmarePayload() { return DizivUdedaruveService::FindPayload(); }
 
 }  // namespace
 

@@ -113,7 +113,8 @@ class NightmareIapService {
     // ---- clock ----
     // Trusted UTC when known, else the Nightmare event's clock; unix seconds.
     static int64_t NowUnix();
-    // The leaderboard server's answers move the Nightmare clock; these forward to it.
+    // Tests stand in for a leaderboard answer: the server's time with the window in force. (The
+    // leaderboard client gives the Nightmare event its states itself.)
     static void SetServerNowUnix(int64_t serverUnix);
     static void ForgetServerTime();
     // Forgets the parsed configuration and lifecycle texts (tests).

@@ -522,6 +522,19 @@ TEST_F(DizivUdedaruveServiceTest, HomePathRevealSavesThroughTheServiceOnce) {
     DizivUdedaruveService::FindPayload()->confirmedTokens = 9;  // held in memory only
     path.MarkHomeSlotsRevealed();
     EXPECT_EQ(Store().GetString(DizivUdedaruveService::PayloadKey), stored) << "revealed already: no second save";
+
+    // The path listens on its source; the service's notifications reach it there, once each.
+    int refreshed = 0, iconChanged = 0;
+    platform::Delegate<> onRefreshed([&refreshed] { ++refreshed; });
+    platform::Delegate<> onIcon([&iconChanged] { ++iconChanged; });
+    path.ServerStateRefreshed.Add(onRefreshed);
+    path.HomeIconStateChanged.Add(onIcon);
+    DizivUdedaruveService::ServerStateRefreshed();
+    DizivUdedaruveService::NotifyHomeIconStateChanged();
+    path.ServerStateRefreshed.Remove(onRefreshed);
+    path.HomeIconStateChanged.Remove(onIcon);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(iconChanged, 1);
     wiring::UnwireHomeFlow();
 }
 

@@ -106,42 +106,60 @@ TEST_F(DizivUdedaruveClockTest, ServerClockMovesWithRealTimeOnlyAndIgnoresBadSta
 }
 
 TEST_F(DizivUdedaruveClockTest, EventClockTakesTrustedTimeOnlyWithTheSwitchThenTheServerThenTheDevice) {
-    const DateTime device = platform::DateTime::UtcNow();
     const DateTime trusted = kStart + TimeSpan::FromHours(5);
     const DateTime server = kStart + TimeSpan::FromDays(3);
+    enum class Source { Device, Trusted, Server };
     struct Case {
         bool switchOn;
-        bool trustedKnown;
+        bool trustedKnown;  // false: a provider runs, its time not trusted yet
         bool serverState;
-        DateTime expected;
+        Source expected;
     };
     const Case cases[] = {
-        {false, false, false, device}, {false, true, false, device},  {false, false, true, server},
-        {false, true, true, server},   {true, false, false, device},  {true, true, false, trusted},
-        {true, false, true, server},   {true, true, true, trusted},
+        {false, false, false, Source::Device}, {false, true, false, Source::Device},
+        {false, false, true, Source::Server},  {false, true, true, Source::Server},
+        {true, false, false, Source::Device},  {true, true, false, Source::Trusted},
+        {true, false, true, Source::Server},   {true, true, true, Source::Trusted},
     };
     for (const Case& c : cases) {
+        const std::string label = std::to_string(c.switchOn) + std::to_string(c.trustedKnown) +
+                                  std::to_string(c.serverState);
         DizivUdedaruveDebug::SetUseTrustTime(c.switchOn);
         DizivUdedaruveServerClock::Clear();
-        if (c.serverState) {
-            const DizivUdedaruveLbState state = State(server, kStart, kStart + TimeSpan::FromDays(7));
-            DizivUdedaruveServerClock::Apply(&state);
-        }
         if (provider) {
             platform::Object::DestroyImmediate(&provider->gameObject());
             provider = nullptr;
         }
-        if (c.trustedKnown) Provider().HandleSuccess(platform::DateTimeOffset(trusted));
-        const std::string label = std::to_string(c.switchOn) + std::to_string(c.trustedKnown) +
-                                  std::to_string(c.serverState);
-        EXPECT_EQ(DizivUdedaruveTimeProvider::NowUtc(), c.expected) << label;
-        EXPECT_EQ(DizivUdedaruveTimeProvider::NowUtcUnix(), c.expected.ToUnixTimeSeconds()) << label;
+        platform::DeviceClock::SetUtcNow(kStart + TimeSpan::FromDays(1));
+        if (c.trustedKnown)
+            Provider().HandleSuccess(platform::DateTimeOffset(trusted));
+        else
+            Provider();
+        if (c.serverState) {
+            const DizivUdedaruveLbState state = State(server, kStart, kStart + TimeSpan::FromDays(7));
+            DizivUdedaruveServerClock::Apply(&state);
+        }
+        // The player moves the calendar by days while 90 real seconds pass.
+        platform::DeviceClock::Advance(TimeSpan::FromDays(-20));
+        platform::DeviceClock::AdvanceTickCount(90'000);
+        const DateTime now = DizivUdedaruveTimeProvider::NowUtc();
+        switch (c.expected) {
+            case Source::Device: EXPECT_EQ(now, DateTime::UtcNow()) << label; break;
+            case Source::Server: EXPECT_EQ(now, server + TimeSpan::FromSeconds(90)) << label; break;
+            case Source::Trusted:
+                // Trusted time runs on the provider's own real-time clock: a moved calendar does not move it.
+                EXPECT_GE(now, trusted) << label;
+                EXPECT_LT(now, trusted + TimeSpan::FromMinutes(2)) << label;
+                break;
+        }
+        EXPECT_EQ(DizivUdedaruveTimeProvider::NowUtcUnix(), DizivUdedaruveTimeProvider::NowUtc().ToUnixTimeSeconds())
+            << label;
     }
     // The switch's old key is no longer read.
     DizivUdedaruveDebug::SetUseTrustTime(false);
     Store().SetInt("dev_diziv_udedaruve_prefer_trusted_time", 1);
     DizivUdedaruveServerClock::Clear();
-    EXPECT_EQ(DizivUdedaruveTimeProvider::NowUtc(), device);
+    EXPECT_EQ(DizivUdedaruveTimeProvider::NowUtc(), DateTime::UtcNow());
 }
 
 TEST_F(DizivUdedaruveClockTest, TrustedTimeIsAbsentUntilTheProviderTrustsItsTime) {
