@@ -42,9 +42,11 @@ LocalNotificationHistory LongLived() {
 
 void BM_HistoryMergeAndSave(benchmark::State& state) {
     const LocalNotificationHistory start = LongLived();
+    LocalNotificationHistory history;
     for (auto _ : state) {
+        // The copy (and the last round's history) outside the timing.
         state.PauseTiming();
-        LocalNotificationHistory history = start;
+        history = start;
         state.ResumeTiming();
         history.MergeDelivered(kNow);
         std::string text = history.ToJson();
@@ -52,6 +54,16 @@ void BM_HistoryMergeAndSave(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HistoryMergeAndSave)->Unit(benchmark::kMicrosecond);
+
+void BM_HistorySave(benchmark::State& state) {
+    LocalNotificationHistory history = LongLived();
+    history.MergeDelivered(kNow);
+    for (auto _ : state) {
+        std::string text = history.ToJson();
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_HistorySave)->Unit(benchmark::kMicrosecond);
 
 void BM_HistoryLoad(benchmark::State& state) {
     const std::string text = LongLived().ToJson();

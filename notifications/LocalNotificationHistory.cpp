@@ -53,17 +53,23 @@ void LocalNotificationHistory::MergeDelivered(platform::DateTime now) {
     DropFutureDelivered(now);
     const int64_t nowTicks = now.Ticks();
 
-    std::unordered_set<std::string_view> known(onceKeys.begin(), onceKeys.end());
-    // `known` views the keys in onceKeys: reserve so appending moves none of them.
-    onceKeys.reserve(onceKeys.size() + planned.size());
+    std::vector<size_t> due;
     for (size_t i : ByFireTime(planned)) {
+        if (planned[i].fireTimeTicks <= nowTicks) due.push_back(i);
+    }
+    // The new keys among the due ones: one pass over the used keys (thousands on a long-lived
+    // install) rather than a lookup table of them all.
+    std::unordered_set<std::string_view> fresh;
+    for (size_t i : due) {
+        if (!planned[i].onceKey.empty()) fresh.insert(planned[i].onceKey);
+    }
+    if (!fresh.empty()) {
+        for (const std::string& key : onceKeys) fresh.erase(key);
+    }
+    for (size_t i : due) {
         const PlannedNotification& item = planned[i];
-        if (item.fireTimeTicks > nowTicks) continue;
         delivered.push_back({item.fireTimeTicks, item.tier, item.id, item.onceKey});
-        if (!item.onceKey.empty() && !known.contains(item.onceKey)) {
-            onceKeys.push_back(item.onceKey);
-            known.insert(onceKeys.back());
-        }
+        if (fresh.erase(item.onceKey) > 0) onceKeys.push_back(item.onceKey);
         if (item.tier == kRandom) lastRandomId = item.id;
     }
     planned.clear();
