@@ -76,31 +76,31 @@ std::string LocalNotificationOpenTracking::EncodePayload(const PlannedNotificati
 std::optional<LocalNotificationOpenTracking::Decoded> LocalNotificationOpenTracking::TryDecodePayload(
     std::string_view payload) {
     if (payload.empty()) return std::nullopt;
-    std::vector<std::string_view> pieces;
+    std::vector<std::string_view> fields;
     for (size_t start = 0;;) {
         const size_t bar = payload.find(Separator, start);
         if (bar == std::string_view::npos) {
-            pieces.push_back(payload.substr(start));
+            fields.push_back(payload.substr(start));
             break;
         }
-        pieces.push_back(payload.substr(start, bar - start));
-        if (pieces.size() > 4) return std::nullopt;
+        fields.push_back(payload.substr(start, bar - start));
+        if (fields.size() > 4) return std::nullopt;
         start = bar + 1;
     }
-    if (pieces.size() < 3 || pieces.size() > 4 || pieces[0].empty()) return std::nullopt;
+    if (fields.size() < 3 || fields.size() > 4 || fields[0].empty()) return std::nullopt;
 
     int32_t tier = 0;
-    if (!platform::TryParseInt32(pieces[1], tier) || !NotificationTiers::IsDefined(tier)) return std::nullopt;
+    if (!platform::TryParseInt32(fields[1], tier) || !NotificationTiers::IsDefined(tier)) return std::nullopt;
     int64_t ticks = 0;
-    if (!platform::TryParseInt64(pieces[2], ticks) || ticks < 0 || ticks > platform::DateTime::MaxTicks) {
+    if (!platform::TryParseInt64(fields[2], ticks) || ticks < 0 || ticks > platform::DateTime::MaxTicks) {
         return std::nullopt;
     }
 
     Decoded decoded;
-    decoded.id = std::string(pieces[0]);
+    decoded.id = std::string(fields[0]);
     decoded.tier = static_cast<NotificationTier>(tier);
     decoded.fireTimeTicks = ticks;
-    if (pieces.size() == 4 && !pieces[3].empty()) decoded.trackingName = std::string(pieces[3]);
+    if (fields.size() == 4 && !fields[3].empty()) decoded.trackingName = std::string(fields[3]);
     return decoded;
 }
 

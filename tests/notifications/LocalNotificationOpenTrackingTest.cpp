@@ -56,7 +56,7 @@ TEST(LocalNotificationOpenTrackingTest, APayloadReadsBackWhatWasEncoded) {
     }
 }
 
-TEST(LocalNotificationOpenTrackingTest, DecodingIsStrictAboutPiecesTierAndTicks) {
+TEST(LocalNotificationOpenTrackingTest, DecodingIsStrictAboutFieldsTierAndTicks) {
     struct Case {
         const char* payload;
         bool ok;
@@ -65,7 +65,7 @@ TEST(LocalNotificationOpenTrackingTest, DecodingIsStrictAboutPiecesTierAndTicks)
     };
     const Case cases[] = {
         {"a|8|5", true, 5},
-        {"a|8|5|", true, 5},  // an empty fourth piece is no tracking name
+        {"a|8|5|", true, 5},  // an empty fourth field is no tracking name
         {"a|1|5|name", true, 5, "name"},
         {"a| 8 |+5", true, 5},  // invariant integers: surrounding white space and a sign
         {"a|8|3155378975999999999", true, DateTime::MaxTicks},
@@ -205,7 +205,7 @@ TEST_F(OpenTrackingTest, ACraftedPayloadSendsNothingAndIsRememberedCapped) {
         {"ticks the history never delivered", "rc_summer|1|" + std::to_string(kFire + 2) + "|summer", ""},
         {"an id the history never delivered", "rc_other|1|" + ticks + "|summer", ""},
         {"the tier of another delivery", "rc_summer|8|" + ticks + "|summer", ""},
-        {"five pieces", base + "summer|x", ""},
+        {"five fields", base + "summer|x", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
