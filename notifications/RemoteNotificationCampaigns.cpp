@@ -317,8 +317,8 @@ std::optional<std::vector<Window>> RemoteNotificationCampaigns::ExpandRecurring(
                                : TimeSpan::FromHours(campaign.window_hours).Ticks();
 
     const int64_t nowUtc = UtcTicksOf(exit);
-    const int64_t lookBack = int64_t{RecurringLookBackDays} * TimeSpan::TicksPerDay;
-    const int64_t lookAhead = int64_t{RecurringLookAheadDays} * TimeSpan::TicksPerDay;
+    const int64_t lookBack = RecurringLookBack.Ticks();
+    const int64_t lookAhead = RecurringLookAhead.Ticks();
     const auto dayOf = [](int64_t ticks) { return ticks - ticks % TimeSpan::TicksPerDay; };
     const int64_t firstDay = std::max(start->Ticks(), dayOf(std::max<int64_t>(0, nowUtc - lookBack)));
     int64_t lastDay = dayOf(std::min(DateTime::MaxTicks, nowUtc + lookAhead));

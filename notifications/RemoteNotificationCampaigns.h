@@ -25,6 +25,7 @@
 #include "notifications/NotificationRecords.h"
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"
+#include "platform/time/TimeSpan.h"
 
 // One send window of a "dates" campaign.
 struct RemoteNotificationSend {
@@ -74,8 +75,9 @@ class RemoteNotificationCampaigns {
     static constexpr const char* ScheduleOnce = "once";
     static constexpr const char* ScheduleDates = "dates";
     static constexpr const char* ScheduleRecurring = "recurring";
-    static constexpr int32_t RecurringLookBackDays = 35;
-    static constexpr int32_t RecurringLookAheadDays = 35;
+    // How far a recurring campaign is expanded around the exit (in UTC days).
+    static constexpr platform::TimeSpan RecurringLookBack = platform::TimeSpan::FromTicks(35 * platform::TimeSpan::TicksPerDay);
+    static constexpr platform::TimeSpan RecurringLookAhead = platform::TimeSpan::FromTicks(35 * platform::TimeSpan::TicksPerDay);
 
     static const std::vector<std::string>& LiveOpsCategories();
     static const std::vector<std::string>& IapCategories();

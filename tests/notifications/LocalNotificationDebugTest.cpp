@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "notifications/LocalNotificationDebug.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 #include "platform/store/DeviceStore.h"
@@ -93,6 +94,7 @@ TEST_F(LocalNotificationDebugTest, AnArmedTestRoundTripsAsTheRecordsJsonAndIsCle
 }
 
 TEST_F(LocalNotificationDebugTest, AStoredTestThatIsUnreadableOrHasNoIdIsNone) {
+    platform::ScopedLogCapture log;
     const char* texts[] = {"", "{\"id\":\"\",\"tier\":8}", "{\"tier\":8}", "not json", "null", "[1]"};
     for (const char* text : texts) {
         Store().SetString(Debug::PrefArmedTest, text);
@@ -100,6 +102,7 @@ TEST_F(LocalNotificationDebugTest, AStoredTestThatIsUnreadableOrHasNoIdIsNone) {
         // Kept until the next entry clears it.
         EXPECT_EQ(Store().GetString(Debug::PrefArmedTest), text);
     }
+    EXPECT_EQ(log->Count(platform::LogType::Warning) + log->Count(platform::LogType::Error), 0);
     Store().SetString(Debug::PrefArmedTest, "{\"id\":\"random_2\",\"tier\":8,\"extra\":true}");
     ASSERT_TRUE(Debug::LoadArmed().has_value());
     EXPECT_EQ(Debug::LoadArmed()->id, "random_2");
