@@ -416,6 +416,13 @@ TEST_F(RemoteNotificationCampaignsTest, RecurringLooksThirtyFiveDaysBackAndAhead
     ASSERT_EQ(ended.size(), 6u);
     EXPECT_EQ(ended.back().From.ToUniversalTime(), Utc(2026, 3, 11, 23));
 
+    // A window longer than the calendar closes at its end instead of failing the planning run.
+    std::string endless = weekly;
+    endless.replace(endless.find("1.5"), 3, "1e30");
+    const auto huge = Campaigns::ParseOne(One(endless), Local(2026, 3, 10, 22));
+    ASSERT_EQ(huge.size(), 11u);
+    EXPECT_GT(huge[0].Until, Local(9999, 12, 30, 0));
+
     // Ended long ago: a valid schedule with no window, and no message.
     log->Clear();
     EXPECT_TRUE(Campaigns::ParseOne(One(weekly + R"(,"end_date_utc":"2020-02-01")"), Local(2026, 3, 10, 22)).empty());
