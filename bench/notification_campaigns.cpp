@@ -17,10 +17,13 @@ std::string RecurringCampaigns(int count) {
     std::string text = "{\"version\":1,\"campaigns\":[";
     for (int i = 0; i < count; ++i) {
         if (i) text += ",";
-        text += "{\"noti_category\":\"Campaign " + std::to_string(i) +
-                "\",\"noti_id\":\"Event starts week\",\"noti_tier\":\"liveops\",\"title\":\"Title\",\"body\":\"Body\","
-                "\"schedule_type\":\"recurring\",\"weekdays\":[\"Mon\",\"Wednesday\",\"fri\"],\"time_utc\":\"" +
-                std::to_string(i % 24) + ":30\",\"window_hours\":6,\"every_weeks\":1,\"start_date_utc\":\"2026-01-05\"}";
+        text +=
+            "{\"noti_category\":\"Campaign " + std::to_string(i) +
+            "\",\"noti_id\":\"Event starts "
+            "week\",\"noti_tier\":\"liveops\",\"title\":\"Title\",\"body\":\"Body\","
+            "\"schedule_type\":\"recurring\",\"weekdays\":[\"Mon\",\"Wednesday\",\"fri\"],\"time_utc\":\"" +
+            std::to_string(i % 24) +
+            ":30\",\"window_hours\":6,\"every_weeks\":1,\"start_date_utc\":\"2026-01-05\"}";
     }
     return text + "]}";
 }

@@ -16,7 +16,8 @@ platform::DeviceStore* Store() {
 
 // A stored tier outside the nine is shown as its number, as an enumeration's name would be.
 std::string TierName(int32_t tier) {
-    return NotificationTiers::IsDefined(tier) ? ToString(static_cast<NotificationTier>(tier)) : std::to_string(tier);
+    return NotificationTiers::IsDefined(tier) ? ToString(static_cast<NotificationTier>(tier))
+                                              : std::to_string(tier);
 }
 
 std::string Format(const PlannedNotification& p, const char* timeFormat, const char* between) {
@@ -42,20 +43,21 @@ std::vector<PlannedNotification> LocalNotificationDebug::WithArmedTest(std::vect
     return plan;
 }
 
-std::vector<PlannedNotification> LocalNotificationDebug::WithArmedTest(std::vector<PlannedNotification> plan,
-                                                                       const std::optional<PlannedNotification>& armed,
-                                                                       platform::DateTime now) {
+std::vector<PlannedNotification> LocalNotificationDebug::WithArmedTest(
+    std::vector<PlannedNotification> plan, const std::optional<PlannedNotification>& armed,
+    platform::DateTime now) {
     std::optional<PlannedNotification> test = MakeTest(armed, now);
     if (!test) return plan;
     plan.push_back(std::move(*test));
-    std::stable_sort(plan.begin(), plan.end(), [](const PlannedNotification& a, const PlannedNotification& b) {
-        return a.fireTimeTicks < b.fireTimeTicks;
-    });
+    std::stable_sort(plan.begin(), plan.end(),
+                     [](const PlannedNotification& a, const PlannedNotification& b) {
+                         return a.fireTimeTicks < b.fireTimeTicks;
+                     });
     return plan;
 }
 
-std::vector<PlannedNotification> LocalNotificationDebug::Compress(const std::vector<PlannedNotification>& plan,
-                                                                  platform::DateTime exit, int32_t factor) {
+std::vector<PlannedNotification> LocalNotificationDebug::Compress(
+    const std::vector<PlannedNotification>& plan, platform::DateTime exit, int32_t factor) {
     // A factor below 1 would divide by zero or turn the schedule around: it compresses nothing.
     if (factor < 1) factor = 1;
     std::vector<PlannedNotification> compressed;
@@ -68,8 +70,8 @@ std::vector<PlannedNotification> LocalNotificationDebug::Compress(const std::vec
     return compressed;
 }
 
-std::optional<PlannedNotification> LocalNotificationDebug::MakeTest(const std::optional<PlannedNotification>& source,
-                                                                    platform::DateTime now) {
+std::optional<PlannedNotification> LocalNotificationDebug::MakeTest(
+    const std::optional<PlannedNotification>& source, platform::DateTime now) {
     if (!source) return std::nullopt;
     PlannedNotification test = Clone(*source);
     test.fireTimeTicks = now.Ticks() + TestDelay.Ticks();
@@ -115,9 +117,10 @@ int32_t LocalNotificationDebug::SelectIndex(const std::vector<PlannedNotificatio
         const PlannedNotification& item = (*preview)[i];
         if (item.id != previous->id || item.tier != previous->tier || item.title != previous->title) continue;
         // Unsigned: two tick counts of any value are apart by less than 2^64.
-        const uint64_t distance = item.fireTimeTicks >= previous->fireTimeTicks
-                                      ? static_cast<uint64_t>(item.fireTimeTicks) - static_cast<uint64_t>(previous->fireTimeTicks)
-                                      : static_cast<uint64_t>(previous->fireTimeTicks) - static_cast<uint64_t>(item.fireTimeTicks);
+        const uint64_t distance =
+            item.fireTimeTicks >= previous->fireTimeTicks
+                ? static_cast<uint64_t>(item.fireTimeTicks) - static_cast<uint64_t>(previous->fireTimeTicks)
+                : static_cast<uint64_t>(previous->fireTimeTicks) - static_cast<uint64_t>(item.fireTimeTicks);
         if (best < 0 || distance < bestDistance) {
             best = static_cast<int32_t>(i);
             bestDistance = distance;

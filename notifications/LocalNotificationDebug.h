@@ -23,7 +23,8 @@ class LocalNotificationDebug {
     static constexpr const char* PrefCompressed = "local_notification_debug_compressed";
     static constexpr const char* PrefArmedTest = "local_notification_debug_armed";
     static constexpr int32_t CompressFactor = 60;
-    static constexpr platform::TimeSpan TestDelay = platform::TimeSpan::FromTicks(5 * platform::TimeSpan::TicksPerSecond);
+    static constexpr platform::TimeSpan TestDelay =
+        platform::TimeSpan::FromTicks(5 * platform::TimeSpan::TicksPerSecond);
 
     static bool IsAvailable() { return false; }
     // Always false while the test mode is off.
@@ -32,8 +33,10 @@ class LocalNotificationDebug {
     static void SetCompressed(bool value);
 
     // The hooks of every new plan: the same plan while the test mode is off.
-    static std::vector<PlannedNotification> Apply(std::vector<PlannedNotification> plan, platform::DateTime exit);
-    static std::vector<PlannedNotification> WithArmedTest(std::vector<PlannedNotification> plan, platform::DateTime now);
+    static std::vector<PlannedNotification> Apply(std::vector<PlannedNotification> plan,
+                                                  platform::DateTime exit);
+    static std::vector<PlannedNotification> WithArmedTest(std::vector<PlannedNotification> plan,
+                                                          platform::DateTime now);
     // The plan with the test made from armed added, in fire-time order (the test after planned
     // items of the same tick); the plan itself when there is no armed item.
     static std::vector<PlannedNotification> WithArmedTest(std::vector<PlannedNotification> plan,

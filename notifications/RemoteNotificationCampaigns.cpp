@@ -75,11 +75,12 @@ bool Next(std::string_view text, size_t& at, char expected) {
 // "yyyy-MM-dd" at `at`, as the ticks of that day's midnight.
 bool ReadDate(std::string_view text, size_t& at, int64_t& ticks) {
     int32_t year = 0, month = 0, day = 0;
-    if (!Digits(text, at, 4, year) || !Next(text, at, '-') || !Digits(text, at, 2, month) || !Next(text, at, '-') ||
-        !Digits(text, at, 2, day)) {
+    if (!Digits(text, at, 4, year) || !Next(text, at, '-') || !Digits(text, at, 2, month) ||
+        !Next(text, at, '-') || !Digits(text, at, 2, day)) {
         return false;
     }
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DateTime::DaysInMonth(year, month)) return false;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DateTime::DaysInMonth(year, month))
+        return false;
     ticks = DateTime(year, month, day).Ticks();
     return true;
 }
@@ -96,7 +97,7 @@ int64_t UtcTicksOf(DateTime local) {
 }  // namespace
 
 const std::vector<std::string>& RemoteNotificationCampaigns::LiveOpsCategories() {
-    static const std::vector<std::string> categories = {"Winter Trinkets", "Pumpkin Smash", "Puffer Bubble",
+    static const std::vector<std::string> categories = {"Winter Trinkets", "Pumpkin Smash",  "Puffer Bubble",
                                                         "Vampire Bubble",  "Key Collection", "Card Album",
                                                         "Halloween Pass"};
     return categories;
@@ -150,7 +151,8 @@ std::pair<std::string, std::string> RemoteNotificationCampaigns::SplitNotiId(std
         if (collapsed == prefix) return {std::string(prefix), ""};
         if (collapsed.size() > prefix.size() && collapsed.compare(0, prefix.size(), prefix) == 0 &&
             collapsed[prefix.size()] == ' ') {
-            return {std::string(prefix), std::string(Trim(std::string_view(collapsed).substr(prefix.size())))};
+            return {std::string(prefix),
+                    std::string(Trim(std::string_view(collapsed).substr(prefix.size())))};
         }
     }
     return {collapsed, ""};
@@ -245,9 +247,10 @@ std::vector<RemoteNotificationCampaigns::Parsed> RemoteNotificationCampaigns::Pa
     return parsed;
 }
 
-std::optional<std::vector<Window>> RemoteNotificationCampaigns::ExpandWindows(const RemoteNotificationCampaign& campaign,
-                                                                            DateTime exit) {
-    const std::string type = IsBlank(campaign.schedule_type) ? ScheduleOnce : Lower(Trim(campaign.schedule_type));
+std::optional<std::vector<Window>> RemoteNotificationCampaigns::ExpandWindows(
+    const RemoteNotificationCampaign& campaign, DateTime exit) {
+    const std::string type =
+        IsBlank(campaign.schedule_type) ? ScheduleOnce : Lower(Trim(campaign.schedule_type));
     if (type == ScheduleOnce) {
         const auto window = TryWindow(campaign.send_from_utc, campaign.send_until_utc);
         if (!window) return std::nullopt;
@@ -271,7 +274,8 @@ std::optional<std::vector<Window>> RemoteNotificationCampaigns::ExpandWindows(co
     return std::nullopt;
 }
 
-std::optional<Window> RemoteNotificationCampaigns::TryWindow(std::string_view fromText, std::string_view untilText) {
+std::optional<Window> RemoteNotificationCampaigns::TryWindow(std::string_view fromText,
+                                                             std::string_view untilText) {
     const auto from = TryParseUtc(fromText);
     const auto until = TryParseUtc(untilText);
     if (!from || !until || !(*until > *from)) return std::nullopt;
@@ -377,7 +381,8 @@ std::optional<DateTime> RemoteNotificationCampaigns::TryParseUtc(std::string_vie
             }
         }
         if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
-        ticks += hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond;
+        ticks += hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute +
+                 second * TimeSpan::TicksPerSecond;
     }
     int64_t offset = 0;
     if (at < s.size() && (s[at] == 'Z' || s[at] == 'z')) {
@@ -430,8 +435,10 @@ void RemoteNotificationCampaigns::PairEventWindows(std::vector<Parsed>& parsed) 
             if (p->BaseId == EventStartsId) starts.push_back(p);
             if (p->BaseId == EventEndId) ends.push_back(p);
         }
-        std::stable_sort(starts.begin(), starts.end(), [](const Parsed* a, const Parsed* b) { return a->From < b->From; });
-        std::stable_sort(ends.begin(), ends.end(), [](const Parsed* a, const Parsed* b) { return a->Until < b->Until; });
+        std::stable_sort(starts.begin(), starts.end(),
+                         [](const Parsed* a, const Parsed* b) { return a->From < b->From; });
+        std::stable_sort(ends.begin(), ends.end(),
+                         [](const Parsed* a, const Parsed* b) { return a->Until < b->Until; });
         std::vector<bool> used(ends.size(), false);
         for (Parsed* start : starts) {
             for (size_t i = 0; i < ends.size(); ++i) {

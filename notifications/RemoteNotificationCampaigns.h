@@ -76,8 +76,10 @@ class RemoteNotificationCampaigns {
     static constexpr const char* ScheduleDates = "dates";
     static constexpr const char* ScheduleRecurring = "recurring";
     // How far a recurring campaign is expanded around the exit (in UTC days).
-    static constexpr platform::TimeSpan RecurringLookBack = platform::TimeSpan::FromTicks(35 * platform::TimeSpan::TicksPerDay);
-    static constexpr platform::TimeSpan RecurringLookAhead = platform::TimeSpan::FromTicks(35 * platform::TimeSpan::TicksPerDay);
+    static constexpr platform::TimeSpan RecurringLookBack =
+        platform::TimeSpan::FromTicks(35 * platform::TimeSpan::TicksPerDay);
+    static constexpr platform::TimeSpan RecurringLookAhead =
+        platform::TimeSpan::FromTicks(35 * platform::TimeSpan::TicksPerDay);
 
     static const std::vector<std::string>& LiveOpsCategories();
     static const std::vector<std::string>& IapCategories();
@@ -110,10 +112,9 @@ class RemoteNotificationCampaigns {
     static std::vector<RemoteNotificationCampaign> ParseRemote();
     // The candidates of every campaign's windows that may still be sent after exit, for a player
     // of playerLevel, leaving out ids the other sources already offer.
-    static std::vector<NotificationCandidate> ToCandidates(const std::vector<RemoteNotificationCampaign>& campaigns,
-                                                           platform::DateTime exit,
-                                                           const std::unordered_set<std::string>& existingIds,
-                                                           int32_t playerLevel);
+    static std::vector<NotificationCandidate> ToCandidates(
+        const std::vector<RemoteNotificationCampaign>& campaigns, platform::DateTime exit,
+        const std::unordered_set<std::string>& existingIds, int32_t playerLevel);
 
     // The steps, open for tests and the developer tools.
     // The expanded windows of one campaign; empty (None) for a dropped one.
@@ -128,8 +129,8 @@ class RemoteNotificationCampaigns {
     // No value when the schedule is invalid; an empty list is a valid schedule with no window.
     static std::optional<std::vector<std::pair<platform::DateTime, platform::DateTime>>> ExpandWindows(
         const RemoteNotificationCampaign& campaign, platform::DateTime exit);
-    static std::optional<std::pair<platform::DateTime, platform::DateTime>> TryWindow(std::string_view fromText,
-                                                                                     std::string_view untilText);
+    static std::optional<std::pair<platform::DateTime, platform::DateTime>> TryWindow(
+        std::string_view fromText, std::string_view untilText);
     static std::optional<std::vector<std::pair<platform::DateTime, platform::DateTime>>> ExpandRecurring(
         const RemoteNotificationCampaign& campaign, platform::DateTime exit);
     static std::optional<platform::DayOfWeek> TryParseWeekday(std::string_view text);

@@ -29,14 +29,16 @@ DateTime At(int month, int day, int hour, int minute = 0, int second = 0) {
 
 PlannedNotification Item(std::string id, NotificationTier tier, DateTime fire, std::string title = "Title",
                          std::string onceKey = "", std::string trackingName = "") {
-    return PlannedNotification{std::move(id), static_cast<int32_t>(tier), fire.Ticks(), std::move(onceKey),
-                               std::move(title), "Body", std::move(trackingName)};
+    return PlannedNotification{std::move(id),          static_cast<int32_t>(tier), fire.Ticks(),
+                               std::move(onceKey),     std::move(title),           "Body",
+                               std::move(trackingName)};
 }
 
 class LocalNotificationDebugTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan(7 * TimeSpan::TicksPerHour)));
+        platform::TimeZoneInfo::SetLocal(
+            platform::TimeZoneInfo::CreateFixed(TimeSpan(7 * TimeSpan::TicksPerHour)));
         platform::EngineOptions options;
         options.dataDir = data.path();
         options.resourceDir = resources.path();
@@ -65,20 +67,23 @@ TEST_F(LocalNotificationDebugTest, SwitchedOffTheFlagIsStoredButNeverReadAndTheH
 
     Debug::SetCompressed(true);
     Debug::Arm(Item("random_3", NotificationTier::Random, At(3, 1, 12)));
-    const std::vector<PlannedNotification> plan = {Item("card_start", NotificationTier::LiveOpsPush, At(3, 1, 20)),
-                                                   Item("random_1", NotificationTier::Random, At(3, 2, 8))};
+    const std::vector<PlannedNotification> plan = {
+        Item("card_start", NotificationTier::LiveOpsPush, At(3, 1, 20)),
+        Item("random_1", NotificationTier::Random, At(3, 2, 8))};
     EXPECT_EQ(Debug::Apply(plan, At(3, 1, 12)), plan);
     EXPECT_EQ(Debug::WithArmedTest(plan, At(3, 1, 12)), plan);
 }
 
 TEST_F(LocalNotificationDebugTest, AnArmedTestRoundTripsAsTheRecordsJsonAndIsCleared) {
-    const PlannedNotification armed = Item("card_start_ss3", NotificationTier::LiveOpsPush, At(3, 1, 20, 15),
-                                           "Album \"ss3\" 🎴", "rc_card_album_event_starts_ss3_1", "card_album_x");
+    const PlannedNotification armed =
+        Item("card_start_ss3", NotificationTier::LiveOpsPush, At(3, 1, 20, 15), "Album \"ss3\" 🎴",
+             "rc_card_album_event_starts_ss3_1", "card_album_x");
     Debug::Arm(armed);
-    EXPECT_EQ(Store().GetString(Debug::PrefArmedTest),
-              "{\"id\":\"card_start_ss3\",\"tier\":1,\"fireTimeTicks\":" + std::to_string(armed.fireTimeTicks) +
-                  ",\"onceKey\":\"rc_card_album_event_starts_ss3_1\",\"title\":\"Album \\\"ss3\\\" 🎴\","
-                  "\"body\":\"Body\",\"trackingName\":\"card_album_x\"}");
+    EXPECT_EQ(
+        Store().GetString(Debug::PrefArmedTest),
+        "{\"id\":\"card_start_ss3\",\"tier\":1,\"fireTimeTicks\":" + std::to_string(armed.fireTimeTicks) +
+            ",\"onceKey\":\"rc_card_album_event_starts_ss3_1\",\"title\":\"Album \\\"ss3\\\" 🎴\","
+            "\"body\":\"Body\",\"trackingName\":\"card_album_x\"}");
     EXPECT_TRUE(Store().FlushedThrough(Store().ChangeStamp()));
     EXPECT_EQ(Debug::LoadArmed(), armed);
 
@@ -109,8 +114,8 @@ TEST_F(LocalNotificationDebugTest, AStoredTestThatIsUnreadableOrHasNoIdIsNone) {
 }
 
 TEST_F(LocalNotificationDebugTest, TheTestItemFiresFiveSecondsAfterNowWithoutAOnceKeyInFireTimeOrder) {
-    const PlannedNotification source =
-        Item("card_50", NotificationTier::LiveOpsLocal, At(3, 4, 10), "Halfway", "card_50_key", "card_album_2");
+    const PlannedNotification source = Item("card_50", NotificationTier::LiveOpsLocal, At(3, 4, 10),
+                                            "Halfway", "card_50_key", "card_album_2");
     const auto test = Debug::MakeTest(source, At(3, 1, 12));
     ASSERT_TRUE(test.has_value());
     EXPECT_EQ(test->FireTime(), At(3, 1, 12, 0, 5));
@@ -188,12 +193,14 @@ TEST_F(LocalNotificationDebugTest, SelectIndexFindsTheClosestItemLikeThePrevious
 }
 
 TEST_F(LocalNotificationDebugTest, PlanTextsShowTimeTierIdAndTitle) {
-    const PlannedNotification a = Item("random_3", NotificationTier::Random, At(3, 1, 20, 5), "Push Back Alzheimer! 🧠");
+    const PlannedNotification a =
+        Item("random_3", NotificationTier::Random, At(3, 1, 20, 5), "Push Back Alzheimer! 🧠");
     const PlannedNotification b = Item("card_start", NotificationTier::LiveOpsPush, At(12, 31, 8), "Album");
     EXPECT_EQ(Debug::FormatPlan({}), "(empty)");
     EXPECT_EQ(Debug::FormatItem(a), "03-01 20:05  Random  random_3\n    Push Back Alzheimer! 🧠");
     EXPECT_EQ(Debug::FormatPlan({a, b}),
-              "03-01 20:05  Random  random_3\n    Push Back Alzheimer! 🧠\n12-31 08:00  LiveOpsPush  card_start\n    Album");
+              "03-01 20:05  Random  random_3\n    Push Back Alzheimer! 🧠\n12-31 08:00  LiveOpsPush  "
+              "card_start\n    Album");
     EXPECT_EQ(Debug::FormatLogLine(b), "2026-12-31 08:00  LiveOpsPush  card_start | Album");
     PlannedNotification unknown = b;
     unknown.tier = 12;

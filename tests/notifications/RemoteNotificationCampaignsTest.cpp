@@ -45,12 +45,17 @@ class DaylightZone : public TimeZoneInfo {
     std::string Id() const override { return "Test/Daylight"; }
     TimeSpan BaseUtcOffset() const override { return TimeSpan(kHour); }
     TimeSpan GetUtcOffsetFromUtc(int64_t utc) const override {
-        return TimeSpan(utc >= DateTime(2026, 3, 29, 1, 0, 0).Ticks() && utc < DateTime(2026, 10, 25, 1, 0, 0).Ticks() ? 2 * kHour : kHour);
+        return TimeSpan(utc >= DateTime(2026, 3, 29, 1, 0, 0).Ticks() &&
+                                utc < DateTime(2026, 10, 25, 1, 0, 0).Ticks()
+                            ? 2 * kHour
+                            : kHour);
     }
     TimeSpan GetUtcOffsetFromLocal(int64_t local) const override {
         // The skipped hour and the repeated one take the standard offset.
-        return TimeSpan(local >= DateTime(2026, 3, 29, 3, 0, 0).Ticks() && local < DateTime(2026, 10, 25, 2, 0, 0).Ticks() ? 2 * kHour
-                                                                                                          : kHour);
+        return TimeSpan(local >= DateTime(2026, 3, 29, 3, 0, 0).Ticks() &&
+                                local < DateTime(2026, 10, 25, 2, 0, 0).Ticks()
+                            ? 2 * kHour
+                            : kHour);
     }
 };
 
@@ -58,7 +63,9 @@ class RemoteNotificationCampaignsTest : public ::testing::Test {
   protected:
     void SetUp() override { UseOffset(7); }
     void TearDown() override { TimeZoneInfo::SetLocal(nullptr); }
-    static void UseOffset(int hours) { TimeZoneInfo::SetLocal(TimeZoneInfo::CreateFixed(TimeSpan(hours * kHour))); }
+    static void UseOffset(int hours) {
+        TimeZoneInfo::SetLocal(TimeZoneInfo::CreateFixed(TimeSpan(hours * kHour)));
+    }
 
     // One campaign from the members of its JSON object.
     static RemoteNotificationCampaign One(const std::string& members) {
@@ -66,16 +73,16 @@ class RemoteNotificationCampaignsTest : public ::testing::Test {
         EXPECT_EQ(list.size(), 1u) << members;
         return list.empty() ? RemoteNotificationCampaign{} : list[0];
     }
-    static std::vector<NotificationCandidate> Candidates(const std::string& campaignsJson, DateTime exit,
-                                                         int32_t level = 100,
-                                                         const std::unordered_set<std::string>& existing = {}) {
-        return Campaigns::ToCandidates(Campaigns::Parse("{\"campaigns\":[" + campaignsJson + "]}"), exit, existing,
-                                       level);
+    static std::vector<NotificationCandidate> Candidates(
+        const std::string& campaignsJson, DateTime exit, int32_t level = 100,
+        const std::unordered_set<std::string>& existing = {}) {
+        return Campaigns::ToCandidates(Campaigns::Parse("{\"campaigns\":[" + campaignsJson + "]}"), exit,
+                                       existing, level);
     }
     static std::string Once(const std::string& category, const std::string& id, const std::string& from,
                             const std::string& until, const std::string& more = "") {
-        return "{\"noti_category\":\"" + category + "\",\"noti_id\":\"" + id + "\",\"send_from_utc\":\"" + from +
-               "\",\"send_until_utc\":\"" + until + "\"" + more + "}";
+        return "{\"noti_category\":\"" + category + "\",\"noti_id\":\"" + id + "\",\"send_from_utc\":\"" +
+               from + "\",\"send_until_utc\":\"" + until + "\"" + more + "}";
     }
 
     platform::ScopedLogCapture log;
@@ -91,7 +98,8 @@ TEST_F(RemoteNotificationCampaignsTest, ParseGivesTheCampaignsOrNoneWithOneWarni
         {"", 0, false},
         {"{}", 0, false},
         {R"({"version":3,"campaigns":null})", 0, false},
-        {R"({"version":3,"extra":1,"campaigns":[{"noti_id":"a"},{"noti_category":"b","level_start":4}]})", 2, false},
+        {R"({"version":3,"extra":1,"campaigns":[{"noti_id":"a"},{"noti_category":"b","level_start":4}]})", 2,
+         false},
         {"not json", 0, true},
         {R"({"campaigns":[)", 0, true},
         {"[1,2]", 0, true},
@@ -99,7 +107,8 @@ TEST_F(RemoteNotificationCampaignsTest, ParseGivesTheCampaignsOrNoneWithOneWarni
     for (const Case& c : cases) {
         log->Clear();
         EXPECT_EQ(Campaigns::Parse(c.text).size(), c.campaigns) << c.text;
-        EXPECT_EQ(log->CountContaining("[LocalNotification] local_push_campaigns is not valid JSON"), c.warns ? 1 : 0)
+        EXPECT_EQ(log->CountContaining("[LocalNotification] local_push_campaigns is not valid JSON"),
+                  c.warns ? 1 : 0)
             << c.text;
     }
     EXPECT_EQ(Campaigns::Parse(R"({"campaigns":[{"noti_category":"b","level_start":4}]})")[0].level_start, 4);
@@ -107,8 +116,9 @@ TEST_F(RemoteNotificationCampaignsTest, ParseGivesTheCampaignsOrNoneWithOneWarni
 
 TEST_F(RemoteNotificationCampaignsTest, ParseRemoteReadsTheRemoteValue) {
     test::TempDir data, resources;
-    auto engine = test::EngineWithTable(data.path(), resources.path(),
-                                        R"({"VariableName": "local_push_campaigns", "Type": 2, "DefaultValue": ""})");
+    auto engine =
+        test::EngineWithTable(data.path(), resources.path(),
+                              R"({"VariableName": "local_push_campaigns", "Type": 2, "DefaultValue": ""})");
     EXPECT_TRUE(Campaigns::ParseRemote().empty());
     engine->Store()->SetString(Campaigns::RcKey, R"({"campaigns":[{"noti_category":"Card Album"}]})");
     EXPECT_EQ(Campaigns::ParseRemote().size(), 1u);
@@ -129,7 +139,7 @@ TEST_F(RemoteNotificationCampaignsTest, SplitNotiIdCollapsesWhiteSpaceAndSplitsO
         {"Event starts", "Event starts", ""},
         {"Event end", "Event end", ""},
         {"Event end ss3", "Event end", "ss3"},
-        {"Event startsss3", "Event startsss3", ""},  // no space after the prefix
+        {"Event startsss3", "Event startsss3", ""},    // no space after the prefix
         {"event starts ss3", "event starts ss3", ""},  // ordinal
         {"Mid-season 2", "Mid-season 2", ""},
         {"First  100   level", "First 100 level", ""},
@@ -192,10 +202,14 @@ TEST_F(RemoteNotificationCampaignsTest, TierAndWeekdayWords) {
         std::optional<platform::DayOfWeek> day;
     };
     const Case cases[] = {
-        {"mon", platform::DayOfWeek::Monday},     {" Thursday ", platform::DayOfWeek::Thursday},
-        {"SUN", platform::DayOfWeek::Sunday},     {"saturday", platform::DayOfWeek::Saturday},
-        {"Mo", std::nullopt},                     {"Thurs", std::nullopt},
-        {"", std::nullopt},                       {"Mondays", std::nullopt},
+        {"mon", platform::DayOfWeek::Monday},
+        {" Thursday ", platform::DayOfWeek::Thursday},
+        {"SUN", platform::DayOfWeek::Sunday},
+        {"saturday", platform::DayOfWeek::Saturday},
+        {"Mo", std::nullopt},
+        {"Thurs", std::nullopt},
+        {"", std::nullopt},
+        {"Mondays", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(Campaigns::TryParseWeekday(c.text), c.day) << c.text;
 }
@@ -247,7 +261,8 @@ TEST_F(RemoteNotificationCampaignsTest, CatalogueCampaignTakesTheEntryItsTierAnd
 }
 
 TEST_F(RemoteNotificationCampaignsTest, CatalogueLookupsTiersAndDrops) {
-    const std::string window = R"(,"send_from_utc":"2026-03-02T03:00:00Z","send_until_utc":"2026-03-02T10:00:00Z")";
+    const std::string window =
+        R"(,"send_from_utc":"2026-03-02T03:00:00Z","send_until_utc":"2026-03-02T10:00:00Z")";
     struct Case {
         const char* members;
         const char* id;  // "" when dropped
@@ -256,13 +271,16 @@ TEST_F(RemoteNotificationCampaignsTest, CatalogueLookupsTiersAndDrops) {
     };
     const Case cases[] = {
         // The suffix has no entry of its own: the base's entry.
-        {R"("noti_category":"Card Album","noti_id":"Event starts  week 2")", "card_start", NotificationTier::LiveOpsPush, ""},
-        {R"("noti_category":"Piggy Bank","noti_id":"Event end")", "piggy_last", NotificationTier::IapDeal, ""},
+        {R"("noti_category":"Card Album","noti_id":"Event starts  week 2")", "card_start",
+         NotificationTier::LiveOpsPush, ""},
+        {R"("noti_category":"Piggy Bank","noti_id":"Event end")", "piggy_last", NotificationTier::IapDeal,
+         ""},
         {R"("noti_category":"Piggy Bank","noti_id":"Event end","noti_tier":"LiveOps")", "piggy_last",
          NotificationTier::LiveOpsPush, ""},
         {R"("noti_category":"Piggy Bank","noti_id":"Event end","noti_tier":"urgent")", "piggy_last",
          NotificationTier::IapDeal, "[LocalNotification] campaign noti_tier 'urgent' unknown, using IapDeal"},
-        {R"("noti_category":"Halloween Pass","noti_id":"Mid-season")", "hpass_mid", NotificationTier::LiveOpsPush, ""},
+        {R"("noti_category":"Halloween Pass","noti_id":"Mid-season")", "hpass_mid",
+         NotificationTier::LiveOpsPush, ""},
         // Entries that are no event start, end or mid-season of a live-ops or deal category.
         {R"("noti_category":"Swamp Quest","noti_id":"Event starts")", "", NotificationTier::ChurnLong, ""},
         {R"("noti_category":"Card Album","noti_id":"1")", "", NotificationTier::ChurnLong, ""},
@@ -273,7 +291,8 @@ TEST_F(RemoteNotificationCampaignsTest, CatalogueLookupsTiersAndDrops) {
         {R"("noti_category":"Card Album","noti_id":"  ")", "", NotificationTier::ChurnLong, ""},
         // Case-sensitive category.
         {R"("noti_category":"card album","noti_id":"Event starts")", "", NotificationTier::ChurnLong,
-         "[LocalNotification] campaign 'card album' / 'Event starts' not in catalog and missing title/body/noti_tier"},
+         "[LocalNotification] campaign 'card album' / 'Event starts' not in catalog and missing "
+         "title/body/noti_tier"},
     };
     for (const Case& c : cases) {
         log->Clear();
@@ -296,7 +315,8 @@ TEST_F(RemoteNotificationCampaignsTest, CatalogueLookupsTiersAndDrops) {
 }
 
 TEST_F(RemoteNotificationCampaignsTest, FreeCampaignNeedsBothTextsAndATier) {
-    const std::string window = R"(,"send_from_utc":"2026-03-02T03:00:00Z","send_until_utc":"2026-03-02T10:00:00Z")";
+    const std::string window =
+        R"(,"send_from_utc":"2026-03-02T03:00:00Z","send_until_utc":"2026-03-02T10:00:00Z")";
     const auto parsed = Campaigns::ParseOne(
         One(R"("noti_category":"Spring Sale","noti_id":"Day 1","title":"Sale!","body":"Half off","noti_tier":"iap deal")" +
             window),
@@ -317,21 +337,24 @@ TEST_F(RemoteNotificationCampaignsTest, FreeCampaignNeedsBothTextsAndATier) {
     for (const char* members : missing) {
         log->Clear();
         EXPECT_TRUE(Campaigns::ParseOne(One(members + window), Local(2026, 3, 1, 12)).empty()) << members;
-        EXPECT_TRUE(log->Contains(platform::LogType::Warning,
-                                  "[LocalNotification] campaign 'Spring Sale' / 'Day 1' not in catalog and missing "
-                                  "title/body/noti_tier"))
+        EXPECT_TRUE(
+            log->Contains(platform::LogType::Warning,
+                          "[LocalNotification] campaign 'Spring Sale' / 'Day 1' not in catalog and missing "
+                          "title/body/noti_tier"))
             << members;
     }
 
     // A catalogue campaign with one text keeps the catalogue's texts.
     const auto halfText = Campaigns::ParseOne(
-        One(R"("noti_category":"Card Album","noti_id":"Event end","title":"Own")" + window), Local(2026, 3, 1, 12));
+        One(R"("noti_category":"Card Album","noti_id":"Event end","title":"Own")" + window),
+        Local(2026, 3, 1, 12));
     ASSERT_EQ(halfText.size(), 1u);
     EXPECT_FALSE(halfText[0].Title.has_value());
 }
 
 TEST_F(RemoteNotificationCampaignsTest, ScheduleTypesAndTheirInvalidForms) {
-    const std::string head = R"("noti_category":"Spring Sale","noti_id":"Day 1","title":"T","body":"B","noti_tier":"liveops",)";
+    const std::string head =
+        R"("noti_category":"Spring Sale","noti_id":"Day 1","title":"T","body":"B","noti_tier":"liveops",)";
     const char* good = R"({"send_from_utc":"2026-03-02T03:00:00Z","send_until_utc":"2026-03-02T10:00:00Z"})";
     struct Case {
         std::string schedule;
@@ -346,10 +369,10 @@ TEST_F(RemoteNotificationCampaignsTest, ScheduleTypesAndTheirInvalidForms) {
          1, 2, false},
         {R"("schedule_type":"dates","sends":[{"send_from_utc":"x","send_until_utc":"y"}])", 0, 1, true},
         {R"("schedule_type":"dates")", 0, 0, true},
-        {R"("schedule_type":"weekly","send_from_utc":"2026-03-02T03:00:00Z","send_until_utc":"2026-03-02T10:00:00Z")", 0,
-         0, true},
-        {R"("schedule_type":" ","send_from_utc":"2026-03-02T03:00:00Z","send_until_utc":"2026-03-02T10:00:00Z")", 1, 0,
-         false},
+        {R"("schedule_type":"weekly","send_from_utc":"2026-03-02T03:00:00Z","send_until_utc":"2026-03-02T10:00:00Z")",
+         0, 0, true},
+        {R"("schedule_type":" ","send_from_utc":"2026-03-02T03:00:00Z","send_until_utc":"2026-03-02T10:00:00Z")",
+         1, 0, false},
         {R"("send_from_utc":"2026-03-02T10:00:00Z","send_until_utc":"2026-03-02T03:00:00Z")", 0, 0, true},
         {R"("send_from_utc":"2026-03-02T10:00:00Z")", 0, 0, true},
     };
@@ -357,10 +380,12 @@ TEST_F(RemoteNotificationCampaignsTest, ScheduleTypesAndTheirInvalidForms) {
         log->Clear();
         const auto parsed = Campaigns::ParseOne(One(head + c.schedule), Local(2026, 3, 1, 12));
         EXPECT_EQ(parsed.size(), c.windows) << c.schedule;
-        EXPECT_EQ(log->CountContaining("[LocalNotification] campaign 'Spring Sale' / 'Day 1' has an invalid send window"),
+        EXPECT_EQ(log->CountContaining(
+                      "[LocalNotification] campaign 'Spring Sale' / 'Day 1' has an invalid send window"),
                   c.sendWarnings)
             << c.schedule;
-        EXPECT_EQ(log->CountContaining("[LocalNotification] campaign 'Spring Sale' / 'Day 1' has an invalid schedule"),
+        EXPECT_EQ(log->CountContaining(
+                      "[LocalNotification] campaign 'Spring Sale' / 'Day 1' has an invalid schedule"),
                   c.invalid ? 1 : 0)
             << c.schedule;
     }
@@ -369,7 +394,8 @@ TEST_F(RemoteNotificationCampaignsTest, ScheduleTypesAndTheirInvalidForms) {
 // Mondays and Thursdays at 09:30 UTC, two hours, every second week from the start date's week.
 const std::string kRecurring =
     R"("noti_category":"Spring Sale","noti_id":"Weekly","schedule_type":"recurring","weekdays":["mon","Thursday"],)"
-    R"("time_utc":"9:30","window_hours":2,"every_weeks":2,"start_date_utc":"2026-03-04")" + kFree;
+    R"("time_utc":"9:30","window_hours":2,"every_weeks":2,"start_date_utc":"2026-03-04")" +
+    kFree;
 
 TEST_F(RemoteNotificationCampaignsTest, RecurringWindowsFollowTheWeekdaysTheCadenceAndTheLocalZone) {
     // 2026-03-04 is a Wednesday; its week starts on Monday 03-02.
@@ -392,8 +418,8 @@ TEST_F(RemoteNotificationCampaignsTest, RecurringWindowsFollowTheWeekdaysTheCade
         // The start week's Monday (03-02) is before the start date; then Thursday 03-05 and the
         // Mondays and Thursdays of every second week, to 35 days after the exit's UTC date.
         const std::vector<DateTime> expected = {
-            Utc(2026, 3, 5, 9, 30),  Utc(2026, 3, 16, 9, 30), Utc(2026, 3, 19, 9, 30), Utc(2026, 3, 30, 9, 30),
-            Utc(2026, 4, 2, 9, 30),  Utc(2026, 4, 13, 9, 30),
+            Utc(2026, 3, 5, 9, 30),  Utc(2026, 3, 16, 9, 30), Utc(2026, 3, 19, 9, 30),
+            Utc(2026, 3, 30, 9, 30), Utc(2026, 4, 2, 9, 30),  Utc(2026, 4, 13, 9, 30),
         };
         EXPECT_EQ(from, expected) << "UTC" << zone.offset;
     }
@@ -403,7 +429,8 @@ TEST_F(RemoteNotificationCampaignsTest, RecurringLooksThirtyFiveDaysBackAndAhead
     UseOffset(-5);
     const std::string weekly =
         R"("noti_category":"Spring Sale","noti_id":"Weekly","schedule_type":"recurring","weekdays":["Wed"],)"
-        R"("time_utc":"23:00","window_hours":1.5,"start_date_utc":"2020-01-01")" + kFree;
+        R"("time_utc":"23:00","window_hours":1.5,"start_date_utc":"2020-01-01")" +
+        kFree;
     // 2026-03-10 22:00 at UTC-5 is 03-11 03:00 UTC: back to 02-04, ahead to 04-15 (all Wednesdays).
     const auto parsed = Campaigns::ParseOne(One(weekly), Local(2026, 3, 10, 22));
     ASSERT_EQ(parsed.size(), 11u);
@@ -425,7 +452,8 @@ TEST_F(RemoteNotificationCampaignsTest, RecurringLooksThirtyFiveDaysBackAndAhead
 
     // Ended long ago: a valid schedule with no window, and no message.
     log->Clear();
-    EXPECT_TRUE(Campaigns::ParseOne(One(weekly + R"(,"end_date_utc":"2020-02-01")"), Local(2026, 3, 10, 22)).empty());
+    EXPECT_TRUE(
+        Campaigns::ParseOne(One(weekly + R"(,"end_date_utc":"2020-02-01")"), Local(2026, 3, 10, 22)).empty());
     EXPECT_EQ(log->Count(platform::LogType::Warning), 0);
 }
 
@@ -450,14 +478,16 @@ TEST_F(RemoteNotificationCampaignsTest, InvalidRecurringCampaignsAreDropped) {
         EXPECT_TRUE(Campaigns::ParseOne(One(base + members), Local(2026, 3, 10, 12)).empty()) << members;
         EXPECT_EQ(log->CountContaining("has an invalid schedule"), 1) << members;
     }
-    const auto bad = One(R"("noti_category":"Spring Sale","noti_id":"Weekly","schedule_type":"recurring",)"
-                         R"("weekdays":["Mon"],"time_utc":"09:30","window_hours":2,"start_date_utc":"2026-03-04T00:00")" +
-                         kFree);
+    const auto bad =
+        One(R"("noti_category":"Spring Sale","noti_id":"Weekly","schedule_type":"recurring",)"
+            R"("weekdays":["Mon"],"time_utc":"09:30","window_hours":2,"start_date_utc":"2026-03-04T00:00")" +
+            kFree);
     EXPECT_TRUE(Campaigns::ParseOne(bad, Local(2026, 3, 10, 12)).empty());
     // The same with the exact date and a two-digit hour is valid.
-    EXPECT_FALSE(Campaigns::ParseOne(One(base + R"("weekdays":["Mon"],"time_utc":" 09:30 ","window_hours":2)"),
-                                     Local(2026, 3, 10, 12))
-                     .empty());
+    EXPECT_FALSE(
+        Campaigns::ParseOne(One(base + R"("weekdays":["Mon"],"time_utc":" 09:30 ","window_hours":2)"),
+                            Local(2026, 3, 10, 12))
+            .empty());
 }
 
 TEST_F(RemoteNotificationCampaignsTest, RecurringWindowsAcrossADaylightSavingChangeConvertEachEndOnItsOwn) {
@@ -465,7 +495,8 @@ TEST_F(RemoteNotificationCampaignsTest, RecurringWindowsAcrossADaylightSavingCha
     const std::string daily =
         R"("noti_category":"Spring Sale","noti_id":"Daily","schedule_type":"recurring",)"
         R"("weekdays":["Sat","Sun","Mon"],"time_utc":"00:30","window_hours":2,"start_date_utc":"2026-03-28",)"
-        R"("end_date_utc":"2026-03-30")" + kFree;
+        R"("end_date_utc":"2026-03-30")" +
+        kFree;
     const auto parsed = Campaigns::ParseOne(One(daily), Local(2026, 3, 27, 12));
     ASSERT_EQ(parsed.size(), 3u);
     // Before the change: +01:00.
@@ -483,8 +514,10 @@ TEST_F(RemoteNotificationCampaignsTest, RecurringWindowsAcrossADaylightSavingCha
 
 TEST_F(RemoteNotificationCampaignsTest, StartsPairWithTheFirstLaterEndOfTheSameCategoryAndSuffix) {
     const std::string campaigns =
-        Once("Spring Sale", "Event starts week 2", "2026-03-05T03:00:00Z", "2026-03-05T05:00:00Z", kFree) + "," +
-        Once("Spring Sale", "Event starts week 2", "2026-03-02T03:00:00Z", "2026-03-02T05:00:00Z", kFree) + "," +
+        Once("Spring Sale", "Event starts week 2", "2026-03-05T03:00:00Z", "2026-03-05T05:00:00Z", kFree) +
+        "," +
+        Once("Spring Sale", "Event starts week 2", "2026-03-02T03:00:00Z", "2026-03-02T05:00:00Z", kFree) +
+        "," +
         // Ends before the earlier start opens: never paired.
         Once("Spring Sale", "Event end week 2", "2026-03-01T01:00:00Z", "2026-03-01T02:00:00Z", kFree) + "," +
         Once("Spring Sale", "Event end week 2", "2026-03-09T03:00:00Z", "2026-03-09T05:00:00Z", kFree) + "," +
@@ -503,11 +536,14 @@ TEST_F(RemoteNotificationCampaignsTest, StartsPairWithTheFirstLaterEndOfTheSameC
     EXPECT_EQ(span(parsed[3]), span(parsed[1]));
     // The later start keeps its own window; the rest are untouched.
     EXPECT_EQ(span(parsed[0]), std::make_pair(parsed[0].From, parsed[0].Until));
-    for (const size_t i : {2u, 4u, 5u}) EXPECT_EQ(span(parsed[i]), std::make_pair(parsed[i].From, parsed[i].Until)) << i;
+    for (const size_t i : {2u, 4u, 5u})
+        EXPECT_EQ(span(parsed[i]), std::make_pair(parsed[i].From, parsed[i].Until)) << i;
 }
 
 TEST_F(RemoteNotificationCampaignsTest, CandidatesSkipPastWindowsOtherSourcesIdsAndLowLevels) {
-    const auto name = [](const char* id) { return LocalNotificationOpenTracking::NotiName("Spring Sale", id); };
+    const auto name = [](const char* id) {
+        return LocalNotificationOpenTracking::NotiName("Spring Sale", id);
+    };
     const std::string startName = name("Event starts ss3");
     for (const int offset : {7, -5}) {
         UseOffset(offset);
@@ -515,11 +551,14 @@ TEST_F(RemoteNotificationCampaignsTest, CandidatesSkipPastWindowsOtherSourcesIds
         const std::string campaigns =
             // Closes at 21:00 local the day before the exit: gone.
             Once("Spring Sale", "Event starts", "2026-02-27T00:00:00",
-                 "2026-02-28T21:00:00" + std::string(offset > 0 ? "+07:00" : "-05:00"), kFree) + "," +
+                 "2026-02-28T21:00:00" + std::string(offset > 0 ? "+07:00" : "-05:00"), kFree) +
+            "," +
             // The start of an event whose end comes below; from level 10.
             Once("Spring Sale", "Event starts ss3", "2026-03-02T09:00:00Z", "2026-03-02T11:00:00Z",
-                 kFree + R"(,"level_start":10)") + "," +
-            Once("Spring Sale", "Event end ss3", "2026-03-06T09:00:00Z", "2026-03-07T09:00:00Z", kFree) + "," +
+                 kFree + R"(,"level_start":10)") +
+            "," +
+            Once("Spring Sale", "Event end ss3", "2026-03-06T09:00:00Z", "2026-03-07T09:00:00Z", kFree) +
+            "," +
             Once("Spring Sale", "Day 1", "2026-03-02T09:00:00Z", "2026-03-03T09:00:00Z",
                  R"(,"title":"T","body":"B","noti_tier":"iap deal")");
 
@@ -557,14 +596,16 @@ TEST_F(RemoteNotificationCampaignsTest, CandidatesSkipPastWindowsOtherSourcesIds
 
 TEST_F(RemoteNotificationCampaignsTest, AWindowUsableExactlyUntilTheExitGivesNoCandidate) {
     // Closes at 21:00 local (UTC+7): sendable until then, and the exit is then.
-    const std::string campaign = Once("Spring Sale", "Day 1", "2026-03-01T10:00:00Z", "2026-03-01T14:00:00Z", kFree);
+    const std::string campaign =
+        Once("Spring Sale", "Day 1", "2026-03-01T10:00:00Z", "2026-03-01T14:00:00Z", kFree);
     EXPECT_TRUE(Candidates(campaign, Local(2026, 3, 1, 21)).empty());
     EXPECT_EQ(Candidates(campaign, Local(2026, 3, 1, 20, 59)).size(), 1u);
 }
 
 TEST_F(RemoteNotificationCampaignsTest, RecurringWindowsOfOneCampaignAreCandidatesWithTheirOwnOnceKeys) {
     const std::string id = "rc_" + LocalNotificationOpenTracking::NotiName("Spring Sale", "Weekly");
-    const auto candidates = Campaigns::ToCandidates({One(kRecurring)}, Local(2026, 3, 10, 12), {"card_start"}, 1);
+    const auto candidates =
+        Campaigns::ToCandidates({One(kRecurring)}, Local(2026, 3, 10, 12), {"card_start"}, 1);
     ASSERT_EQ(candidates.size(), 5u);  // the window of 03-05 closed before the exit
     std::unordered_set<std::string> keys;
     for (const auto& c : candidates) {
@@ -587,8 +628,9 @@ TEST_F(RemoteNotificationCampaignsTest, ABarInTheCategoryOrIdDropsThatCampaignOn
     ASSERT_EQ(candidates.size(), 1u);
     EXPECT_EQ(candidates[0].Id, "rc_" + LocalNotificationOpenTracking::NotiName("Spring Sale", "Day 1"));
     EXPECT_EQ(log->CountContaining("has a '|' in its category or id"), 3);
-    EXPECT_TRUE(log->Contains(platform::LogType::Warning,
-                              "[LocalNotification] campaign 'Spring|Sale' / 'Day 1' has a '|' in its category or id"));
+    EXPECT_TRUE(log->Contains(
+        platform::LogType::Warning,
+        "[LocalNotification] campaign 'Spring|Sale' / 'Day 1' has a '|' in its category or id"));
     for (const auto& c : candidates) {
         EXPECT_EQ(c.TrackingName->find('|'), std::string::npos);
         EXPECT_EQ(c.OnceKey->find('|'), std::string::npos);
