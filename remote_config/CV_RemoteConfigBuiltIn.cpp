@@ -199,5 +199,6 @@ std::vector<RemoteConfigData> CV_RemoteConfig::BuiltInData() {
         {"audio_ads_interval", T::NUMBER, "120"},
         {"welcome_back_short_config", T::STRING, ""},
         {"welcome_back_long_config", T::STRING, ""},
+        {"local_push_campaigns", T::STRING, ""},
     };
 }
