@@ -43,12 +43,15 @@ size_t CharacterCount(std::string_view text) {
     }));
 }
 
-// At most `limit` bytes, not ending inside a UTF-8 sequence.
+// The first `limit` characters of a UTF-8 text (all of it when it is shorter).
 std::string_view CutAt(std::string_view text, size_t limit) {
-    if (text.size() <= limit) return text;
-    size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // continues a character
+        if (characters == limit) return text.substr(0, i);
+        ++characters;
+    }
+    return text;
 }
 
 bool DeliveredHolds(const LocalNotificationHistory& history, const LocalNotificationOpenTracking::Decoded& open) {
@@ -120,15 +123,17 @@ std::string LocalNotificationOpenTracking::NotiName(std::string_view category, s
     return name;
 }
 
+bool LocalNotificationOpenTracking::IsSendableTrackingName(std::string_view name) {
+    return CharacterCount(name) <= MaxTrackingNameLength && !HasControlCharacter(name);
+}
+
 std::optional<std::map<std::string, std::string>> LocalNotificationOpenTracking::BuildParams(
     std::string_view id, const std::optional<std::string>& trackingName) {
     std::string name;
     if (trackingName && !trackingName->empty()) {
         // A tracking name may come from a payload any app can craft: nothing unbounded or
         // unprintable goes to analytics.
-        if (CharacterCount(*trackingName) > MaxTrackingNameLength || HasControlCharacter(*trackingName)) {
-            return std::nullopt;
-        }
+        if (!IsSendableTrackingName(*trackingName)) return std::nullopt;
         name = *trackingName;
     } else {
         const NotificationEntry* entry = NotificationCatalog::TryGet(id);
@@ -143,7 +148,7 @@ void LocalNotificationOpenTracking::TrackIfOpened(std::string_view payload, plat
     platform::DeviceStore* store = platform::Engine::CurrentStore();
     // Nothing longer than the cap is stored; a longer payload is kept cut, so the same crafted
     // text is recognised as handled next time, and never decoded.
-    const bool tooLong = payload.size() > MaxPayloadLength;
+    const bool tooLong = CharacterCount(payload) > MaxPayloadLength;
     const std::string_view kept = CutAt(payload, MaxPayloadLength);
     const std::string last = store ? store->GetString(PrefLastTrackedPayload, "") : std::string();
     if (!ShouldTrack(kept, last)) return;

@@ -21,7 +21,7 @@ class LocalNotificationOpenTracking {
     static constexpr const char* PrefLastTrackedPayload = "local_notification_last_opened";
     static constexpr char Separator = '|';
     static constexpr const char* NotiNameParam = "noti_name";
-    // Longest payload looked at and stored.
+    // Longest payload looked at and stored, in characters.
     static constexpr size_t MaxPayloadLength = 512;
     // Longest tracking name sent.
     static constexpr size_t MaxTrackingNameLength = 100;
@@ -40,7 +40,10 @@ class LocalNotificationOpenTracking {
     static bool ShouldTrack(std::string_view payload, std::string_view lastTracked);
     // category + "_" + id, each trimmed, lower-cased (invariant), spaces as "_".
     static std::string NotiName(std::string_view category, std::string_view id);
-    // {"noti_name": name}; none for an id the catalogue lacks when no tracking name is given.
+    // At most 100 characters and no control character: the names an open may report.
+    static bool IsSendableTrackingName(std::string_view name);
+    // {"noti_name": name}; none for an id the catalogue lacks when no tracking name is given, and
+    // for a tracking name that is not sendable.
     static std::optional<std::map<std::string, std::string>> BuildParams(
         std::string_view id, const std::optional<std::string>& trackingName = std::nullopt);
     // Sends the open event once per payload, only for a notification `delivered` holds as

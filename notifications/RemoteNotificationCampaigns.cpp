@@ -221,6 +221,14 @@ std::vector<RemoteNotificationCampaigns::Parsed> RemoteNotificationCampaigns::Pa
     }
 
     const std::string trackingName = LocalNotificationOpenTracking::NotiName(category, csvKey);
+    // An open reports the tracking name only when it is sendable: a campaign whose name is not
+    // would be shown and never counted.
+    if (!LocalNotificationOpenTracking::IsSendableTrackingName(trackingName)) {
+        platform::Debug::LogWarning(Named(campaign) + " has a tracking name over " +
+                                    std::to_string(LocalNotificationOpenTracking::MaxTrackingNameLength) +
+                                    " characters or with a control character: dropped");
+        return None();
+    }
     std::vector<Parsed> parsed;
     parsed.reserve(windows->size());
     for (const auto& [from, until] : *windows) {

@@ -185,10 +185,16 @@ TEST_F(OpenTrackingTest, AnOpenIsSentOncePerPayload) {
     EXPECT_EQ(Stored(), campaign);
 }
 
+size_t Characters(const std::string& text) {
+    size_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
 TEST_F(OpenTrackingTest, ACraftedPayloadSendsNothingAndIsRememberedCapped) {
     const std::string ticks = std::to_string(kFire + 1);
     const std::string base = "rc_summer|1|" + ticks + "|";
-    // 511 bytes, then a two-byte letter across the cap.
+    // 511 characters, a two-byte letter as the 512th, then more: the cap counts characters.
     const std::string longName = std::string(511 - base.size(), 'n') + "\xC3\xA9" + std::string(300, 'n');
     struct Case {
         const char* what;
@@ -196,7 +202,7 @@ TEST_F(OpenTrackingTest, ACraftedPayloadSendsNothingAndIsRememberedCapped) {
         std::string stored;  // empty: the payload itself
     };
     const Case cases[] = {
-        {"too long", base + longName, (base + longName).substr(0, 511)},
+        {"too long", base + longName, (base + longName).substr(0, 513)},
         {"a control character in the tracking name", base + "summer\r\nfake_line", ""},
         {"a tracking name of 101 characters", base + std::string(101, 'n'), ""},
         {"a tier of 9", "rc_summer|9|" + ticks + "|summer", ""},
@@ -213,7 +219,7 @@ TEST_F(OpenTrackingTest, ACraftedPayloadSendsNothingAndIsRememberedCapped) {
         EXPECT_TRUE(Opens().empty());
         const std::string stored = c.stored.empty() ? c.payload : c.stored;
         EXPECT_EQ(Stored(), stored);
-        EXPECT_LE(Stored().size(), Tracking::MaxPayloadLength);
+        EXPECT_LE(Characters(Stored()), Tracking::MaxPayloadLength);
     }
     Open(base + "summer");  // the same record, opened honestly
     EXPECT_EQ(Opens(), std::vector<std::string>{"summer"});

@@ -637,4 +637,18 @@ TEST_F(RemoteNotificationCampaignsTest, ABarInTheCategoryOrIdDropsThatCampaignOn
     }
 }
 
+// An open reports only a sendable tracking name: a campaign whose name is too long or holds a
+// control character would be shown and never counted, so it is dropped with a warning.
+TEST_F(RemoteNotificationCampaignsTest, ACampaignWhoseOpensCouldNeverBeCountedIsDropped) {
+    const std::string& more = kFree;
+    const std::string campaigns =
+        Once(std::string(95, 'S'), "Day 1 extra", "2026-03-02T03:00:00Z", "2026-03-02T10:00:00Z", more) + "," +
+        Once("Spring\\tSale", "Day 1", "2026-03-02T03:00:00Z", "2026-03-02T10:00:00Z", more) + "," +
+        Once("Spring Sale", "Day 1", "2026-03-02T03:00:00Z", "2026-03-02T10:00:00Z", more);
+    const auto candidates = Candidates(campaigns, Local(2026, 3, 1, 12));
+    ASSERT_EQ(candidates.size(), 1u);
+    EXPECT_EQ(candidates[0].Id, "rc_" + LocalNotificationOpenTracking::NotiName("Spring Sale", "Day 1"));
+    EXPECT_EQ(log->CountContaining("or with a control character: dropped"), 2);
+}
+
 }  // namespace
