@@ -72,6 +72,17 @@ std::vector<PlannedNotification> NotificationPlanner::Plan(const PlannerInput& i
     std::vector<PlannedNotification> result;
     const std::vector<NotificationCandidate>& candidates = input.Candidates;
     std::vector<bool> used(candidates.size(), false);
+    // A candidate without texts of its own and without a catalogue entry cannot be shown. It is
+    // set aside before planning, so it neither takes a slot nor moves one, and losing it never
+    // loses the plan.
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const NotificationCandidate& c = candidates[i];
+        if ((!c.Title.has_value() || !c.Body.has_value()) && NotificationCatalog::TryGet(c.Id) == nullptr) {
+            platform::Debug::LogWarning("[LocalNotification] candidate " + c.Id +
+                                        " has no title or body and no catalogue entry: skipped");
+            used[i] = true;
+        }
+    }
     std::unordered_set<std::string> usedOnceKeys = input.DeliveredOnceKeys;
     std::map<DateTime, NotificationTier> tierByDay = input.LastTierByDay;
     NotificationRandom rng(input.Seed);
@@ -111,17 +122,9 @@ std::vector<PlannedNotification> NotificationPlanner::Plan(const PlannerInput& i
         item.fireTimeTicks = t.Ticks();
         if (picked != nullptr) {
             const size_t index = static_cast<size_t>(picked - candidates.data());
+            // Set aside above when it has neither texts nor an entry.
             const NotificationEntry* entry = nullptr;
-            if (!picked->Title.has_value() || !picked->Body.has_value()) {
-                entry = NotificationCatalog::TryGet(picked->Id);
-                if (entry == nullptr) {
-                    // Without its texts it cannot be shown; losing it must not lose the plan.
-                    platform::Debug::LogWarning("[LocalNotification] candidate " + picked->Id +
-                                                " has no title or body and no catalogue entry: skipped");
-                    used[index] = true;
-                    continue;
-                }
-            }
+            if (!picked->Title.has_value() || !picked->Body.has_value()) entry = &NotificationCatalog::Get(picked->Id);
             item.id = picked->Id;
             item.title = picked->Title.has_value() ? *picked->Title : entry->Title;
             item.body = picked->Body.has_value() ? *picked->Body : entry->Body;

@@ -259,6 +259,8 @@ TEST_F(NotificationPlannerTest, AShortBetterWindowBetweenSlotsPullsTheSlotForwar
          {{Day(0, 8), "", Tier::Morning}, {Day(0, 16), "p", Tier::LiveOpsPush}}},
         {"a window starting at the next slot waits", Day(0, 7), {push("p", Day(0, 16), Day(0, 17))},
          {{Day(0, 8), "", Tier::Morning}, {Day(0, 16), "p", Tier::LiveOpsPush}}},
+        {"an empty window at the next slot does not pull", Day(0, 7), {push("p", Day(0, 16), Day(0, 16))},
+         {{Day(0, 8), "", Tier::Morning}, {Day(0, 16), "", Tier::Random}}},
         {"the slot's own tier does not pull", Day(0, 7),
          {local("a", Day(0, 8), Day(5, 0)), local("b", Day(0, 10), Day(0, 12))},
          {{Day(0, 8), "a", Tier::LiveOpsLocal}, {Day(0, 16), "", Tier::Random}}},
@@ -388,6 +390,15 @@ TEST_F(NotificationPlannerTest, ACandidateWithoutTextsOrCatalogueEntryIsSkippedA
     for (const auto& p : plan) EXPECT_NE(p.id, "rc_lost");
     EXPECT_EQ(log->CountContaining("rc_lost"), 1) << "warned once, then left out";
     EXPECT_TRUE(log->Contains(platform::LogType::Warning, "[LocalNotification] candidate rc_lost"));
+
+    // Nor does it move a slot: a short better window of a candidate that cannot be shown pulls nothing.
+    PlannerInput shortWindow;
+    shortWindow.Exit = Day(0, 7);
+    NotificationCandidate unshowable = Cand("rc_gone", Tier::LiveOpsPush, Day(0, 10), Day(0, 12));
+    unshowable.Body.reset();
+    shortWindow.Candidates = {unshowable};
+    ExpectStart(NotificationPlanner::Plan(shortWindow),
+                {{Day(0, 8), "", Tier::Morning}, {Day(0, 16), "", Tier::Random}}, "unshowable short window");
 }
 
 TEST_F(NotificationPlannerTest, APlanStopsAtSixtyItemsOrTheHorizon) {
