@@ -200,5 +200,16 @@ std::vector<RemoteConfigData> CV_RemoteConfig::BuiltInData() {
         {"welcome_back_short_config", T::STRING, ""},
         {"welcome_back_long_config", T::STRING, ""},
         {"local_push_campaigns", T::STRING, ""},
+        {"timed_swamp_quest_option", T::BOOLEAN, "true"},
+        {"swamp_quest", T::STRING,
+         R"rc({"swamp_quest_events":[{"eventType":"timed_swamp_quest","realStartTime":"2026-10-26 00:00:00","sched)rc"
+         R"rc(ule":{"daysOfWeek":["MON","WED","FRI","SUN"],"startTime":"00:00"},"realDuration":{"days":1},"challen)rc"
+         R"rc(geConfig":{"unlockLevel":12,"milestones1":[{"step":1,"deadlineMinutes":120},{"step":2,"deadlineMinut)rc"
+         R"rc(es":120},{"step":3,"deadlineMinutes":120},{"step":4,"deadlineMinutes":60},{"step":5,"deadlineMinutes)rc"
+         R"rc(":60},{"step":6,"deadlineMinutes":45},{"step":7,"deadlineMinutes":45},{"step":8,"deadlineMinutes":30)rc"
+         R"rc(}],"milestones2":[{"step":1,"deadlineMinutes":90},{"step":2,"deadlineMinutes":90},{"step":3,"deadlin)rc"
+         R"rc(eMinutes":90},{"step":4,"deadlineMinutes":120},{"step":5,"deadlineMinutes":60},{"step":6,"deadlineMi)rc"
+         R"rc(nutes":45},{"step":7,"deadlineMinutes":45},{"step":8,"deadlineMinutes":60}],"rewardConfig":{"totalRe)rc"
+         R"rc(wardStage1":2000,"totalRewardStage2":4000}}}]})rc"},
     };
 }
