@@ -44,7 +44,7 @@ Parsed ParseEvent(const std::string& members) {
     return ParseText(R"({"eventType":"timed_swamp_quest")" + (members.empty() ? "" : "," + members) + "}");
 }
 
-class ZoneTest : public ::testing::Test {
+class SwampQuestZoneTest : public ::testing::Test {
   protected:
     void TearDown() override { TimeZoneInfo::SetLocal(nullptr); }
     static void UseOffset(int hours) {
@@ -194,7 +194,7 @@ TEST(SwampQuestConfigTest, ParseDayReadsShortLongAndNumberedDays) {
 }
 
 // The space form is UTC on every device; a "T" text is at its offset, or on the device's clock.
-TEST_F(ZoneTest, StartTimesAtTwoZones) {
+TEST_F(SwampQuestZoneTest, StartTimesAtTwoZones) {
     struct Case {
         const char* text;
         int64_t atPlus7;
@@ -223,12 +223,12 @@ TEST_F(ZoneTest, StartTimesAtTwoZones) {
     EXPECT_EQ(ParseEvent(R"("realStartTime":1792972800)").warnings.size(), 1u);
 }
 
-class SwampQuestRemoteConfigTest : public ZoneTest {
+class SwampQuestRemoteConfigTest : public SwampQuestZoneTest {
   protected:
     void TearDown() override {
         engine.reset();
         platform::Services::Reset();
-        ZoneTest::TearDown();
+        SwampQuestZoneTest::TearDown();
     }
     void Start(const std::string& rows) { engine = test::EngineWithTable(data.path(), resources.path(), rows); }
     void Remote(const std::string& json) { engine->Store()->SetString("swamp_quest", json); }
