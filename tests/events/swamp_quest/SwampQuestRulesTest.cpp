@@ -238,8 +238,9 @@ TEST(SwampQuestDeadlineTest, CoinsAndAdsCountOnlyWhileCollecting) {
     SwampQuestRules::AddRewarded(s);
     EXPECT_EQ(s.coinSpent, 300);
     EXPECT_EQ(s.rvCount, 1);
-    SwampQuestRules::AddCoinSpent(s, INT32_MAX);  // saturates instead of wrapping negative
-    EXPECT_EQ(s.coinSpent, INT32_MAX);
+    SwampQuestState big = s;
+    SwampQuestRules::AddCoinSpent(big, INT32_MAX);  // saturates instead of wrapping negative
+    EXPECT_EQ(big.coinSpent, INT32_MAX);
 
     SwampQuestState won = s;
     won.milestoneIndex = 8;
