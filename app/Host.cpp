@@ -60,8 +60,6 @@
 #include "events/EventCycleConfigSO.h"
 #include "events/EventCycleManager.h"
 #include "events/EventIndexStorage.h"
-#include "events/nightmare/DizivUdedaruveDebug.h"
-#include "events/nightmare/DizivUdedaruveServerClock.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/DizivUdedaruveTimeProvider.h"
 #include "events/rollback/EventCycleRollbackContext.h"
@@ -1839,13 +1837,11 @@ void PrintNightmareEvent() {
         Print(head + "disabled");
         return;
     }
-    // The event clock's own order: trusted time with the developer switch, the server's estimate,
-    // the device.
-    platform::DateTime trusted;
-    const char* clock = DizivUdedaruveDebug::UseTrustTime() && DizivUdedaruveTimeProvider::TryGetTrustedUtc(trusted)
-                            ? "trusted"
-                            : DizivUdedaruveServerClock::HasState() ? "server" : "device";
-    const platform::DateTime now = DizivUdedaruveService::NowUtc();
+    DizivUdedaruveTimeProvider::Source source;
+    const platform::DateTime now = DizivUdedaruveTimeProvider::NowUtc(source);
+    const char* clock = source == DizivUdedaruveTimeProvider::Source::Trusted  ? "trusted"
+                        : source == DizivUdedaruveTimeProvider::Source::Server ? "server"
+                                                                               : "device";
     const char* phase = ToString(DizivUdedaruveService::GetPhaseAt(now));
     platform::DateTime start, end;
     if (!DizivUdedaruveService::TryGetWindowUtc(start, end)) {

@@ -6,22 +6,13 @@
 #include "notifications/LocalNotificationHistory.h"
 #include "notifications/NotificationCatalog.h"
 #include "platform/engine/Debug.h"
+#include "platform/text/Unicode.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/text/NumberFormat.h"
 #include "remote_config/SDKManager.h"
 
 namespace {
-
-bool IsWhite(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 // C0 controls, DEL, and the C1 controls U+0080-U+009F (UTF-8 0xC2 0x80-0x9F).
 bool HasControlCharacter(std::string_view text) {
@@ -112,9 +103,9 @@ bool LocalNotificationOpenTracking::ShouldTrack(std::string_view payload, std::s
 }
 
 std::string LocalNotificationOpenTracking::NotiName(std::string_view category, std::string_view id) {
-    std::string name(Trim(category));
+    std::string name(platform::Unicode::Trim(category));
     name += '_';
-    name += Trim(id);
+    name += platform::Unicode::Trim(id);
     // Invariant lower case of the ASCII letters; other letters are kept as they are.
     for (char& c : name) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -6,6 +6,8 @@
 
 #include "notifications/LocalNotificationOpenTracking.h"
 #include "platform/engine/Debug.h"
+#include "platform/localization/TextUtil.h"  // ASCII case: every word compared here is ASCII
+#include "platform/text/Unicode.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/time/TimeSpan.h"
 #include "remote_config/CV_Data.h"
@@ -19,29 +21,6 @@ using Window = std::pair<DateTime, DateTime>;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool IsBlank(std::string_view text) {
-    return Trim(text).empty();
-}
-
-// Letters outside ASCII are kept: every word compared here is ASCII.
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && Lower(a) == Lower(b);
 }
 
 bool Contains(const std::vector<std::string>& set, std::string_view value) {
@@ -140,7 +119,7 @@ std::vector<RemoteNotificationCampaign> RemoteNotificationCampaigns::ParseRemote
 std::pair<std::string, std::string> RemoteNotificationCampaigns::SplitNotiId(std::string_view raw) {
     std::string collapsed;
     collapsed.reserve(raw.size());
-    for (const char c : Trim(raw)) {
+    for (const char c : platform::Unicode::Trim(raw)) {
         if (IsSpace(c)) {
             if (collapsed.back() != ' ') collapsed += ' ';
         } else {
@@ -152,15 +131,15 @@ std::pair<std::string, std::string> RemoteNotificationCampaigns::SplitNotiId(std
         if (collapsed.size() > prefix.size() && collapsed.compare(0, prefix.size(), prefix) == 0 &&
             collapsed[prefix.size()] == ' ') {
             return {std::string(prefix),
-                    std::string(Trim(std::string_view(collapsed).substr(prefix.size())))};
+                    std::string(platform::Unicode::Trim(std::string_view(collapsed).substr(prefix.size())))};
         }
     }
     return {collapsed, ""};
 }
 
 std::optional<NotificationTier> RemoteNotificationCampaigns::TryParseTier(std::string_view value) {
-    if (IsBlank(value)) return std::nullopt;
-    const std::string key = Lower(Trim(value));
+    if (platform::Unicode::IsNullOrWhiteSpace(value)) return std::nullopt;
+    const std::string key = platform::ToLowerAscii(platform::Unicode::Trim(value));
     for (const auto& [name, tier] : TierNames()) {
         if (name == key) return tier;
     }
@@ -179,7 +158,7 @@ std::optional<NotificationTier> RemoteNotificationCampaigns::TryGetPushTier(cons
 std::vector<RemoteNotificationCampaigns::Parsed> RemoteNotificationCampaigns::ParseOne(
     const RemoteNotificationCampaign& campaign, DateTime exit) {
     const auto [base, suffix] = SplitNotiId(campaign.noti_id);
-    const std::string category(Trim(campaign.noti_category));
+    const std::string category(platform::Unicode::Trim(campaign.noti_category));
     if (category.empty() || base.empty()) return None();
     // The payload of an open and the pairing key join texts with "|": a campaign carrying one could
     // never be told apart from another, nor its opens decoded.
@@ -258,7 +237,7 @@ std::vector<RemoteNotificationCampaigns::Parsed> RemoteNotificationCampaigns::Pa
 std::optional<std::vector<Window>> RemoteNotificationCampaigns::ExpandWindows(
     const RemoteNotificationCampaign& campaign, DateTime exit) {
     const std::string type =
-        IsBlank(campaign.schedule_type) ? ScheduleOnce : Lower(Trim(campaign.schedule_type));
+        platform::Unicode::IsNullOrWhiteSpace(campaign.schedule_type) ? ScheduleOnce : platform::ToLowerAscii(platform::Unicode::Trim(campaign.schedule_type));
     if (type == ScheduleOnce) {
         const auto window = TryWindow(campaign.send_from_utc, campaign.send_until_utc);
         if (!window) return std::nullopt;
@@ -302,7 +281,7 @@ std::optional<std::vector<Window>> RemoteNotificationCampaigns::ExpandRecurring(
     }
 
     // "h:mm" or "hh:mm", below 24:00.
-    const std::string_view time = Trim(campaign.time_utc);
+    const std::string time = platform::Unicode::Trim(campaign.time_utc);
     const size_t colon = time.find(':');
     if (colon != 1 && colon != 2) return std::nullopt;
     size_t at = 0;
@@ -316,7 +295,7 @@ std::optional<std::vector<Window>> RemoteNotificationCampaigns::ExpandRecurring(
     const auto start = TryParseUtcDate(campaign.start_date_utc);
     if (!start) return std::nullopt;
     std::optional<DateTime> end;
-    if (!IsBlank(campaign.end_date_utc)) {
+    if (!platform::Unicode::IsNullOrWhiteSpace(campaign.end_date_utc)) {
         end = TryParseUtcDate(campaign.end_date_utc);
         if (!end || *end < *start) return std::nullopt;
     }
@@ -352,11 +331,11 @@ std::optional<std::vector<Window>> RemoteNotificationCampaigns::ExpandRecurring(
 }
 
 std::optional<platform::DayOfWeek> RemoteNotificationCampaigns::TryParseWeekday(std::string_view text) {
-    const std::string_view trimmed = Trim(text);
+    const std::string trimmed = platform::Unicode::Trim(text);
     if (trimmed.size() <= 2) return std::nullopt;
     for (int day = 0; day < 7; ++day) {
         const std::string_view name = platform::DayOfWeekName(static_cast<platform::DayOfWeek>(day));
-        if (EqualsIgnoreCase(trimmed, name) || EqualsIgnoreCase(trimmed, name.substr(0, 3))) {
+        if (platform::EqualsIgnoreCase(trimmed, name) || platform::EqualsIgnoreCase(trimmed, name.substr(0, 3))) {
             return static_cast<platform::DayOfWeek>(day);
         }
     }
@@ -364,7 +343,7 @@ std::optional<platform::DayOfWeek> RemoteNotificationCampaigns::TryParseWeekday(
 }
 
 std::optional<DateTime> RemoteNotificationCampaigns::TryParseUtc(std::string_view text) {
-    const std::string_view s = Trim(text);
+    const std::string s = platform::Unicode::Trim(text);
     size_t at = 0;
     int64_t ticks = 0;
     if (!ReadDate(s, at, ticks)) return std::nullopt;
@@ -409,7 +388,7 @@ std::optional<DateTime> RemoteNotificationCampaigns::TryParseUtc(std::string_vie
 }
 
 std::optional<DateTime> RemoteNotificationCampaigns::TryParseUtcDate(std::string_view text) {
-    const std::string_view s = Trim(text);
+    const std::string s = platform::Unicode::Trim(text);
     size_t at = 0;
     int64_t ticks = 0;
     if (!ReadDate(s, at, ticks) || at != s.size()) return std::nullopt;

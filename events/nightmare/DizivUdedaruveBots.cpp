@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "events/nightmare/DizivUdedaruveService.h"
+#include "platform/localization/TextUtil.h"
 #include "platform/text/Utf8.h"
 
 namespace {
@@ -28,29 +29,19 @@ constexpr std::array<const char*, 100> kFirstNames = {
 constexpr std::string_view kLastInitials = "SJWBMDGRTHLCPKAF";
 constexpr int32_t kStyleCount = 6;
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = LowerAscii(c);
-    return out;
-}
-
 std::string Candidate(int32_t style, std::string_view first, char initial, int32_t number) {
     const std::string digits = std::to_string(number);
     switch (style) {
         case 0:
             return std::string(first) + initial;
         case 1:
-            return LowerAscii(first) + "_" + LowerAscii(initial) + digits;
+            return platform::ToLowerAscii(first) + "_" + platform::ToLowerAscii(initial) + digits;
         case 2:
             return std::string(first) + digits;
         case 3:
             return std::string(first) + "." + initial;
         case 4:
-            return LowerAscii(first) + digits;
+            return platform::ToLowerAscii(first) + digits;
         default:
             return std::string(first) + " " + initial + ".";
     }
@@ -79,16 +70,6 @@ std::vector<std::string> BuildPool() {
         b = styleB + 3;
     }
     return names;
-}
-
-// Ordinal comparison that folds the ASCII letters only; other characters must match exactly.
-// The pool is ASCII, so a real name that differs from a rival only outside ASCII can never
-// name that rival anyway.
-bool EqualsIgnoreCaseOrdinal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
 }
 
 Entry RivalRow(const DizivUdedaruveBots::Bot& bot, int64_t scoreOrder) {
@@ -240,5 +221,5 @@ std::vector<DizivUdedaruveLeaderboardEntry> DizivUdedaruveBots::Rank(
 bool DizivUdedaruveBots::ContainsIgnoreCase(const std::vector<std::string>* names, std::string_view name) {
     if (names == nullptr) return false;
     return std::any_of(names->begin(), names->end(),
-                       [name](const std::string& n) { return EqualsIgnoreCaseOrdinal(n, name); });
+                       [name](const std::string& n) { return platform::EqualsIgnoreCase(n, name); });
 }

@@ -5,6 +5,7 @@
 #include "events/nightmare/DizivUdedaruveServerClock.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "platform/engine/Application.h"
+#include "platform/text/Unicode.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
@@ -31,13 +32,6 @@ void WriteSwitch(const char* key, bool isOn) {
     }
     store->SetInt(key, isOn ? 1 : 0);
     store->Flush();
-}
-
-std::string_view Trim(std::string_view text) {
-    constexpr std::string_view space = " \t\r\n\v\f";
-    const size_t first = text.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
 // An event id goes into the request path and every stored key of the event: letters, digits,
@@ -70,7 +64,7 @@ bool DizivUdedaruveDebug::SetLbEventIdOverride(std::string_view eventId) {
         platform::Debug::LogWarning("[DizivUdedaruve] the leaderboard event id override is a developer switch: not stored");
         return false;
     }
-    const std::string_view trimmed = Trim(eventId);
+    const std::string trimmed = platform::Unicode::Trim(eventId);
     if (trimmed.empty() || trimmed == DizivUdedaruveService::LbEventId) {
         store->DeleteKey(LbEventIdPrefsKey);
     } else if (IsEventId(trimmed)) {

@@ -7,9 +7,17 @@
 #include "platform/engine/GameObject.h"
 
 platform::DateTime DizivUdedaruveTimeProvider::NowUtc() {
+    Source source;
+    return NowUtc(source);
+}
+
+platform::DateTime DizivUdedaruveTimeProvider::NowUtc(Source& source) {
     platform::DateTime now;
+    source = Source::Trusted;
     if (DizivUdedaruveDebug::UseTrustTime() && TryGetTrustedUtc(now)) return now;
+    source = Source::Server;
     if (DizivUdedaruveServerClock::TryGetNowUtc(now)) return now;
+    source = Source::Device;
     return platform::DateTime::UtcNow();
 }
 

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "platform/engine/Debug.h"
+#include "platform/localization/TextUtil.h"
+#include "platform/text/Unicode.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/time/DateTimeOffset.h"
 #include "platform/time/TimeSpan.h"
@@ -18,30 +20,16 @@ using platform::JsonDocument;
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
 std::string Upper(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool MatchesType(const JsonDocument& element, std::string_view eventType) {
     if (!element.is_object()) return false;
     auto it = element.find(std::string("eventType"));
-    return it != element.end() && it->is_string() && EqualsIgnoreCase(it->get_ref<const std::string&>(), eventType);
+    return it != element.end() && it->is_string() && platform::EqualsIgnoreCase(it->get_ref<const std::string&>(), eventType);
 }
 
 const JsonDocument* Member(const JsonDocument& object, std::string_view key) {
@@ -97,7 +85,8 @@ int32_t SwampQuestConfigParser::ReadInt(const JsonDocument& value) {
         throw platform::OverflowException("value " + platform::CompactText(value) + " is outside the int range");
     }
     if (value.is_string()) {
-        std::string_view text = Trim(value.get_ref<const std::string&>());
+        const std::string trimmed = platform::Unicode::Trim(value.get_ref<const std::string&>());
+        std::string_view text = trimmed;
         if (!text.empty() && text.front() == '+') text.remove_prefix(1);
         int32_t out = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -107,7 +96,7 @@ int32_t SwampQuestConfigParser::ReadInt(const JsonDocument& value) {
 }
 
 int64_t SwampQuestConfigParser::ReadStartTime(std::string_view raw, bool* localReading) {
-    const std::string_view text = Trim(raw);
+    const std::string text = platform::Unicode::Trim(raw);
     if (localReading) *localReading = false;
     platform::DateTimeOffset value;
     if (IsTForm(text)) {
@@ -129,7 +118,7 @@ int32_t SwampQuestConfigParser::ReadStartMinutes(std::string_view text) {
 }
 
 DayOfWeek SwampQuestConfigParser::ParseDay(std::string_view raw) {
-    const std::string text = Upper(Trim(raw));
+    const std::string text = Upper(platform::Unicode::Trim(raw));
     static constexpr const char* kShort[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
     static constexpr const char* kLong[] = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
                                             "THURSDAY", "FRIDAY", "SATURDAY"};
@@ -201,7 +190,7 @@ SwampQuestConfig SwampQuestConfigParser::Parse(std::string_view json, std::strin
                                                const SwampQuestConfig* defaults, std::vector<std::string>* warnings,
                                                std::vector<std::string>* notices) {
     SwampQuestConfig config = defaults ? defaults->Clone() : SwampQuestConfig{};
-    if (Trim(json).empty()) return config;
+    if (platform::Unicode::IsNullOrWhiteSpace(json)) return config;
     auto warn = [&](std::string text) {
         if (warnings) warnings->push_back(std::move(text));
     };

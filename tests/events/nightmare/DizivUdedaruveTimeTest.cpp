@@ -142,7 +142,12 @@ TEST_F(DizivUdedaruveClockTest, EventClockTakesTrustedTimeOnlyWithTheSwitchThenT
         // The player moves the calendar by days while 90 real seconds pass.
         platform::DeviceClock::Advance(TimeSpan::FromDays(-20));
         platform::DeviceClock::AdvanceTickCount(90'000);
-        const DateTime now = DizivUdedaruveTimeProvider::NowUtc();
+        DizivUdedaruveTimeProvider::Source taken;
+        const DateTime now = DizivUdedaruveTimeProvider::NowUtc(taken);
+        const DizivUdedaruveTimeProvider::Source sources[] = {DizivUdedaruveTimeProvider::Source::Device,
+                                                             DizivUdedaruveTimeProvider::Source::Trusted,
+                                                             DizivUdedaruveTimeProvider::Source::Server};
+        EXPECT_EQ(taken, sources[static_cast<int>(c.expected)]) << label;
         switch (c.expected) {
             case Source::Device: EXPECT_EQ(now, DateTime::UtcNow()) << label; break;
             case Source::Server: EXPECT_EQ(now, server + TimeSpan::FromSeconds(90)) << label; break;
