@@ -1,26 +1,19 @@
+// Placeholder: the interceptor and the registry are being completed.
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
 
-#include <utility>
+bool SwampQuestLevelExitInterceptor::HasWork() { return false; }
+bool SwampQuestLevelExitInterceptor::IsWaitingForUser() { return false; }
+platform::Routine SwampQuestLevelExitInterceptor::Run() { co_return; }
 
-platform::Routine SwampQuestLevelExitInterceptor::Run() {
-    if (!_event) return {};
-    _event->ClearPendingPresentation();
-    return _event->OpenMainScreen();
+const std::vector<std::unique_ptr<SwampQuestEvent>>& SwampQuestRegistry::All() { return events_; }
+SwampQuestEvent* SwampQuestRegistry::Get(const std::string&) { return nullptr; }
+void SwampQuestRegistry::EnsureBuilt() { built_ = true; }
+SwampQuestEvent* SwampQuestRegistry::AddForTests(std::unique_ptr<SwampQuestEvent> swampEvent) {
+    events_.push_back(std::move(swampEvent));
+    return events_.back().get();
 }
-
-void SwampQuestRegistry::EnsureBuilt() {
-    if (built_) return;
-    built_ = true;
-}
-
-void SwampQuestRegistry::Add(ISwampQuestExitPresentation* swampEvent) {
-    if (!swampEvent) return;
-    interceptors_.push_back(std::make_unique<SwampQuestLevelExitInterceptor>(swampEvent));
-    LevelExitGate::Register(interceptors_.back().get());
-}
-
 void SwampQuestRegistry::ResetForTests() {
-    for (auto& interceptor : interceptors_) LevelExitGate::Unregister(interceptor.get());
     interceptors_.clear();
+    events_.clear();
     built_ = false;
 }

@@ -25,3 +25,9 @@ bool SwampQuestTimer::TryGetRemainingSeconds(const platform::Component* widget, 
     seconds = (*end - found->second->Now()).TotalSeconds();
     return true;
 }
+
+// Placeholder: the targets, the redraw and the override are being completed.
+std::optional<platform::DateTime> SwampQuestTimer::GetEnd(SwampQuestEvent*, Target) { return std::nullopt; }
+void SwampQuestTimer::Resync() {}
+void SwampQuestTimer::SetOverrideEnd(std::optional<platform::DateTime> end) { overrideEnd = end; }
+TimerEvent* SwampQuestTimer::Timer() { return nullptr; }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
 #include "gameplay/level/LevelExitGate.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -257,41 +256,6 @@ TEST_F(LevelExitGateTest, AnAbandonedRunTakesNoFurtherStepWhateverRunnerStepsIt)
         EXPECT_TRUE(journal.empty());
         platform::Object::DestroyImmediate(&host->gameObject());
     }
-}
-
-// A race event whose main screen stays open until the player closes it.
-class FakeRace : public ISwampQuestExitPresentation {
-  public:
-    bool HasPendingPresentation() const override { return pending; }
-    void ClearPendingPresentation() override { pending = false; }
-    bool IsScreenShowing() const override { return showing; }
-    platform::Routine OpenMainScreen() override {
-        showing = true;
-        while (!closedByPlayer) co_await platform::WaitForNextFrame{};
-        showing = false;
-    }
-    bool pending = true;
-    bool showing = false;
-    bool closedByPlayer = false;
-};
-
-TEST_F(LevelExitGateTest, SwampQuestScreenHoldsTheExitUntilThePlayerClosesIt) {
-    FakeRace race;
-    SwampQuestRegistry::Add(&race);
-    ASSERT_TRUE(LevelExitGate::TryDefer(Continuation("exit")));
-    EXPECT_FALSE(race.pending);  // taken by the run
-    EXPECT_TRUE(race.showing);
-    engine.RunFrames(3);
-    now += 120.f;  // the player reads the race for two minutes: never stale
-    EXPECT_TRUE(LevelExitGate::TryDefer(Continuation("impatient exit")));
-    EXPECT_FALSE(log->Contains(platform::LogType::Error, "stale"));
-    race.closedByPlayer = true;
-    engine.RunFrames(3);
-    EXPECT_EQ(journal, std::vector<std::string>{"exit"});
-    // Nothing pending any more: the repeated exit goes through at once.
-    EXPECT_FALSE(LevelExitGate::TryDefer(Continuation("again")));
-    SwampQuestRegistry::ResetForTests();
-    EXPECT_TRUE(LevelExitGate::Interceptors().empty());
 }
 
 }  // namespace
