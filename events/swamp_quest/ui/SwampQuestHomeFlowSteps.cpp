@@ -69,7 +69,8 @@ platform::Routine SwampQuestResultStepSO::OnExecute() {
     if (reason == static_cast<int32_t>(Reason::LoseAnim)) {
         co_await launcher.OpenMainAndWait(SwampQuestPresentation::LoseAnim);
         // After a lost run the start popup follows even when this window's own one was shown.
-        if (swampEvent->Status() == SwampQuestStatus::Start) co_await OpenStartAfterResult(swampEvent, launcher);
+        if (swampEvent->Status() == SwampQuestStatus::Start)
+            co_await OpenStartAfterResult(swampEvent, launcher);
     } else if (reason == static_cast<int32_t>(Reason::Reward)) {
         co_await launcher.RewardFlow();
         if (swampEvent->Status() == SwampQuestStatus::Start && !swampEvent->AutoStartShownThisWindow())

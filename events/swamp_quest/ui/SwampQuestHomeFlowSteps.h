@@ -47,7 +47,8 @@ class SwampQuestResultStepSO : public HomeFlowStepSO {
 
     // The start popup right after a result: marks it shown after a result and for the current
     // window, then opens it (forced as the start step would) and waits for the chain it opens.
-    static platform::Routine OpenStartAfterResult(SwampQuestEvent* swampEvent, SwampQuestPopupLauncher& launcher);
+    static platform::Routine OpenStartAfterResult(SwampQuestEvent* swampEvent,
+                                                  SwampQuestPopupLauncher& launcher);
 };
 
 // Registers both step types under their class names with the home flow.

@@ -44,21 +44,21 @@ platform::Routine SwampQuestPopupLauncher::WaitHidden(platform::Ref<FrameBase> f
 }
 
 SwampQuestStartPopup* SwampQuestPopupLauncher::OpenStart(bool force, bool byClick) {
-    return Push<SwampQuestStartPopup>(Names().start,
-                                      [force, byClick](SwampQuestStartPopup* popup) { popup->Setup(force, byClick); });
+    return Push<SwampQuestStartPopup>(
+        Names().start, [force, byClick](SwampQuestStartPopup* popup) { popup->Setup(force, byClick); });
 }
 
 SwampQuestMatchmakingPopup* SwampQuestPopupLauncher::OpenMatchmaking(bool byClick) {
-    return Push<SwampQuestMatchmakingPopup>(Names().matchmaking,
-                                            [byClick](SwampQuestMatchmakingPopup* popup) { popup->Setup(byClick); });
+    return Push<SwampQuestMatchmakingPopup>(
+        Names().matchmaking, [byClick](SwampQuestMatchmakingPopup* popup) { popup->Setup(byClick); });
 }
 
 SwampQuestMainScreen* SwampQuestPopupLauncher::OpenMain(SwampQuestPresentation presentation,
-                                                        std::function<void()> onPresentationDone, bool byClick) {
+                                                        std::function<void()> onPresentationDone,
+                                                        bool byClick) {
     return Push<SwampQuestMainScreen>(
-        Names().main, [presentation, done = std::move(onPresentationDone), byClick](SwampQuestMainScreen* screen) {
-            screen->Setup(presentation, done, byClick);
-        });
+        Names().main, [presentation, done = std::move(onPresentationDone), byClick](
+                          SwampQuestMainScreen* screen) { screen->Setup(presentation, done, byClick); });
 }
 
 platform::Routine SwampQuestPopupLauncher::OpenMainAndWait(SwampQuestPresentation presentation) {
@@ -118,8 +118,9 @@ platform::Routine SwampQuestPopupLauncher::RewardFlow() {
     auto presentationDone = std::make_shared<bool>(_event && _event->FinalJumpShownThisRun());
     if (!*presentationDone) {
         std::function<void(SwampQuestMainScreen*)> setup = [presentationDone](SwampQuestMainScreen* screen) {
-            screen->Setup(SwampQuestPresentation::OthersFinalJump, [presentationDone] { *presentationDone = true; },
-                          false);
+            screen->Setup(
+                SwampQuestPresentation::OthersFinalJump, [presentationDone] { *presentationDone = true; },
+                false);
         };
         platform::Routine jump = PushAndWait<SwampQuestMainScreen>(Names().main, std::move(setup));
         co_await std::move(jump);
@@ -128,7 +129,9 @@ platform::Routine SwampQuestPopupLauncher::RewardFlow() {
     if (!*presentationDone && !(_event && _event->Status() == SwampQuestStatus::RewardPending)) co_return;
 
     auto reward = std::make_shared<platform::Ref<SwampQuestRewardPopup>>();
-    std::function<void(SwampQuestRewardPopup*)> keep = [reward](SwampQuestRewardPopup* popup) { *reward = popup; };
+    std::function<void(SwampQuestRewardPopup*)> keep = [reward](SwampQuestRewardPopup* popup) {
+        *reward = popup;
+    };
     platform::Routine claim = PushAndWait<SwampQuestRewardPopup>(Names().reward, std::move(keep));
     co_await std::move(claim);
     // Coins may still be flying to the balance after the popup hid; they get a bounded moment.

@@ -37,7 +37,8 @@ class SwampQuestStartPopup : public SwampQuestFrame {
     void OnShow(std::function<void()> onCompleted, bool instant) override;
     void OnStartClicked();
     // Reports the close (not proceeded, unless a start already reported it), then hides.
-    void Hide(std::function<void()> onCompleted = nullptr, bool instant = false, bool holdCallback = false) override;
+    void Hide(std::function<void()> onCompleted = nullptr, bool instant = false,
+              bool holdCallback = false) override;
 
     // The template "SwampQuestStartPopup".
     static void RegisterTemplates();
