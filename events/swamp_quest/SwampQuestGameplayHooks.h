@@ -4,10 +4,12 @@
 // loaded; nothing else in the game calls it. Static, without state; main thread only.
 //
 // The handlers add no guard of their own: a failure in one event's handler ends that signal's
-// loop and reaches whoever raised the signal. Every raiser runs inside a frame step that catches
-// and logs (lifecycle calls, routines, bus deliveries, pointer handlers, tween and main-thread
-// callbacks), the home-start hook logs and lets the home screen go on, and no raiser is a
-// noexcept function, so nothing escapes the frame loop.
+// loop and reaches whoever raised the signal (a throw at level start fails that level's load and
+// sends the player home). Every raiser runs inside a part of the frame that catches and logs
+// (lifecycle calls, routines, bus deliveries, tween and main-thread callbacks, and pointer
+// handlers, which catch standard exceptions: all this code throws), the home-start hook logs and
+// lets the home screen go on, and no raiser is a noexcept function or a destructor, so nothing
+// escapes the frame loop.
 #include <string>
 
 #include "framework/events/GameConst.h"
