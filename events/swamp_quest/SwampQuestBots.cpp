@@ -9,7 +9,9 @@
 
 namespace {
 
-int32_t CountOf(size_t size) { return static_cast<int32_t>(std::min<size_t>(size, INT32_MAX)); }
+int32_t CountOf(size_t size) {
+    return static_cast<int32_t>(std::min<size_t>(size, INT32_MAX));
+}
 
 }  // namespace
 
@@ -28,8 +30,8 @@ const FrameReward* SwampQuestBotGenerator::DefaultFrame() const {
 
 std::vector<SwampQuestBotProfile> SwampQuestBotGenerator::Generate(int32_t seed, int32_t count) const {
     if (count > MaxProfiles) {
-        platform::Debug::LogError("[SwampQuest] " + std::to_string(count) + " simulated players asked for; making " +
-                                  std::to_string(MaxProfiles));
+        platform::Debug::LogError("[SwampQuest] " + std::to_string(count) +
+                                  " simulated players asked for; making " + std::to_string(MaxProfiles));
         count = MaxProfiles;
     }
     std::vector<SwampQuestBotProfile> profiles(static_cast<size_t>(std::max(0, count)));
@@ -57,7 +59,8 @@ std::vector<SwampQuestBotProfile> SwampQuestBotGenerator::Generate(int32_t seed,
     return profiles;
 }
 
-std::vector<SwampQuestBotProfile> SwampQuestBotGenerator::GenerateWithDefaultFrame(int32_t seed, int32_t count) const {
+std::vector<SwampQuestBotProfile> SwampQuestBotGenerator::GenerateWithDefaultFrame(int32_t seed,
+                                                                                   int32_t count) const {
     std::vector<SwampQuestBotProfile> profiles = Generate(seed, count);
     if (const FrameReward* frame = DefaultFrame())
         for (SwampQuestBotProfile& profile : profiles) profile.frame = frame;
@@ -66,7 +69,8 @@ std::vector<SwampQuestBotProfile> SwampQuestBotGenerator::GenerateWithDefaultFra
 
 // ---- roster ----
 
-SwampQuestBotRoster::SwampQuestBotRoster(int32_t seed, CountAt botCountAt, int32_t sinkPerJump, int32_t frontSlots)
+SwampQuestBotRoster::SwampQuestBotRoster(int32_t seed, CountAt botCountAt, int32_t sinkPerJump,
+                                         int32_t frontSlots)
     : _seed(seed),
       _botCountAt(std::move(botCountAt)),
       _sinkPerJump(std::max(0, sinkPerJump)),

@@ -85,7 +85,8 @@ class SwampQuestBotRoster {
     // in an order seeded by key * 7919 + seed * 486187739 (wrapping 32-bit).
     std::set<int32_t> SinkSlots(int32_t key, int32_t count, int32_t sink) const;
     // The entries whose positions are not in the set, in order.
-    static std::vector<int32_t> Survivors(const std::vector<int32_t>& list, const std::set<int32_t>& sinkSlots);
+    static std::vector<int32_t> Survivors(const std::vector<int32_t>& list,
+                                          const std::set<int32_t>& sinkSlots);
     // Appends counter values (advancing it) while the list is shorter than count.
     static void Fill(std::vector<int32_t>& list, int32_t count, int32_t& counter);
     // For n = size down to 2: swap entry n - 1 with one drawn in [0, n).

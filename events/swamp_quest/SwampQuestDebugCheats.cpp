@@ -12,7 +12,8 @@ void SwampQuestDebugCheats::ForceStart(const SwampQuestRules& rules, SwampQuestS
     state.stage = stage == 2 ? 2 : 1;
 }
 
-bool SwampQuestDebugCheats::JumpTo(const SwampQuestRules& rules, SwampQuestState& state, DateTime now, int32_t step) {
+bool SwampQuestDebugCheats::JumpTo(const SwampQuestRules& rules, SwampQuestState& state, DateTime now,
+                                   int32_t step) {
     if (!SwampQuestRules::IsCollectingScore(state)) return false;
     const int32_t s = std::clamp(step, 0, SwampQuestRules::MilestoneCount);
     state.lastMilestoneUtc = SwampQuestTime::ToUnix(now);
@@ -59,7 +60,8 @@ bool SwampQuestDebugCheats::ShiftBack(const SwampQuestRules&, SwampQuestState& s
     return true;
 }
 
-void SwampQuestDebugCheats::AddScore(const SwampQuestRules&, SwampQuestState& state, int32_t coin, int32_t rv) {
+void SwampQuestDebugCheats::AddScore(const SwampQuestRules&, SwampQuestState& state, int32_t coin,
+                                     int32_t rv) {
     if (coin > 0) SwampQuestRules::AddCoinSpent(state, coin);
     // rv single ads at once rather than one by one: a huge count must not spin the panel.
     if (rv <= 0 || !SwampQuestRules::IsCollectingScore(state)) return;
@@ -72,7 +74,8 @@ void SwampQuestDebugCheats::ResetScore(SwampQuestState& state) {
     state.rvCount = 0;
 }
 
-SwampQuestTier SwampQuestDebugCheats::ProjectedTier(const SwampQuestRules& rules, const SwampQuestState& state) {
+SwampQuestTier SwampQuestDebugCheats::ProjectedTier(const SwampQuestRules& rules,
+                                                    const SwampQuestState& state) {
     const SwampQuestTables& tables = rules.Tables();
     return tables.Tier(tables.CoinScore(state.coinSpent), tables.AdScore(state.rvCount));
 }

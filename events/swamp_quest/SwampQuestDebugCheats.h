@@ -20,7 +20,8 @@ class SwampQuestDebugCheats {
                            int32_t stage, int32_t seed);
     // A collecting run moves to milestone `step` (0..8) cleared now; 8 wins the run at once, as
     // a real win of the last milestone would. False (nothing changed) unless the run collects.
-    static bool JumpTo(const SwampQuestRules& rules, SwampQuestState& state, platform::DateTime now, int32_t step);
+    static bool JumpTo(const SwampQuestRules& rules, SwampQuestState& state, platform::DateTime now,
+                       int32_t step);
     // A collecting run's deadline moved onto now, then eliminated by the timeout rule.
     static bool Lose(const SwampQuestRules& rules, SwampQuestState& state, platform::DateTime now);
     // Every run time moved back so the run end falls on now; false without a run or when it passed.

@@ -1,7 +1,5 @@
 // Swamp Quest's simulated players: the seeded roster (replayable, who sinks where, who is left at
 // the end) and the looks drawn from a profile catalogue of the test's own.
-#include "events/swamp_quest/SwampQuestBots.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "events/swamp_quest/SwampQuestBots.h"
 #include "events/swamp_quest/SwampQuestTables.h"
 #include "home/profile/ProfileConfig.h"
 #include "platform/engine/Debug.h"
@@ -116,11 +115,14 @@ TEST_F(SwampQuestBotRosterTest, OddCountsAndSettings) {
     EXPECT_EQ(empty.BotCount(0), 0);
 
     // Negative counts are none; negative sinkers sink nobody, so the first ids stay throughout.
-    const Roster still(1, [](int32_t step) { return step == 0 ? 4 : -2; }, -1, -1);
+    const Roster still(
+        1, [](int32_t step) { return step == 0 ? 4 : -2; }, -1, -1);
     EXPECT_EQ(still.BotCount(1), 0);
     EXPECT_TRUE(still.At(1).empty());
-    const Roster noSink(9, [](int32_t) { return 5; }, -3, 6);
-    for (int32_t s = 0; s < Roster::StepCount; ++s) EXPECT_EQ(noSink.At(s), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    const Roster noSink(
+        9, [](int32_t) { return 5; }, -3, 6);
+    for (int32_t s = 0; s < Roster::StepCount; ++s)
+        EXPECT_EQ(noSink.At(s), (std::vector<int32_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(noSink.PoolSize(), 5);
 
     // Sink choices clamp into the positions there are.
@@ -157,11 +159,13 @@ BadgeReward Badge(BadgeType type, const char* object) {
 class SwampQuestBotGeneratorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        catalogue.listAvatarRewards = {Avatar(AvatarType::Bear), Avatar(AvatarType::Dog), Avatar(AvatarType::Owl)};
-        catalogue.listFrameRewards = {Frame(FrameType::Blue), Frame(FrameType::Default), Frame(FrameType::Yellow),
-                                      Frame(FrameType::Default)};
+        catalogue.listAvatarRewards = {Avatar(AvatarType::Bear), Avatar(AvatarType::Dog),
+                                       Avatar(AvatarType::Owl)};
+        catalogue.listFrameRewards = {Frame(FrameType::Blue), Frame(FrameType::Default),
+                                      Frame(FrameType::Yellow), Frame(FrameType::Default)};
         // The second badge has nothing to show, so it never takes part.
-        catalogue.listBadgeRewards = {Badge(BadgeType::GoldenSnow, "badge_a"), Badge(BadgeType::GoldenSnow, ""),
+        catalogue.listBadgeRewards = {Badge(BadgeType::GoldenSnow, "badge_a"),
+                                      Badge(BadgeType::GoldenSnow, ""),
                                       Badge(BadgeType::GoldenSnow, "badge_c")};
     }
     ProfileConfig catalogue;
@@ -180,9 +184,8 @@ TEST_F(SwampQuestBotGeneratorTest, FourDrawsPerProfileInOrder) {
         const int32_t b = rng.Next(2);
         EXPECT_EQ(p.avatar, &catalogue.listAvatarRewards[a]);
         EXPECT_EQ(p.frame, &catalogue.listFrameRewards[f]);
-        const BadgeReward* badge = r < SwampQuestBotGenerator::BadgeChance
-                                       ? &catalogue.listBadgeRewards[b == 0 ? 0 : 2]
-                                       : nullptr;
+        const BadgeReward* badge =
+            r < SwampQuestBotGenerator::BadgeChance ? &catalogue.listBadgeRewards[b == 0 ? 0 : 2] : nullptr;
         EXPECT_EQ(p.badge, badge);
         badged += badge != nullptr;
     }
@@ -199,7 +202,8 @@ TEST_F(SwampQuestBotGeneratorTest, AnEmptyListStillTakesItsDraw) {
     const auto partial = SwampQuestBotGenerator(&noAvatars).Generate(5, 30);
     for (size_t i = 0; i < full.size(); ++i) {
         EXPECT_EQ(partial[i].avatar, nullptr);
-        EXPECT_EQ(partial[i].frame - noAvatars.listFrameRewards.data(), full[i].frame - catalogue.listFrameRewards.data());
+        EXPECT_EQ(partial[i].frame - noAvatars.listFrameRewards.data(),
+                  full[i].frame - catalogue.listFrameRewards.data());
         EXPECT_EQ(partial[i].badge == nullptr, full[i].badge == nullptr);
     }
 }

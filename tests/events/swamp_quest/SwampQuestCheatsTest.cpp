@@ -1,14 +1,14 @@
 // The developer moves of a Swamp Quest run on the built-in configuration (windows every Monday,
 // Wednesday, Friday and Sunday from 00:00 UTC for one day): one table of moves from a prepared
 // record, each with what it answers and what the record shows after.
-#include "events/swamp_quest/SwampQuestDebugCheats.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "events/swamp_quest/SwampQuestDebugCheats.h"
 
 namespace {
 
@@ -80,7 +80,9 @@ TEST(SwampQuestCheatsTest, MovesOnPreparedRuns) {
              EXPECT_EQ(s.milestoneIndex, 0);
          }},
         {"JumpTo 3 clears three milestones now", [&] { return running(1); }, kInWindow,
-         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> { return Cheats::JumpTo(rules, s, now, 3); },
+         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> {
+             return Cheats::JumpTo(rules, s, now, 3);
+         },
          true,
          [](const SwampQuestState&, const SwampQuestState& s, DateTime now) {
              EXPECT_EQ(s.milestoneIndex, 3);
@@ -88,8 +90,11 @@ TEST(SwampQuestCheatsTest, MovesOnPreparedRuns) {
              EXPECT_EQ(s.lastMilestoneUtc, T::ToUnix(now));
              EXPECT_EQ(s.result, SwampQuestResult::None);
          }},
-        {"JumpTo 8 wins a stage-2 run whose last milestone needs two wins", [&] { return running(2); }, kInWindow,
-         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> { return Cheats::JumpTo(rules, s, now, 8); },
+        {"JumpTo 8 wins a stage-2 run whose last milestone needs two wins", [&] { return running(2); },
+         kInWindow,
+         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> {
+             return Cheats::JumpTo(rules, s, now, 8);
+         },
          true,
          [&](const SwampQuestState&, const SwampQuestState& s, DateTime now) {
              ASSERT_EQ(rules.LevelsRequired(2, 7), 2);
@@ -101,23 +106,30 @@ TEST(SwampQuestCheatsTest, MovesOnPreparedRuns) {
              EXPECT_EQ(StatusAt(rules, s, now), SwampQuestStatus::WaitingRunEnd);
          }},
         {"JumpTo past 8 is 8", [&] { return running(1); }, kInWindow,
-         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> { return Cheats::JumpTo(rules, s, now, 40); },
+         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> {
+             return Cheats::JumpTo(rules, s, now, 40);
+         },
          true,
          [](const SwampQuestState&, const SwampQuestState& s, DateTime) {
              EXPECT_EQ(s.result, SwampQuestResult::Win);
          }},
         {"JumpTo on a finished run", won, kInWindow,
-         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> { return Cheats::JumpTo(rules, s, now, 2); },
-         false, [](const SwampQuestState& before, const SwampQuestState& s, DateTime) { EXPECT_EQ(s, before); }},
+         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> {
+             return Cheats::JumpTo(rules, s, now, 2);
+         },
+         false,
+         [](const SwampQuestState& before, const SwampQuestState& s, DateTime) { EXPECT_EQ(s, before); }},
         {"Lose eliminates a running run now", [&] { return running(2); }, kInWindow,
-         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> { return Cheats::Lose(rules, s, now); }, true,
+         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> { return Cheats::Lose(rules, s, now); },
+         true,
          [&](const SwampQuestState&, const SwampQuestState& s, DateTime now) {
              EXPECT_EQ(s.result, SwampQuestResult::Lose);
              EXPECT_EQ(s.endUtc, T::ToUnix(now));
              EXPECT_EQ(StatusAt(rules, s, now), SwampQuestStatus::LoseAnimPending);
          }},
         {"Lose on a finished run", won, kInWindow,
-         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> { return Cheats::Lose(rules, s, now); }, false,
+         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> { return Cheats::Lose(rules, s, now); },
+         false,
          [](const SwampQuestState& before, const SwampQuestState& s, DateTime) { EXPECT_EQ(s, before); }},
         {"AddScore on a running run", [&] { return running(1); }, kInWindow,
          [&](SwampQuestState& s, DateTime) -> std::optional<bool> {
@@ -136,7 +148,8 @@ TEST(SwampQuestCheatsTest, MovesOnPreparedRuns) {
              Cheats::AddScore(rules, s, 900, 20);
              return std::nullopt;
          },
-         std::nullopt, [](const SwampQuestState& before, const SwampQuestState& s, DateTime) { EXPECT_EQ(s, before); }},
+         std::nullopt,
+         [](const SwampQuestState& before, const SwampQuestState& s, DateTime) { EXPECT_EQ(s, before); }},
         {"EndRunNow on a won run waiting for its end", won, kInWindow,
          [&](SwampQuestState& s, DateTime now) -> std::optional<bool> {
              EXPECT_EQ(StatusAt(rules, s, now), SwampQuestStatus::WaitingRunEnd);
@@ -149,8 +162,11 @@ TEST(SwampQuestCheatsTest, MovesOnPreparedRuns) {
              EXPECT_EQ(before.runStartUtc - s.runStartUtc, before.endUtc - s.endUtc);
          }},
         {"EndRunNow without a run", [] { return SwampQuestState{}; }, kInWindow,
-         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> { return Cheats::EndRunNow(rules, s, now); },
-         false, [](const SwampQuestState& before, const SwampQuestState& s, DateTime) { EXPECT_EQ(s, before); }},
+         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> {
+             return Cheats::EndRunNow(rules, s, now);
+         },
+         false,
+         [](const SwampQuestState& before, const SwampQuestState& s, DateTime) { EXPECT_EQ(s, before); }},
         {"SkipCooldown after a claimed win starts again inside a window", claimed,
          kInWindow + TimeSpan::FromHours(10),
          [&](SwampQuestState& s, DateTime now) -> std::optional<bool> {
@@ -163,11 +179,17 @@ TEST(SwampQuestCheatsTest, MovesOnPreparedRuns) {
              EXPECT_LE(rules.GetCooldownEnd(s), now);
          }},
         {"SkipCooldown on a running run", [&] { return running(1); }, kInWindow,
-         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> { return Cheats::SkipCooldown(rules, s, now); },
-         false, [](const SwampQuestState& before, const SwampQuestState& s, DateTime) { EXPECT_EQ(s, before); }},
+         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> {
+             return Cheats::SkipCooldown(rules, s, now);
+         },
+         false,
+         [](const SwampQuestState& before, const SwampQuestState& s, DateTime) { EXPECT_EQ(s, before); }},
         {"SkipCooldown when it already ended", claimed, kInWindow + TimeSpan::FromDays(3),
-         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> { return Cheats::SkipCooldown(rules, s, now); },
-         false, [](const SwampQuestState& before, const SwampQuestState& s, DateTime) { EXPECT_EQ(s, before); }},
+         [&](SwampQuestState& s, DateTime now) -> std::optional<bool> {
+             return Cheats::SkipCooldown(rules, s, now);
+         },
+         false,
+         [](const SwampQuestState& before, const SwampQuestState& s, DateTime) { EXPECT_EQ(s, before); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
