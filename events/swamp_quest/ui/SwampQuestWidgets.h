@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the Swamp Quest screens are made of: a tap relay for objects that are not buttons, an
+// The small widgets of the Swamp Quest screens: a tap relay for objects that are not buttons, an
 // invisible tap area (the main screen lays one over each leaf) and the ticking of a counting number
 // with its closing "ting". Main thread only.
 #include <climits>

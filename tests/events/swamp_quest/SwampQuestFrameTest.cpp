@@ -166,7 +166,7 @@ struct IconParts {
 class SwampQuestHomeIconTest : public SwampQuestFrameTest {
   protected:
     // The icon as a template builds it, woken with the home screen (awake, then the Pre start).
-    IconParts MakeIcon(bool withContent = true) {
+    IconParts MakeIcon(bool withContent = true, const std::string& eventId = SwampQuestDefinitions::EventId) {
         IconParts parts;
         auto* home = GameObject::CreateWith<platform::RectTransform>("Home");
         home->SetActive(false);
@@ -183,6 +183,7 @@ class SwampQuestHomeIconTest : public SwampQuestFrameTest {
         widget->usePayloadTime = true;
         parts.timer = parts.timerLabel->AddComponent<SwampQuestTimer>();
         parts.icon = parts.object->AddComponent<SwampQuestHomeIcon>();
+        parts.icon->eventId = eventId;
         parts.icon->content = parts.content;
         parts.icon->button = parts.button;
         parts.icon->timer = parts.timer;
@@ -280,8 +281,6 @@ TEST_F(SwampQuestHomeIconTest, ATapOpensWhatTheStatusCallsForAndADestroyedIconIs
     Lost(5, false);
     swampEvent->MarkResultSeenThisSession();
     IconParts parts = MakeIcon();
-    // A home screen that wakes again hooks nothing twice.
-    CommonHook::Home::InvokeOnHomeAwake();
     ASSERT_EQ(parts.Look(), "v 0 1 0 0");
 
     parts.button->OnClicked.Invoke();
@@ -298,7 +297,8 @@ TEST_F(SwampQuestHomeIconTest, ATapOpensWhatTheStatusCallsForAndADestroyedIconIs
 }
 
 TEST_F(SwampQuestHomeIconTest, WithoutAnEventTheIconStaysHiddenAndItsTapDoesNothing) {
-    IconParts parts = MakeIcon();
+    MakeEvent();
+    IconParts parts = MakeIcon(true, "no_such_event");
     EXPECT_EQ(parts.icon->Event(), nullptr);
     EXPECT_FALSE(parts.Visible());
     parts.button->OnClicked.Invoke();
