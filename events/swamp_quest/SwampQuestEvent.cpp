@@ -36,10 +36,12 @@ void EventPayloadStore::Save(const std::shared_ptr<SwampQuestState>& state) {
 
 namespace {
 
-// The trusted-time service when there is one; never creates it.
+// The trusted-time service when there is one; never creates it. Without an engine there is none,
+// and nothing else is asked (a source may go away after the engine, at exit).
 TrustTimeProvider* ExistingProvider() {
+    if (!platform::Engine::Current()) return nullptr;
     if (TrustTimeProvider::Exists()) return TrustTimeProvider::Instance();
-    if (!platform::Engine::Current() || !platform::FindObjectOfType<TrustTimeProvider>()) return nullptr;
+    if (!platform::FindObjectOfType<TrustTimeProvider>()) return nullptr;
     return TrustTimeProvider::Instance();
 }
 
@@ -348,7 +350,7 @@ void SwampQuestEvent::HandleWin() {
         PassedMilestoneDeadline =
             PlusMinutes(SwampQuestTime::FromUnix(clearedFrom), _rules.MilestoneMinutes(state->stage, index));
     Save(state, true);
-    if (!advanced || presentation == SwampQuestPresentation::LoseAnim) return;
+    if (!advanced || state->result == SwampQuestResult::Lose) return;
     const int64_t nowUnix = SwampQuestTime::ToUnix(now);
     SwampQuestTracking::TrackStep(state.get(), clearedFrom, nowUnix);
     if (state->milestoneIndex > 7) SwampQuestTracking::TrackStage(state.get(), nowUnix);

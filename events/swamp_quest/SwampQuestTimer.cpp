@@ -1,5 +1,12 @@
 #include "events/swamp_quest/SwampQuestTimer.h"
 
+#include <algorithm>
+#include <string>
+
+#include "events/TimerEvent.h"
+#include "events/swamp_quest/SwampQuestEvent.h"
+#include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/time/TimeSpan.h"
 
@@ -26,8 +33,59 @@ bool SwampQuestTimer::TryGetRemainingSeconds(const platform::Component* widget, 
     return true;
 }
 
-// Placeholder: the targets, the redraw and the override are being completed.
-std::optional<platform::DateTime> SwampQuestTimer::GetEnd(SwampQuestEvent*, Target) { return std::nullopt; }
-void SwampQuestTimer::Resync() {}
-void SwampQuestTimer::SetOverrideEnd(std::optional<platform::DateTime> end) { overrideEnd = end; }
-TimerEvent* SwampQuestTimer::Timer() { return nullptr; }
+std::optional<platform::DateTime> SwampQuestTimer::GetEnd(SwampQuestEvent* swampEvent, Target target) {
+    if (!swampEvent) return std::nullopt;
+    switch (target) {
+        case Target::Run: {
+            // A won run counts to its end; a lost one has nothing left to count to.
+            const auto state = swampEvent->State();
+            if (!state) return std::nullopt;
+            if (state->IsRunning()) return swampEvent->MilestoneDeadline();
+            if (state->Result() == SwampQuestResult::Win) return swampEvent->RunEnd();
+            return std::nullopt;
+        }
+        case Target::StartWindowEnd: {
+            const std::optional<platform::DateTime> start = swampEvent->Rules().GetCurrentWindowStart(swampEvent->Now());
+            if (!start) return std::nullopt;
+            const int32_t days = std::max(1, swampEvent->Rules().Config().realDurationDays);
+            return *start + platform::TimeSpan::FromDays(days);
+        }
+        case Target::NextStart:
+            return swampEvent->NextStartTime();
+        case Target::RunEnd: {
+            const auto state = swampEvent->State();
+            if (!state) return std::nullopt;
+            if (state->IsRunning() || state->Result() == SwampQuestResult::Win) return swampEvent->RunEnd();
+            return std::nullopt;
+        }
+    }
+    platform::Debug::LogError("[SwampQuest] countdown target " + std::to_string(static_cast<int32_t>(target)) +
+                              " is unknown; the countdown has no end");
+    return std::nullopt;
+}
+
+void SwampQuestTimer::Resync() {
+    TimerEvent* widget = Timer();
+    if (!widget) return;
+    const std::optional<platform::DateTime> end =
+        overrideEnd ? overrideEnd : GetEnd(SwampQuestRegistry::Get(widget->eventId), static_cast<Target>(target));
+    // The same end (both none, or one instant): the widget already counts to it.
+    if (end == recordedEnd) return;
+    recordedEnd = end;
+    widget->ForceRefreshImmediate();
+    // The refresh may have finished the countdown and hidden the widget.
+    if (widget->isActiveAndEnabled()) widget->PlayAgainCoUITick();
+}
+
+void SwampQuestTimer::SetOverrideEnd(std::optional<platform::DateTime> end) {
+    overrideEnd = end;
+    Resync();
+}
+
+TimerEvent* SwampQuestTimer::Timer() {
+    if (!_timerLooked) {
+        _timerLooked = true;
+        _timer = GetComponent<TimerEvent>();
+    }
+    return _timer.Get();
+}

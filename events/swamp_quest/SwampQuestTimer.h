@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "platform/time/DateTime.h"
 
 class SwampQuestEvent;
@@ -53,7 +54,8 @@ class SwampQuestTimer : public platform::Behaviour {
     static void ResetForTests() { sources_.clear(); }
 
   private:
-    TimerEvent* _timer = nullptr;
+    // A handle, not a pointer: the widget may go before its companion.
+    platform::Ref<TimerEvent> _timer;
     bool _timerLooked = false;
     static inline std::map<std::string, const ISwampQuestTimeSource*> sources_;
 };
