@@ -24,6 +24,7 @@
 #include "HostChestDrop.h"
 #include "HostStampCard.h"
 #include "HostStreakAssist.h"
+#include "HostSwampQuest.h"
 #include "HostLevelKits.h"
 #include "HostPurchaseBonus.h"
 #include "HostRedeem.h"
@@ -2094,6 +2095,7 @@ int RunHost(const HostOptions& options) {
             UmbrellaLines umbrella;
             StreakAssistLines streakAssist;
             PickYourPoisonLines pickYourPoison(options.nightmareJoined);
+            SwampQuestLines swampQuest;
             std::optional<PlaySession> play;
             std::optional<PlaySummary> playSummary;
             if (options.playLevels && !interactive) {
@@ -2155,6 +2157,7 @@ int RunHost(const HostOptions& options) {
                 streakAssist.Poll();
                 winStreakRing.Poll();
                 pickYourPoison.Poll();
+                swampQuest.Poll();
                 feedback.Poll();
                 level.Poll();
                 if (options.observer) options.observer->Frame();

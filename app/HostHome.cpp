@@ -23,6 +23,7 @@
 #include "HostThanksGivingPopup.h"
 #include "HostUmbrellaPopup.h"
 #include "HostWelcomeBack.h"
+#include "HostSwampQuest.h"
 #include "HostTokenUnlockPopup.h"
 #include "HostSupport.h"
 #include "HostVisits.h"
@@ -214,7 +215,7 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         // by watching it, not by a waiting push.
         if (!frame->HasOpenWaits() && !flowPaused && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
             !AnniversaryBoardAnswer::Answers(*frame) && !ThanksGivingPopupAnswer::Answers(*frame) &&
-            !UmbrellaPopupAnswer::Answers(*frame) &&
+            !UmbrellaPopupAnswer::Answers(*frame) && !SwampQuestStartAnswer::Answers(*frame) &&
             !WelcomeBackPopupAnswer::Answers(*frame) &&
             !TokenCollectionPopupAnswer::Answers(*frame) &&
             !TokenUnlockPopupAnswer::Answers(*frame) &&
@@ -306,6 +307,8 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         UmbrellaPopupAnswer::Answer(popup);
         return Step::Busy;
     }
+    // The player joins the race: Start, whoever opened the popup.
+    if (SwampQuestStartAnswer::Answers(popup) && SwampQuestStartAnswer::Answer(popup)) return Step::Busy;
     if (WelcomeBackPopupAnswer::Answers(popup)) {
         WelcomeBackPopupAnswer::Answer(popup);
         return Step::Busy;

@@ -73,6 +73,9 @@
 #include "events/seasonal/ui/ThanksGivingPopup.h"
 #include "events/seasonal/umbrella/ui/UmbrellaWidgets.h"
 #include "events/seasonal/umbrella/ui/UmbrellaPopup.h"
+#include "events/swamp_quest/SwampQuestGameplayHooks.h"
+#include "events/swamp_quest/ui/SwampQuestEndPopup.h"
+#include "events/swamp_quest/ui/SwampQuestStartPopup.h"
 #include "events/seasonal/ui/TokenCollectionPopup.h"
 #include "events/seasonal/ui/TokenCollectionUnlockPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndPopup.h"
@@ -567,6 +570,9 @@ void GameScenes::Register(const GameSceneOptions& options) {
     LanguagePopup::RegisterTemplate();
     // The rate-us question of the home flow.
     RateUsPopup::RegisterTemplate();
+    // The Swamp Quest start and end popups (the event's launcher opens them by template name).
+    SwampQuestStartPopup::RegisterTemplates();
+    SwampQuestEndPopup::RegisterTemplates();
     // The profile popup the home avatar opens, with its cells and the name-change popup.
     ProfilePopup::RegisterTemplate();
     // The shop popup every coin shortfall opens (by the name "ShopPopup"), with the shop page.
@@ -585,6 +591,8 @@ void GameScenes::Register(const GameSceneOptions& options) {
     platform::StartupHooks::Register(platform::StartupPhase::AfterFirstSceneLoad, &NoAdsVipPass::RegisterHooks);
     // The umbrella missions count from the first scene on while the event runs.
     platform::StartupHooks::Register(platform::StartupPhase::AfterFirstSceneLoad, &UmbrellaMissionTracker::AutoInit);
+    // Swamp Quest hears the level, home, coin and rewarded-ad signals from the first scene on.
+    platform::StartupHooks::Register(platform::StartupPhase::AfterFirstSceneLoad, &SwampQuestGameplayHooks::Bootstrap);
     platform::SceneManager::RegisterScene(GameEntry::HomeScene, [] { BuildHome(); });
     if (options.levelScene)
         platform::SceneManager::RegisterScene(GameEntry::GameplayScene, [] { GameplayScene::Build(); });

@@ -26,6 +26,7 @@
 #include "events/streaks/season_pass/SeasonPassHomeHooks.h"
 #include "events/streaks/streak_assist/StreakAssistHomeHooks.h"
 #include "events/streaks/win_streak/WinStreakHomeFlowSteps.h"
+#include "events/swamp_quest/ui/SwampQuestHomeFlowSteps.h"
 #include "home/HomeFeatureHooks.h"
 #include "home/widgets/LevelHomeNightmare.h"
 #include "home/flow/HomeFlowSteps.h"
@@ -108,6 +109,7 @@ void HomeFlow() {
     RegisterChestDropHomeFlowSteps();
     RegisterStampCardHomeFlowSteps();
     RegisterCardAlbumHomeFlowSteps();
+    RegisterSwampQuestHomeFlowSteps();
     for (const std::string& name : HomeFlowSteps::Names())
         if (std::find(before.begin(), before.end(), name) == before.end()) Wired().push_back(name);
 

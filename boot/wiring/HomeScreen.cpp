@@ -10,6 +10,7 @@
 #include "events/streaks/season_pass/HalloweenHomeEntries.h"
 #include "events/streaks/season_pass/MasterPassHomeEntries.h"
 #include "events/streaks/win_streak/WinStreakHomeEntries.h"
+#include "events/swamp_quest/ui/SwampQuestHomeEntries.h"
 #include "shop/deals/anniversary/Anniversary1Plus2HomeEntries.h"
 #include "shop/deals/card_treasures/BirthdayIap2HomeEntries.h"
 #include "shop/deals/pick_your_poison/NightmareIapHomeEntries.h"
@@ -73,12 +74,14 @@ void HomeScreen() {
     RegisterHalloweenHomeEntries();
     RegisterTokenCollectionHomeEntries();
     RegisterMasterPassHomeEntries();
+    RegisterSwampQuestHomeEntries();
 }
 
 void UnwireHomeScreen() {
     if (!wired) return;
     wired = false;
     // Live-ops events
+    UnregisterSwampQuestHomeEntries();
     UnregisterMasterPassHomeEntries();
     UnregisterTokenCollectionHomeEntries();
     UnregisterHalloweenHomeEntries();

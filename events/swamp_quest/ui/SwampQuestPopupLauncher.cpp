@@ -49,6 +49,7 @@ SwampQuestStartPopup* SwampQuestPopupLauncher::OpenStart(bool force, bool byClic
 }
 
 SwampQuestMatchmakingPopup* SwampQuestPopupLauncher::OpenMatchmaking(bool byClick) {
+    if (!SwampQuestScreensToCome::Built(Names().matchmaking)) return nullptr;
     return Push<SwampQuestMatchmakingPopup>(
         Names().matchmaking, [byClick](SwampQuestMatchmakingPopup* popup) { popup->Setup(byClick); });
 }
@@ -56,12 +57,20 @@ SwampQuestMatchmakingPopup* SwampQuestPopupLauncher::OpenMatchmaking(bool byClic
 SwampQuestMainScreen* SwampQuestPopupLauncher::OpenMain(SwampQuestPresentation presentation,
                                                         std::function<void()> onPresentationDone,
                                                         bool byClick) {
+    if (!SwampQuestScreensToCome::Built(Names().main)) {
+        SwampQuestScreensToCome::EndPresentation(_event, presentation, onPresentationDone);
+        return nullptr;
+    }
     return Push<SwampQuestMainScreen>(
         Names().main, [presentation, done = std::move(onPresentationDone), byClick](
                           SwampQuestMainScreen* screen) { screen->Setup(presentation, done, byClick); });
 }
 
 platform::Routine SwampQuestPopupLauncher::OpenMainAndWait(SwampQuestPresentation presentation) {
+    if (!SwampQuestScreensToCome::Built(Names().main)) {
+        SwampQuestScreensToCome::EndPresentation(_event, presentation, nullptr);
+        co_return;
+    }
     std::function<void(SwampQuestMainScreen*)> setup = [presentation](SwampQuestMainScreen* screen) {
         screen->Setup(presentation, nullptr, false);
     };
@@ -70,6 +79,10 @@ platform::Routine SwampQuestPopupLauncher::OpenMainAndWait(SwampQuestPresentatio
 }
 
 platform::Routine SwampQuestPopupLauncher::OpenMainForLevelExit(SwampQuestPresentation presentation) {
+    if (!SwampQuestScreensToCome::Built(Names().main)) {
+        SwampQuestScreensToCome::EndPresentation(_event, presentation, nullptr);
+        co_return;
+    }
     auto done = std::make_shared<bool>(false);
     // The level-exit action goes in before the screen shows: the screen decides on its continue
     // button from it as it opens.
@@ -103,6 +116,7 @@ platform::Routine SwampQuestPopupLauncher::WaitSwampFramesClosed() {
 }
 
 SwampQuestTutorialPopup* SwampQuestPopupLauncher::OpenTutorial() {
+    if (!SwampQuestScreensToCome::Built(Names().tutorial)) return nullptr;
     return Push<SwampQuestTutorialPopup>(Names().tutorial);
 }
 
@@ -111,12 +125,19 @@ SwampQuestEndPopup* SwampQuestPopupLauncher::OpenEnd(bool isWin) {
 }
 
 SwampQuestRewardPopup* SwampQuestPopupLauncher::OpenReward() {
+    if (!SwampQuestScreensToCome::Built(Names().reward)) {
+        SwampQuestScreensToCome::ClaimPrize(_event);
+        return nullptr;
+    }
     return Push<SwampQuestRewardPopup>(Names().reward);
 }
 
 platform::Routine SwampQuestPopupLauncher::RewardFlow() {
     auto presentationDone = std::make_shared<bool>(_event && _event->FinalJumpShownThisRun());
-    if (!*presentationDone) {
+    if (!*presentationDone && !SwampQuestScreensToCome::Built(Names().main)) {
+        SwampQuestScreensToCome::EndPresentation(_event, SwampQuestPresentation::OthersFinalJump,
+                                                 [presentationDone] { *presentationDone = true; });
+    } else if (!*presentationDone) {
         std::function<void(SwampQuestMainScreen*)> setup = [presentationDone](SwampQuestMainScreen* screen) {
             screen->Setup(
                 SwampQuestPresentation::OthersFinalJump, [presentationDone] { *presentationDone = true; },
@@ -128,6 +149,10 @@ platform::Routine SwampQuestPopupLauncher::RewardFlow() {
     // Closed before the final jump ended: the prize is still shown while it is pending.
     if (!*presentationDone && !(_event && _event->Status() == SwampQuestStatus::RewardPending)) co_return;
 
+    if (!SwampQuestScreensToCome::Built(Names().reward)) {
+        SwampQuestScreensToCome::ClaimPrize(_event);
+        co_return;
+    }
     auto reward = std::make_shared<platform::Ref<SwampQuestRewardPopup>>();
     std::function<void(SwampQuestRewardPopup*)> keep = [reward](SwampQuestRewardPopup* popup) {
         *reward = popup;

@@ -8,6 +8,7 @@
 
 #include "SwampQuestScreensFixture.h"
 #include "platform/engine/Time.h"
+#include "player_data/record/GameData.h"
 
 namespace swamp_screens_test {
 namespace {
@@ -289,10 +290,36 @@ TEST_F(SwampQuestLauncherTest, LevelExitEndsWhenItsPresentationIsDoneOrTheScreen
     }
 }
 
-TEST_F(SwampQuestLauncherTest, LevelExitWithoutAScreenEndsAtOnce) {
-    platform::Templates::Unregister(launcher.Names().main);
+// Until the main screen and the reward popup ship, nothing waits on them and the run does not
+// stall on what they would have done: a lose animation counts as shown (the next run can start) and
+// a won prize is granted directly, once.
+TEST_F(SwampQuestLauncherTest, ScreensNotBuiltYetAreSkippedWithoutStallingTheRun) {
+    const SwampQuestPopupNames names;
+    platform::Templates::Unregister(names.main);
+    platform::Templates::Unregister(names.reward);
+    SwampQuestScreensToCome::ResetForTests();
+    GameData::Install(GameData::CreateGameData());
     EXPECT_FALSE(Run(launcher.OpenMainForLevelExit(Presentation::Jump)).IsRunning());
+
+    Lost(5);
+    EXPECT_FALSE(Run(launcher.OpenMainAndWait(Presentation::LoseAnim)).IsRunning());
+    EXPECT_FALSE(State().loseAnimPending);
+    EXPECT_NE(event->Status(), SwampQuestStatus::LoseAnimPending);
+
+    store->state = std::make_shared<SwampQuestState>();
+    Won(5);
+    ASSERT_EQ(event->Status(), SwampQuestStatus::RewardPending);
+    const int32_t share = event->RewardPerWinner();
+    const int32_t coins = GameData::Instance()->Coin();
     EXPECT_FALSE(Run(launcher.RewardFlow()).IsRunning());
+    EXPECT_TRUE(State().rewardClaimed);
+    EXPECT_TRUE(event->FinalJumpShownThisRun());
+    EXPECT_EQ(GameData::Instance()->Coin(), coins + share);
+    // A second flow (or a tap) finds nothing left to pay.
+    EXPECT_FALSE(Run(launcher.RewardFlow()).IsRunning());
+    launcher.OpenReward();
+    EXPECT_EQ(GameData::Instance()->Coin(), coins + share);
+    GameData::Install(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// The Swamp Quest lines of a run, read from the saved run record each frame (reading it changes
+// nothing, so the run plays the same with or without the lines):
+//   "swamp quest: run started, stage 1, 100 → 74 players"   (players at the start → after the first milestone)
+//   "swamp quest: milestone 2/8, 60 players, 11 shown"      (each cleared milestone: players left, portraits shown)
+//   "swamp quest: won stage 1, 12 winners, 167 coins each"  (the eighth milestone cleared)
+//   "swamp quest: eliminated at milestone 5"                (a deadline missed)
+// The first look at the record only remembers it: what happened before this run prints nothing.
+// And the start popup, answered as a player who joins: its Start button tapped.
+// Internal to the host.
+#include <memory>
+
+class FrameBase;
+
+namespace tanglory {
+
+class SwampQuestLines {
+  public:
+    SwampQuestLines();
+    ~SwampQuestLines();
+    SwampQuestLines(const SwampQuestLines&) = delete;
+    SwampQuestLines& operator=(const SwampQuestLines&) = delete;
+
+    void Poll();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+class SwampQuestStartAnswer {
+  public:
+    static bool Answers(const FrameBase& popup);
+    // Taps Start; true when the tap was made.
+    static bool Answer(FrameBase& popup);
+};
+
+}  // namespace tanglory
