@@ -94,19 +94,19 @@ int32_t SeedOf(DateTime now) {
 
 enum class ClockObservation { Unchanged, Advanced, Shifted };
 
-// The clock observed on a run's record. The record's lastSeenNow is the value last written (or
-// about to be): it moves on only once the clock has gone LastSeenSaveStepSeconds past it, and the
-// caller saves then, so a record observed every frame still reaches the store twice a minute and
-// a restart compares the clock with a recent value. A step back beyond the rebase threshold
-// shifts the run's times and is saved at once. Without a run there is nothing to keep, and the
-// clock is only followed.
-ClockObservation ObserveClock(SwampQuestState& state, const SwampQuestRules& rules, DateTime now) {
-    const int64_t before = state.lastSeenNow;
+// The clock observed on a run's record. The record follows the clock at every look (a step back
+// is measured from the latest reading); it is written back only once the clock has gone
+// LastSeenSaveStepSeconds past the value last written, so a record observed every frame still
+// reaches the store twice a minute and a restart compares the clock with a recent value. A step
+// back beyond the rebase threshold shifts the run's times and is saved at once. Without a run
+// there is nothing to keep, and the clock is only followed.
+ClockObservation ObserveClock(SwampQuestState& state, const SwampQuestRules& rules, DateTime now,
+                              std::optional<int64_t>& written) {
+    if (!written) written = state.lastSeenNow;
     const bool shifted = SwampQuestClock::ObserveAndRebaseAt(state, rules, now);
     if (!state.HasRun()) return ClockObservation::Unchanged;
     if (shifted) return ClockObservation::Shifted;
-    if (state.lastSeenNow - before >= SwampQuestEvent::LastSeenSaveStepSeconds) return ClockObservation::Advanced;
-    state.lastSeenNow = before;
+    if (state.lastSeenNow - *written >= SwampQuestEvent::LastSeenSaveStepSeconds) return ClockObservation::Advanced;
     return ClockObservation::Unchanged;
 }
 
@@ -383,7 +383,7 @@ void SwampQuestEvent::HandleRewarded() {
 
 void SwampQuestEvent::HandleTrustedTime() {
     auto state = Load();
-    const ClockObservation seen = ObserveClock(*state, _rules, _clock.Now());
+    const ClockObservation seen = ObserveClock(*state, _rules, _clock.Now(), _lastSeenWritten);
     if (seen != ClockObservation::Unchanged) Save(state, seen == ClockObservation::Shifted);
 }
 
@@ -419,12 +419,13 @@ std::shared_ptr<SwampQuestState> SwampQuestEvent::Observe(DateTime& now) {
     auto state = Load();
     // One reading of the clock serves the rebase and the caller's decision alike.
     now = _clock.Now();
-    if (ObserveClock(*state, _rules, now) != ClockObservation::Unchanged) Save(state, false);
+    if (ObserveClock(*state, _rules, now, _lastSeenWritten) != ClockObservation::Unchanged) Save(state, false);
     return state;
 }
 
 void SwampQuestEvent::Save(const std::shared_ptr<SwampQuestState>& state, bool notify) {
     ++_saveCount;
     if (_store) _store->Save(state);
+    if (state) _lastSeenWritten = state->lastSeenNow;
     if (notify) OnStateChanged.Invoke();
 }

@@ -177,5 +177,7 @@ class SwampQuestEvent : public ISwampQuestTimeSource {
     bool _endShownThisSession = false;
     std::optional<int32_t> _finalJumpShownSeed;
     platform::Delegate<> _trustedTimeHandler;
+    // The record's clock as last written: the 30-second rule counts from it.
+    std::optional<int64_t> _lastSeenWritten;
     int64_t _saveCount = 0;
 };

@@ -1,6 +1,7 @@
 #include "events/swamp_quest/SwampQuestTimer.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "events/TimerEvent.h"
@@ -59,8 +60,11 @@ std::optional<platform::DateTime> SwampQuestTimer::GetEnd(SwampQuestEvent* swamp
             return std::nullopt;
         }
     }
-    platform::Debug::LogError("[SwampQuest] countdown target " + std::to_string(static_cast<int32_t>(target)) +
-                              " is unknown; the countdown has no end");
+    // Asked at every tick: a template's bad target is reported once per value, not once a second.
+    static std::set<int32_t> reported;
+    if (reported.insert(static_cast<int32_t>(target)).second)
+        platform::Debug::LogError("[SwampQuest] countdown target " + std::to_string(static_cast<int32_t>(target)) +
+                                  " is unknown; the countdown has no end");
     return std::nullopt;
 }
 

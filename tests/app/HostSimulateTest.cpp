@@ -90,8 +90,12 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // step (the board after the first win); the album's step opens the packs the board's claims
     // put in its queue on the first day; later packs open in the home screen's own claim right
     // after the purchase that granted them. The token collection's start step announces Monday's
-    // new cycle.
-    EXPECT_NE(first.out.find("\nsummary home flow steps: 19 (CardAlbumStepSO 1, "), std::string::npos) << first.out;
+    // new cycle. Swamp Quest's start step opens the first run after the first level; two levels a
+    // launch clear milestones far slower than their deadlines pass between launches, so each later
+    // launch plays the result step (the elimination) and starts the window's next run from there.
+    EXPECT_NE(first.out.find("\nsummary home flow steps: 21 (CardAlbumStepSO 1, "), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find(", SwampQuestResultStepSO 6, SwampQuestStartStepSO 1, "), std::string::npos)
+        << first.out;
     EXPECT_NE(first.out.find(", TokenCollectionStepSO 1, "), std::string::npos) << first.out;
     EXPECT_NE(first.out.find(", WinStreakFollowingStepSO 1, WinStreakStartStepSO 4)\n"), std::string::npos) << first.out;
     EXPECT_NE(sessions[8].find("session 9 2026-11-03 19:00:"), std::string::npos);

@@ -13,7 +13,6 @@
 
 SwampQuestStartStepSO::SwampQuestStartStepSO() {
     stepName = StepName;
-    category = HomeFlowCategory::EventFeature;
 }
 
 bool SwampQuestStartStepSO::IsForced(const SwampQuestState* state) {
@@ -45,7 +44,6 @@ platform::Routine SwampQuestStartStepSO::OnExecute() {
 
 SwampQuestResultStepSO::SwampQuestResultStepSO() {
     stepName = StepName;
-    category = HomeFlowCategory::EventFeature;
 }
 
 bool SwampQuestResultStepSO::OnCanExecute() {

@@ -38,6 +38,12 @@ class SwampQuestCountSound {
   public:
     static constexpr int NoValue = INT_MIN;
 
+    SwampQuestCountSound() = default;
+    SwampQuestCountSound(const SwampQuestCountSound&) = delete;
+    SwampQuestCountSound& operator=(const SwampQuestCountSound&) = delete;
+    // A ting still pending when its counter goes would ring after the screen closed.
+    ~SwampQuestCountSound() { KillTing(); }
+
     void Begin(int start);
     void Tick(int value);
     void End(float tingDelay);

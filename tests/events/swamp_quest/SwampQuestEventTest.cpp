@@ -276,6 +276,27 @@ TEST_F(SwampQuestEventTest, ALateButProtectedWinPassesTheOldDeadline) {
     EXPECT_FALSE(swamp->PassedMilestoneDeadline);
 }
 
+// A level given up after its deadline eliminates (at the loss: the level protected the run until
+// then) and leaves the lose animation for the level's exit; one given up in time changes nothing.
+TEST_F(SwampQuestEventTest, ALevelGivenUpPastTheDeadlineEliminatesAndLeavesTheLoseAnimation) {
+    ASSERT_TRUE(swamp->StartRun());
+    const DateTime deadline = Plus(kMonday, 120 * 60);
+    At(Plus(deadline, -60));
+    swamp->HandleStartLevel();
+    swamp->HandleLose();
+    EXPECT_EQ(Record().result, SwampQuestResult::None) << "given up in time";
+    EXPECT_EQ(swamp->PendingPresentation(), SwampQuestPresentation::None);
+
+    swamp->HandleStartLevel();
+    const DateTime lost = Plus(deadline, 5 * 60);
+    At(lost);
+    swamp->HandleLose();
+    EXPECT_EQ(Record().result, SwampQuestResult::Lose);
+    EXPECT_EQ(Record().endUtc, Unix(lost));
+    EXPECT_TRUE(Record().loseAnimPending);
+    EXPECT_EQ(swamp->PendingPresentation(), SwampQuestPresentation::LoseAnim);
+}
+
 TEST_F(SwampQuestEventTest, SpendingAndAdsCountOnlyWhileTheRunCollects) {
     swamp->HandleCoinSpent(100);
     swamp->HandleRewarded();

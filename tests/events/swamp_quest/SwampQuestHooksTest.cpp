@@ -199,7 +199,8 @@ TEST_F(SwampQuestHooksTest, TheInterceptorTakesThePresentationAndWaitsOnlyForSho
     auto* object = platform::GameObject::Create("SwampQuestMainScreen");
     auto* screen = object->AddComponent<SwampQuestMainScreen>();
     screen->Show();
-    EXPECT_EQ(interceptor.IsWaitingForUser(), SwampQuestFrame::AnyShowing());
+    ASSERT_TRUE(SwampQuestFrame::AnyShowing());
+    EXPECT_TRUE(interceptor.IsWaitingForUser()) << "a shown screen waits for the player";
     object->SetActive(false);
     EXPECT_FALSE(interceptor.IsWaitingForUser());
 }

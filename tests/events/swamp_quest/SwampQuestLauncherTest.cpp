@@ -8,7 +8,6 @@
 
 #include "SwampQuestScreensFixture.h"
 #include "platform/engine/Time.h"
-#include "player_data/record/GameData.h"
 
 namespace swamp_screens_test {
 namespace {
@@ -297,7 +296,6 @@ TEST_F(SwampQuestLauncherTest, ScreensNotBuiltYetAreSkippedWithoutStallingTheRun
     const SwampQuestPopupNames names;
     platform::Templates::Unregister(names.main);
     platform::Templates::Unregister(names.reward);
-    SwampQuestScreensToCome::ResetForTests();
     GameData::Install(GameData::CreateGameData());
     EXPECT_FALSE(Run(launcher.OpenMainForLevelExit(Presentation::Jump)).IsRunning());
 
@@ -319,7 +317,6 @@ TEST_F(SwampQuestLauncherTest, ScreensNotBuiltYetAreSkippedWithoutStallingTheRun
     EXPECT_FALSE(Run(launcher.RewardFlow()).IsRunning());
     launcher.OpenReward();
     EXPECT_EQ(GameData::Instance()->Coin(), coins + share);
-    GameData::Install(nullptr);
 }
 
 }  // namespace

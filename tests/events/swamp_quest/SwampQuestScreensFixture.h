@@ -20,6 +20,7 @@
 #include "events/swamp_quest/ui/SwampQuestEndPopup.h"
 #include "events/swamp_quest/ui/SwampQuestFrame.h"
 #include "events/swamp_quest/ui/SwampQuestLaterScreens.h"
+#include "player_data/record/GameData.h"
 #include "events/swamp_quest/ui/SwampQuestPopupLauncher.h"
 #include "events/swamp_quest/ui/SwampQuestStartPopup.h"
 #include "gameplay/level/LevelExitGate.h"
@@ -158,6 +159,8 @@ class SwampQuestScreensTest : public ::testing::Test {
         if (!startWasRegistered) platform::Templates::Unregister(names.start);
         engine.reset();
         platform::Services::Reset();
+        // A test that granted coins installed a player record of its own.
+        GameData::Install(nullptr);
         ForgetStatics();
     }
     static void ForgetStatics() {
@@ -165,6 +168,7 @@ class SwampQuestScreensTest : public ::testing::Test {
         SwampQuestFrame::ResetForTests();
         SwampQuestTimer::ResetForTests();
         SwampQuestTracking::ResetForTests();
+        SwampQuestScreensToCome::ResetForTests();
         LevelExitGate::ResetForTests();
     }
     template <class T>

@@ -44,7 +44,7 @@ class SwampQuestStepsTest : public SwampQuestScreensTest {
     SwampQuestResultStepSO* resultStep = nullptr;
 };
 
-TEST_F(SwampQuestStepsTest, StepsAreEventFeaturesRegisteredUnderTheirClassNames) {
+TEST_F(SwampQuestStepsTest, StepsAreRegisteredUnderTheirClassNamesInTheFlowsUtilityCategory) {
     for (const char* name : {"SwampQuestStartStepSO", "SwampQuestResultStepSO"})
         HomeFlowSteps::Unregister(name);
     RegisterSwampQuestHomeFlowSteps();
@@ -52,7 +52,7 @@ TEST_F(SwampQuestStepsTest, StepsAreEventFeaturesRegisteredUnderTheirClassNames)
         HomeFlowStepSO* step = HomeFlowSteps::Get(name);
         ASSERT_NE(step, nullptr) << name;
         EXPECT_EQ(step->stepName, name);
-        EXPECT_EQ(step->CategoryForFlow(), HomeFlowCategory::EventFeature);
+        EXPECT_EQ(step->CategoryForFlow(), HomeFlowCategory::Utility);
         EXPECT_FALSE(step->ForceBypassQuotaFlag);
         EXPECT_FALSE(step->IsForcedBeforeCanExecute());
         HomeFlowSteps::Unregister(name);

@@ -307,6 +307,22 @@ TEST_F(SwampQuestTrackingEventTest, AWonMilestoneIsReportedAsAStep) {
     EXPECT_TRUE(Sent("feature_stage").empty());
 }
 
+// The eighth cleared milestone reports the finished run as well, with the hours since its start.
+TEST_F(SwampQuestTrackingEventTest, TheEighthMilestoneReportsTheStage) {
+    ASSERT_TRUE(swamp->StartRun());
+    const DateTime start = time->now;
+    for (int win = 1; win <= 8; ++win) {
+        time->now = start + TimeSpan::FromMinutes(16 * win);
+        swamp->HandleWin();
+        EXPECT_EQ(Sent("feature_stage").size(), win == 8 ? 1u : 0u) << "after win " << win;
+    }
+    EXPECT_EQ(Sent("feature_step").size(), 8u);
+    const auto stages = Sent("feature_stage");
+    ASSERT_EQ(stages.size(), 1u);
+    EXPECT_EQ(Param(stages[0], "stage"), "'1'");
+    EXPECT_EQ(Param(stages[0], "time_taken"), "3") << "128 minutes, rounded up";
+}
+
 TEST_F(SwampQuestTrackingTest, WithoutTheAnalyticsLayerEverythingIsSilent) {
     ASSERT_FALSE(Metricove::Exists());
     platform::Services::EmbeddedAnalytics().ClearRecords();

@@ -203,12 +203,12 @@ TEST_F(HomeEntriesTest, AnEventsStepsRunAtTheirPlacesAndLeaveWithIt) {
     HomeFrame* frame = ShownHome();
     ASSERT_NE(frame, nullptr);
     // Between the win streak's buttons (100) and the anniversary's (200), before the stamp card's
-    // (300) at the column's end.
+    // (300) and Swamp Quest's (400) at the column's end.
     const std::vector<std::string> column = Column(*frame, "RightButtons");
-    ASSERT_GE(column.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(column.end() - 5, column.end()),
+    ASSERT_GE(column.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(column.end() - 6, column.end()),
               (std::vector<std::string>{"WinStreakHomeBtnNormal", "WinStreakHomeBtnHalloween", "probe_event",
-                                        "BtnAnniversary", "BtnStampCard"}));
+                                        "BtnAnniversary", "BtnStampCard", "SwampQuestHomeIcon"}));
     // Each at its place in the show: before the win streak's steps of the same sequence.
     const std::vector<std::string>& trace = frame->ShowTrace();
     const auto at = [&trace](const char* step) { return std::find(trace.begin(), trace.end(), step); };
