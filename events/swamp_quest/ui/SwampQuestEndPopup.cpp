@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "events/TimerEvent.h"
 #include "events/swamp_quest/SwampQuestConfig.h"
 #include "events/swamp_quest/SwampQuestEvent.h"
 #include "events/swamp_quest/SwampQuestTimer.h"
+#include "events/swamp_quest/ui/SwampQuestTemplateParts.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
 #include "ui_kit/kit/KitButton.h"
@@ -36,13 +36,7 @@ constexpr platform::Color kSwamp{0.22f, 0.45f, 0.30f, 1.f};
 constexpr platform::Color kWin{0.95f, 0.80f, 0.25f, 1.f};
 constexpr platform::Color kLose{0.35f, 0.40f, 0.45f, 1.f};
 
-platform::Text* Label(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
-                      const std::string& text, float fontSize) {
-    platform::Text* label = UiTemplate::TextChild(parent, name, position, size, text);
-    label->SetRaycastTarget(false);
-    L::Apply(label->gameObject(), L::Paint("", L::Label(fontSize)));
-    return label;
-}
+using SwampQuestTemplateParts::Label;
 
 // One of the two result pictures with its line; both start hidden, the showing decides.
 GameObject* Visual(GameObject& panel, const char* name, platform::Color color, const std::string& line) {
@@ -64,15 +58,8 @@ void BuildPopup(GameObject& root) {
     popup->loseVisual = Visual(*panel, "LoseVisual", kLose, "You sank this time.");
 
     // The countdown to the next run's start, by the quest's own times.
-    GameObject* timerObject = UiTemplate::Child(*panel, "Timer", {0, -320}, {500, 70});
-    auto* countdown = timerObject->AddComponent<TimerEvent>();
-    countdown->eventId = SwampQuestDefinitions::EventId;
-    countdown->usePayloadTime = true;
-    countdown->enableClockAnim = false;
-    countdown->txt = Label(*timerObject, "TxtTime", {0, 0}, {500, 70}, "", 44);
-    auto* companion = timerObject->AddComponent<SwampQuestTimer>();
-    companion->target = static_cast<int32_t>(SwampQuestTimer::Target::NextStart);
-    popup->timer = companion;
+    popup->timer =
+        SwampQuestTemplateParts::Countdown(*panel, {0, -320}, {500, 70}, SwampQuestTimer::Target::NextStart, 44);
 
     KitButton* close = UiTemplate::KitButtonChild(*panel, "BtnClose", {380, 560}, {110, 110}, "X");
     L::Apply(close->gameObject(), L::Paint("", L::Colored(P::Close)));

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "events/TimerEvent.h"
+#include "events/swamp_quest/ui/SwampQuestTemplateParts.h"
 #include "events/swamp_quest/SwampQuestConfig.h"
 #include "events/swamp_quest/SwampQuestTimer.h"
 #include "events/swamp_quest/ui/SwampQuestHomeIcon.h"
@@ -30,8 +30,7 @@ constexpr const char* IconName = "SwampQuestHomeIconLogic";
 constexpr const char* FinishedTerm = "TOKEN_TIMER_FINISHED";
 
 platform::GameObject* Label(platform::GameObject& parent, const char* name, const std::string& text) {
-    platform::Text* label = UiTemplate::TextChild(parent, name, {0, -44}, {130, 40}, text);
-    label->SetRaycastTarget(false);
+    platform::Text* label = SwampQuestTemplateParts::Label(parent, name, {0, -44}, {130, 40}, text);
     label->gameObject().SetActive(false);
     return &label->gameObject();
 }
@@ -45,16 +44,9 @@ void BuildButton(HomeEntryBuild& build) {
     platform::GameObject* dot = build.dot(*face, std::string("RightButtons/") + ButtonName, DotName);
 
     // The run's countdown: the current milestone's deadline, then the run's end.
-    platform::GameObject* timerObject = UiTemplate::Child(object, "Timer", {0, -44}, {130, 40});
-    auto* countdown = timerObject->AddComponent<TimerEvent>();
-    countdown->eventId = SwampQuestDefinitions::EventId;
-    countdown->usePayloadTime = true;
-    countdown->enableClockAnim = false;
-    platform::Text* time = UiTemplate::TextChild(*timerObject, "TxtTime", {0, 0}, {130, 40}, "");
-    time->SetRaycastTarget(false);
-    countdown->txt = time;
-    auto* companion = timerObject->AddComponent<SwampQuestTimer>();
-    companion->target = static_cast<int32_t>(SwampQuestTimer::Target::Run);
+    SwampQuestTimer* companion =
+        SwampQuestTemplateParts::Countdown(object, {0, -44}, {130, 40}, SwampQuestTimer::Target::Run);
+    platform::GameObject* timerObject = &companion->gameObject();
     timerObject->SetActive(false);
 
     platform::GameObject* start = Label(object, "StartLabel", "START");

@@ -3,14 +3,13 @@
 #include <string>
 #include <utility>
 
-#include "events/TimerEvent.h"
 #include "events/swamp_quest/SwampQuestEvent.h"
 #include "events/swamp_quest/SwampQuestTimer.h"
 #include "events/swamp_quest/SwampQuestTracking.h"
 #include "events/swamp_quest/ui/SwampQuestPopupLauncher.h"
+#include "events/swamp_quest/ui/SwampQuestTemplateParts.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
-#include "player_data/cloud/EventIds.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
@@ -62,13 +61,7 @@ using P = UiPalette;
 
 constexpr platform::Color kSwamp{0.22f, 0.47f, 0.33f, 1.f};
 
-platform::Text* Label(GameObject& parent, const std::string& name, Vector2 position, Vector2 size,
-                      const std::string& text, float fontSize) {
-    platform::Text* label = UiTemplate::TextChild(parent, name, position, size, text);
-    label->SetRaycastTarget(false);
-    L::Apply(label->gameObject(), L::Paint("", L::Label(fontSize)));
-    return label;
-}
+using SwampQuestTemplateParts::Label;
 
 void BuildPopup(GameObject& root) {
     auto* popup = root.AddComponent<SwampQuestStartPopup>();
@@ -80,15 +73,8 @@ void BuildPopup(GameObject& root) {
           "Win levels before each deadline to keep hopping. Reach the last leaf and share the prize!", 52);
 
     // Counts to the end of the start window.
-    GameObject* timerObject = UiTemplate::Child(*panel, "Timer", {0, 400}, {400, 60});
-    auto* countdown = timerObject->AddComponent<TimerEvent>();
-    countdown->eventId = EventIds::SwampQuest;
-    countdown->usePayloadTime = true;
-    countdown->enableClockAnim = false;
-    countdown->txt = Label(*timerObject, "TxtTime", {0, 0}, {400, 60}, "", 40);
-    auto* companion = timerObject->AddComponent<SwampQuestTimer>();
-    companion->target = static_cast<int32_t>(SwampQuestTimer::Target::StartWindowEnd);
-    popup->timer = companion;
+    popup->timer = SwampQuestTemplateParts::Countdown(*panel, {0, 400}, {400, 60},
+                                                      SwampQuestTimer::Target::StartWindowEnd, 40);
 
     KitButton* start = UiTemplate::KitButtonChild(*panel, "BtnStart", {0, -420}, {480, 160}, "START");
     L::Apply(start->gameObject(), L::Paint("", L::Colored(P::Play)));

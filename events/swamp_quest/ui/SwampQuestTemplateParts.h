@@ -1,0 +1,25 @@
+#pragma once
+// Pieces the Swamp Quest templates (the popups and the home icon) are built of.
+#include <string>
+
+#include "events/swamp_quest/SwampQuestTimer.h"
+#include "ui_kit/kit/UiTemplate.h"
+
+namespace platform {
+class GameObject;
+class Text;
+}  // namespace platform
+
+namespace SwampQuestTemplateParts {
+
+// A text that takes no taps; fontSize 0 keeps the kit's plain text style.
+platform::Text* Label(platform::GameObject& parent, const std::string& name, platform::Vector2 position,
+                      platform::Vector2 size, const std::string& text, float fontSize = 0);
+
+// A countdown of the quest: a child "Timer" holding the event framework's countdown widget (the
+// quest's event id, counting by payload time, its text "TxtTime") and the companion that tells it
+// which of the quest's ends it counts to.
+SwampQuestTimer* Countdown(platform::GameObject& parent, platform::Vector2 position, platform::Vector2 size,
+                           SwampQuestTimer::Target target, float fontSize = 0);
+
+}  // namespace SwampQuestTemplateParts
