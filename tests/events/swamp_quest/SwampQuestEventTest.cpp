@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SwampQuestFakes.h"
 #include "events/EventPayloadStorage.h"
 #include "events/swamp_quest/SwampQuestEvent.h"
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
@@ -38,25 +39,8 @@ const DateTime kMonday(2026, 10, 26, 1, 0, 0, DateTimeKind::Utc);
 DateTime Plus(DateTime at, int64_t seconds) { return at.AddTicks(seconds * TimeSpan::TicksPerSecond); }
 int64_t Unix(DateTime at) { return SwampQuestTime::ToUnix(at); }
 
-class FakeTimeSource : public ITimeSource {
-  public:
-    DateTime now = kMonday;
-    DateTime Now() override { return now; }
-    platform::Event<>& OnTrustedTime() override { return trusted; }
-    platform::Event<> trusted;
-};
-
-// Keeps one record object, as the payload service does, and a copy of what each save wrote.
-class FakeStore : public ISwampQuestStore {
-  public:
-    std::shared_ptr<SwampQuestState> record;
-    std::vector<SwampQuestState> written;
-    std::shared_ptr<SwampQuestState> Load() override { return record; }
-    void Save(const std::shared_ptr<SwampQuestState>& state) override {
-        record = state;
-        written.push_back(*state);
-    }
-};
+using swamp_test_fakes::FakeClock;
+using swamp_test_fakes::MemoryStore;
 
 class FakeRemote : public ISwampQuestRemoteConfig {
   public:
@@ -77,7 +61,7 @@ class SwampQuestEventTest : public ::testing::Test {
     void At(DateTime now) { clock->now = now; }
     void After(int64_t seconds) { clock->now = Plus(clock->now, seconds); }
     size_t Saves() const { return store->written.size(); }
-    const SwampQuestState& Record() const { return *store->record; }
+    const SwampQuestState& Record() const { return *store->state; }
     // A run that has been lost and whose loss was shown; the cooldown ends 30 minutes after `at`.
     void LoseRunAt(DateTime at) {
         At(at);
@@ -98,12 +82,12 @@ class SwampQuestEventTest : public ::testing::Test {
         state->seed = 42;
         state->endUtc = Unix(kMonday) + 600 * 60;
         state->firstRunDone = true;
-        store->record = state;
+        store->state = state;
         At(Plus(kMonday, 601 * 60));
     }
 
-    std::shared_ptr<FakeStore> store = std::make_shared<FakeStore>();
-    std::shared_ptr<FakeTimeSource> clock = std::make_shared<FakeTimeSource>();
+    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(kMonday);
     int32_t level = 30;
     int notified = 0;
     platform::Delegate<> counter{[this] { ++notified; }};
@@ -158,7 +142,7 @@ TEST_F(SwampQuestEventTest, StartRunIsRefusedOutsideStartAndLeavesTheRecordAlone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        store->record.reset();
+        store->state.reset();
         store->written.clear();
         level = 30;
         Make();
@@ -195,7 +179,7 @@ TEST_F(SwampQuestEventTest, TheFirstRunEverOwesTheIntroTutorialAndLaterRunsDoNot
     EXPECT_FALSE(SwampQuestEvent::IsIntroTutorialDue(&Record()));
 
     // A player who saw the tutorial marked shown before any run is not shown it on the first run.
-    store->record.reset();
+    store->state.reset();
     Make();
     At(kMonday);
     swamp->MarkFirstRunTutorialShown();
@@ -316,7 +300,7 @@ TEST_F(SwampQuestEventTest, TrustedTimeFarBehindShiftsTheRunAndNotifiesANearOneD
     };
     for (const Case c : {Case{2 * 3600, true}, Case{10, false}}) {
         SCOPED_TRACE(c.behind);
-        store->record.reset();
+        store->state.reset();
         Make();
         At(kMonday);
         ASSERT_TRUE(swamp->StartRun());

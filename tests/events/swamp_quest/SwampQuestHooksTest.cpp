@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SwampQuestFakes.h"
 #include "ads/RuzIRE.h"
 #include "events/swamp_quest/SwampQuestEvent.h"
 #include "events/swamp_quest/SwampQuestGameplayHooks.h"
@@ -29,19 +30,8 @@ using platform::DateTimeKind;
 const DateTime kMonday(2026, 10, 26, 1, 0, 0, DateTimeKind::Utc);
 constexpr int64_t kMondayUnix = 1'792'976'400;
 
-class FixedTime : public ITimeSource {
-  public:
-    DateTime Now() override { return kMonday; }
-    platform::Event<>& OnTrustedTime() override { return trusted; }
-    platform::Event<> trusted;
-};
-
-class MemoryStore : public ISwampQuestStore {
-  public:
-    std::shared_ptr<SwampQuestState> record;
-    std::shared_ptr<SwampQuestState> Load() override { return record; }
-    void Save(const std::shared_ptr<SwampQuestState>& state) override { record = state; }
-};
+using swamp_test_fakes::FakeClock;
+using swamp_test_fakes::MemoryStore;
 
 class RoutineHost : public platform::Behaviour {};
 
@@ -49,7 +39,7 @@ class SwampQuestHooksTest : public ::testing::Test {
   protected:
     void SetUp() override {
         swamp = SwampQuestRegistry::AddForTests(std::make_unique<SwampQuestEvent>(
-            SwampQuestDefinitions::List()[0], store, nullptr, std::make_shared<FixedTime>(), [] { return 30; }));
+            SwampQuestDefinitions::List()[0], store, nullptr, std::make_shared<FakeClock>(kMonday), [] { return 30; }));
         SwampQuestGameplayHooks::Bootstrap();
     }
     void TearDown() override {
@@ -59,7 +49,7 @@ class SwampQuestHooksTest : public ::testing::Test {
         SwampQuestFrame::ResetForTests();
         LevelExitGate::ResetForTests();
     }
-    const SwampQuestState& Record() const { return *store->record; }
+    const SwampQuestState& Record() const { return *store->state; }
     // A stage-2 run playing its fourth milestone, which needs two wins, ten minutes in.
     void StoreStage2AtDoubleMilestone() {
         auto state = std::make_shared<SwampQuestState>();
@@ -69,7 +59,7 @@ class SwampQuestHooksTest : public ::testing::Test {
         state->lastMilestoneUtc = kMondayUnix - 600;
         state->lastSeenNow = kMondayUnix;
         state->firstRunDone = true;
-        store->record = state;
+        store->state = state;
     }
     // Steps frames until the continuation ran, at most `frames` of them.
     bool RunUntil(const bool& done, int frames = 10) {

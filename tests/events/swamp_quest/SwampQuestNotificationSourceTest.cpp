@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SwampQuestFakes.h"
 #include "events/swamp_quest/SwampQuestEvent.h"
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
 #include "events/swamp_quest/SwampQuestNotificationSource.h"
@@ -32,20 +33,8 @@ TimeSpan H(int64_t hours) {
     return TimeSpan(hours * TimeSpan::TicksPerHour);
 }
 
-class FakeTime : public ITimeSource {
-  public:
-    DateTime now = kNow;
-    platform::Event<> trusted;
-    DateTime Now() override { return now; }
-    platform::Event<>& OnTrustedTime() override { return trusted; }
-};
-
-class MemoryStore : public ISwampQuestStore {
-  public:
-    std::shared_ptr<SwampQuestState> state;
-    std::shared_ptr<SwampQuestState> Load() override { return state; }
-    void Save(const std::shared_ptr<SwampQuestState>& saved) override { state = saved; }
-};
+using swamp_test_fakes::FakeClock;
+using swamp_test_fakes::MemoryStore;
 
 class FakeRemote : public ISwampQuestRemoteConfig {
   public:
@@ -59,7 +48,7 @@ class SwampQuestNotificationSourceTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(H(7)));
-        time = std::make_shared<FakeTime>();
+        time = std::make_shared<FakeClock>(kNow);
         store = std::make_shared<MemoryStore>();
         remote = std::make_shared<FakeRemote>();
         exitLocal = kNow.ToLocalTime();
@@ -93,7 +82,7 @@ class SwampQuestNotificationSourceTest : public ::testing::Test {
         store->state = s;
     }
 
-    std::shared_ptr<FakeTime> time;
+    std::shared_ptr<FakeClock> time;
     std::shared_ptr<MemoryStore> store;
     std::shared_ptr<FakeRemote> remote;
     int32_t level = 30;

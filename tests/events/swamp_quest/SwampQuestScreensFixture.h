@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "SwampQuestFakes.h"
 #include "analytics/Metricove.h"
 #include "events/swamp_quest/SwampQuestConfig.h"
 #include "events/swamp_quest/SwampQuestEvent.h"
@@ -52,20 +53,8 @@ inline int64_t UnixAt(int minutesFromNow) {
     return kNow.AddMinutes(minutesFromNow).ToUnixTimeSeconds();
 }
 
-class FakeClock : public ITimeSource {
-  public:
-    DateTime now = kNow;
-    platform::DateTime Now() override { return now; }
-    platform::Event<>& OnTrustedTime() override { return trusted; }
-    platform::Event<> trusted;
-};
-
-class FakeStore : public ISwampQuestStore {
-  public:
-    std::shared_ptr<SwampQuestState> state = std::make_shared<SwampQuestState>();
-    std::shared_ptr<SwampQuestState> Load() override { return state; }
-    void Save(const std::shared_ptr<SwampQuestState>& saved) override { state = saved; }
-};
+using swamp_test_fakes::FakeClock;
+using swamp_test_fakes::MemoryStore;
 
 // ---- stand-ins of the screens without a template of their own ----
 
@@ -145,8 +134,8 @@ class SwampQuestScreensTest : public ::testing::Test {
         startWasRegistered = platform::Templates::Has(names.start);
         SwampQuestStartPopup::RegisterTemplates();
 
-        clock = std::make_shared<FakeClock>();
-        store = std::make_shared<FakeStore>();
+        clock = std::make_shared<FakeClock>(kNow);
+        store = std::make_shared<MemoryStore>(std::make_shared<SwampQuestState>());
         event = SwampQuestRegistry::AddForTests(std::make_unique<SwampQuestEvent>(
             SwampQuestDefinitions::List().front(), store, nullptr, clock, [] { return 20; }));
         host = platform::GameObject::Create("Host")->AddComponent<Host>();
@@ -241,7 +230,7 @@ class SwampQuestScreensTest : public ::testing::Test {
     test::TempDir resources;
     std::unique_ptr<platform::Engine> engine;
     std::shared_ptr<FakeClock> clock;
-    std::shared_ptr<FakeStore> store;
+    std::shared_ptr<MemoryStore> store;
     SwampQuestEvent* event = nullptr;
     Host* host = nullptr;
     bool startWasRegistered = false;

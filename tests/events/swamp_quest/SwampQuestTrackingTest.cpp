@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "SwampQuestFakes.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
 #include "events/swamp_quest/SwampQuestEvent.h"
@@ -230,24 +230,8 @@ TEST_F(SwampQuestTrackingTest, ProgressReportsCarryStageStepHoursAndParticipatio
 }
 
 // The event's side of the reports: the start popup's show time and a cleared milestone.
-class FakeTime : public ITimeSource {
-  public:
-    DateTime now{2026, 10, 28, 9, 0, 0, DateTimeKind::Utc};
-    platform::Event<> trusted;
-    DateTime Now() override { return now; }
-    platform::Event<>& OnTrustedTime() override { return trusted; }
-};
-
-class MemoryStore : public ISwampQuestStore {
-  public:
-    std::shared_ptr<SwampQuestState> state;
-    const char* failure = nullptr;  // Load throws this when set
-    std::shared_ptr<SwampQuestState> Load() override {
-        if (failure) throw std::runtime_error(failure);
-        return state;
-    }
-    void Save(const std::shared_ptr<SwampQuestState>& saved) override { state = saved; }
-};
+using swamp_test_fakes::FakeClock;
+using swamp_test_fakes::MemoryStore;
 
 class SwampQuestTrackingEventTest : public SwampQuestTrackingTest {
   protected:
@@ -269,7 +253,8 @@ class SwampQuestTrackingEventTest : public SwampQuestTrackingTest {
         return shows.empty() ? "none" : Param(shows.back(), "time");
     }
 
-    std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
+    std::shared_ptr<FakeClock> time =
+        std::make_shared<FakeClock>(DateTime{2026, 10, 28, 9, 0, 0, DateTimeKind::Utc});
     std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
     std::unique_ptr<SwampQuestEvent> swamp;
 };
@@ -287,7 +272,7 @@ TEST_F(SwampQuestTrackingEventTest, TheShowTimeCountsRoundedHoursSinceTheFirstSh
 }
 
 TEST_F(SwampQuestTrackingEventTest, AFailingShowTimeIsLoggedAndTheShowStillSent) {
-    store->failure = "disk gone";
+    store->loadFailure = "disk gone";
     platform::ScopedLogCapture log;
     EXPECT_EQ(ShowAndClose(), "0");
     EXPECT_TRUE(log->Contains(platform::LogType::Warning,

@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "SwampQuestFakes.h"
 #include "events/swamp_quest/SwampQuestConfig.h"
 #include "events/swamp_quest/SwampQuestEvent.h"
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
@@ -35,21 +36,8 @@ inline DateTime Utc(int y, int mo, int d, int h = 0, int mi = 0) {
 inline int64_t Unix(DateTime t) { return SwampQuestTime::ToUnix(t); }
 inline DateTime Minutes(DateTime t, double minutes) { return t + TimeSpan::FromMinutes(minutes); }
 
-// The record as the store keeps it: every load answers the same object.
-class MemoryStore : public ISwampQuestStore {
-  public:
-    std::shared_ptr<SwampQuestState> state = std::make_shared<SwampQuestState>();
-    std::shared_ptr<SwampQuestState> Load() override { return state; }
-    void Save(const std::shared_ptr<SwampQuestState>& saved) override { state = saved; }
-};
-
-class FakeTime : public ITimeSource {
-  public:
-    DateTime now;
-    platform::DateTime Now() override { return now; }
-    platform::Event<>& OnTrustedTime() override { return trusted; }
-    platform::Event<> trusted;
-};
+using swamp_test_fakes::FakeClock;
+using swamp_test_fakes::MemoryStore;
 
 class FakeRemote : public ISwampQuestRemoteConfig {
   public:
@@ -115,9 +103,9 @@ class SwampQuestWidgetTest : public ::testing::Test {
     }
 
     std::unique_ptr<platform::Engine> engine;
-    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
+    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>(std::make_shared<SwampQuestState>());
     std::shared_ptr<FakeRemote> remote = std::make_shared<FakeRemote>();
-    std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
+    std::shared_ptr<FakeClock> time = std::make_shared<FakeClock>();
     SwampQuestEvent* swampEvent = nullptr;
 };
 
