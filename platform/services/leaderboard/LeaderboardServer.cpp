@@ -233,7 +233,9 @@ struct LeaderboardServer::Impl {
             detail::MoveFileAside(path);
             return;
         }
-        for (auto& [key, value] : EmptyState().items())
+        // A member missing or of the wrong kind starts empty rather than failing every request later.
+        const JsonDocument defaults = EmptyState();
+        for (const auto& [key, value] : defaults.items())
             if (!parsed->contains(key) || (*parsed)[key].type() != value.type()) (*parsed)[key] = value;
         state = std::move(*parsed);
     }

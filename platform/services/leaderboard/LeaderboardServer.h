@@ -83,6 +83,30 @@ struct LeaderboardRouteRule {
     bool drop = false;
     // How many requests the rule applies to; 0 or less: every request until cleared.
     int count = 1;
+
+    static LeaderboardRouteRule Status(int status, std::string code = "", int count = 1) {
+        LeaderboardRouteRule rule;
+        rule.status = status;
+        rule.code = std::move(code);
+        rule.count = count;
+        return rule;
+    }
+    static LeaderboardRouteRule Redirect(std::string location, int status = 302) {
+        LeaderboardRouteRule rule;
+        rule.status = status;
+        rule.location = std::move(location);
+        return rule;
+    }
+    static LeaderboardRouteRule Delay(double seconds) {
+        LeaderboardRouteRule rule;
+        rule.delaySeconds = seconds;
+        return rule;
+    }
+    static LeaderboardRouteRule Drop() {
+        LeaderboardRouteRule rule;
+        rule.drop = true;
+        return rule;
+    }
 };
 
 class LeaderboardServer {
