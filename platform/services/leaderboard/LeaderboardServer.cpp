@@ -368,6 +368,15 @@ struct LeaderboardServer::Impl {
     };
 
     Tokens Issue(const std::string& userId, int64_t now) {
+        // An expired access token is kept for one more lifetime, so a late caller still hears
+        // ACCESS_TOKEN_EXPIRED; then it goes, so the state does not grow with every refresh.
+        auto& access = state["access"];
+        for (auto it = access.begin(); it != access.end();) {
+            if (it->value("expires_at", int64_t{0}) + config.accessTtlMs < now)
+                it = access.erase(it);
+            else
+                ++it;
+        }
         Tokens t{NewToken("at_"), NewToken("rt_"), now + config.accessTtlMs};
         state["access"][Digest(t.access)] = {{"user_id", userId}, {"expires_at", t.expiresAt}};
         state["refresh"][Digest(t.refresh)] = {{"user_id", userId}, {"used", false}};
