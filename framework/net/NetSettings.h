@@ -5,6 +5,7 @@
 //
 // The default is the game-ops server's address. The headless platform answers that address in
 // process (its embedded game-ops server), so a run never leaves the machine.
+#include <filesystem>
 #include <string>
 
 class NetSettings {
@@ -30,6 +31,25 @@ class NetSettings {
     static std::string IpEchoUrl();
     static void SetIpEchoUrl(std::string url);
 
-    // Back to the build's defaults (tests call it on tear-down).
+    // The leaderboard web service, as configured (the client trims trailing slashes). The build
+    // setting TANGLORY_LB_BASE_URL when the build defines one, else kDefaultLeaderboardBaseUrl,
+    // which the headless platform answers in process. An empty value restores the default.
+    static constexpr const char* kDefaultLeaderboardBaseUrl = "https://leaderboard.tanglory.invalid";
+    static const std::string& LeaderboardBaseUrl();
+    static void SetLeaderboardBaseUrl(std::string baseUrl);
+
+    // The leaderboard API key: the build's key (the CMake setting TANGLORY_LB_API_KEY, empty by
+    // default) unless set at run time. A secret: never log or print it.
+    static constexpr const char* kLeaderboardApiKeyFileName = "leaderboard_api_key";
+    static const std::string& LeaderboardApiKey();
+    static void SetLeaderboardApiKey(std::string apiKey);
+    // Sets the key from a file holding it on its first line (white space around it ignored), as
+    // the host and the tests keep it in the data directory (kLeaderboardApiKeyFileName). Refused,
+    // with a logged error and the key unchanged, when the file is missing, not a regular file,
+    // readable by its group or by others (a secret file is owner-only), or empty. The error names
+    // the file, never its content.
+    static bool LoadLeaderboardApiKeyFile(const std::filesystem::path& path);
+
+    // Back to the build's defaults (tests call it on tear-down), the leaderboard's included.
     static void Reset();
 };

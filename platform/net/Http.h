@@ -52,6 +52,11 @@ struct HttpRequest {
     std::string body;
     // Whole seconds for the whole transfer; 0 or less means kDefaultTimeoutSeconds.
     int timeoutSeconds = 0;
+    // Follows 3xx answers to their Location (at most Http::kMaxRedirects of them) and reports
+    // the final answer. Off: a 3xx answer completes the request with its own status, headers
+    // and body (result Success, as every answer below 400), and nothing goes to the host the
+    // Location names, so a credential in the headers never reaches another server.
+    bool followRedirects = true;
 
     static HttpRequest Get(std::string url, int timeoutSeconds = 0);
     static HttpRequest Post(std::string url, std::string body, std::string contentType = "application/json",

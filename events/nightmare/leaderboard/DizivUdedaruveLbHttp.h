@@ -86,6 +86,10 @@ class DizivUdedaruveLbHttp {
     // while the request is in flight. method: "GET", "POST" or "PATCH"; path begins with "/".
     static void Send(const std::string& method, const std::string& path, const platform::JsonDocument* body,
                      const DizivUdedaruveLbHeaders* headers, Callback onDone);
+    // The same with a body whose members go on the wire in the order they were inserted, the
+    // order the service's requests list them in (a JsonDocument keeps its members sorted by name).
+    static void Send(const std::string& method, const std::string& path, const platform::OrderedJson& body,
+                     const DizivUdedaruveLbHeaders* headers, Callback onDone);
     // Network failure → Offline; 2xx → None; the known codes; 429 → RateLimited; ≥ 500 → Server;
     // otherwise Rejected.
     static DizivUdedaruveLbError MapError(const DizivUdedaruveLbHttpResponse& response);
