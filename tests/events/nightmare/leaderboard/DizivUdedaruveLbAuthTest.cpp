@@ -95,6 +95,8 @@ class DizivUdedaruveLbAuthTest : public ::testing::Test {
         engine.reset();
         platform::DeviceClock::Reset();
         NetSettings::Reset();
+        // Closes the kept-alive connections, so the server stops without waiting them out.
+        platform::Http::Shutdown();
     }
 
     void Script(const std::string& path, std::vector<platform::LoopbackReply> replies) {
