@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -174,6 +175,23 @@ void ResetIdentity(platform::DeviceStore& store) {
     Finish(requestSerial, "", Error::Offline);
 }
 
+// The store now holds credentials: its files (the database and its journal) are for this user
+// alone, whatever the process's file mask made them.
+void KeepStoreOwnerOnly(const platform::DeviceStore& store) {
+    namespace fs = std::filesystem;
+    const fs::perms shared = fs::perms::group_all | fs::perms::others_all;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path file = store.Path().string() + suffix;
+        std::error_code error;
+        const fs::file_status status = fs::status(file, error);
+        if (error || !fs::is_regular_file(status) || (status.permissions() & shared) == fs::perms::none) continue;
+        fs::permissions(file, shared, fs::perm_options::remove, error);
+        if (error)
+            platform::Debug::LogWarning("[DizivUdedaruve] lb-api: the store's files stay readable by others: " +
+                                        error.message());
+    }
+}
+
 // Stores the tokens of a success answer; false, with nothing stored, when either token is missing.
 bool SaveTokens(const DizivUdedaruveLbHttpResponse& response, bool withUserId) {
     platform::DeviceStore* store = Store();
@@ -187,6 +205,7 @@ bool SaveTokens(const DizivUdedaruveLbHttpResponse& response, bool withUserId) {
     store->SetString(Auth::AccessExpiresAtKey, std::to_string(ReadExpiry(body)));
     store->SetString(Auth::RefreshTokenKey, refresh);
     store->Save();
+    KeepStoreOwnerOnly(*store);
     Auth::SaveBackup();
     return true;
 }
@@ -377,6 +396,7 @@ bool DizivUdedaruveLbAuth::TryAdoptBackup(const std::string& uid, const std::str
     store->DeleteKey(BlockedKey);
     store->DeleteKey(RejectedRefreshTokenKey);
     store->Save();
+    KeepStoreOwnerOnly(*store);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -217,6 +218,10 @@ TEST_F(DizivUdedaruveLbAuthTest, WaitersOfOneFrameShareOneRefreshAndAreAnsweredI
 
 TEST_F(DizivUdedaruveLbAuthTest, TheFirstExchangeRegistersTheUidAndBacksTheIdentityUpWithoutLoggingSecrets) {
     ASSERT_TRUE(Auth::UserId().empty());
+    namespace fs = std::filesystem;
+    const fs::perms shared = fs::perms::group_all | fs::perms::others_all;
+    Store().Flush();
+    fs::permissions(Store().Path(), fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
     Script(kTokenPath, {Tokens("at-secret-1", "rt-secret-1", R"(,"user_id":"u-77")")});
     EXPECT_EQ(Await(Ask()), (Answered{"at-secret-1", Error::None}));
 
@@ -239,6 +244,7 @@ TEST_F(DizivUdedaruveLbAuthTest, TheFirstExchangeRegistersTheUidAndBacksTheIdent
     EXPECT_EQ(Store().GetString(Auth::BackupKey),
               R"({"installation_id":"uid-A","user_id":"u-77","refresh_token":"rt-secret-1"})");
     EXPECT_EQ(backupPushes, 1);
+    EXPECT_EQ(fs::status(Store().Path()).permissions() & shared, fs::perms::none) << "the store is owner-only";
 
     // Expiry 0: the next caller refreshes at once.
     Script(kRefreshPath, {Tokens("at-secret-2", "rt-secret-2")});
