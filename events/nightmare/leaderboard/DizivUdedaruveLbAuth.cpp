@@ -30,9 +30,9 @@ using Auth = DizivUdedaruveLbAuth;
 using Error = DizivUdedaruveLbError;
 
 constexpr const char* kPlatform = "android";
-// A token request that has not ended this long after it started is given up, so waiters never
-// hang on an answer that cannot come (its runner was destroyed). Three sends of at most 10 s each
-// and the two re-send waits fit well inside.
+// A token request whose latest send has had no answer this long is given up, so waiters never
+// hang on an answer that cannot come (its runner was destroyed). A send ends within its 10 s
+// time-out and a re-send follows within 1.5 s, so a live request is never given up.
 constexpr double kAbandonAfterSeconds = 45.0;
 
 bool cloudSyncAvailable = false;
@@ -232,6 +232,7 @@ void StartExchange(std::string uid, int32_t version, uint64_t serial, int attemp
         Finish(serial, "", Error::Offline);
         return;
     }
+    inFlightSince = RealNow();
     platform::DeviceStore* store = Store();
     if (!store) {
         Finish(serial, "", Error::Offline);
@@ -301,6 +302,7 @@ void StartRefresh(std::string refreshToken, int32_t version, uint64_t serial, in
         Finish(serial, "", Error::Offline);
         return;
     }
+    inFlightSince = RealNow();
     platform::JsonDocument body = platform::JsonDocument::object();
     body["refresh_token"] = refreshToken;
     DizivUdedaruveLbHttp::Send("POST", "/v1/auth/refresh", &body, nullptr,
@@ -437,7 +439,6 @@ void DizivUdedaruveLbAuth::GetAccessToken(const std::string& failedToken, TokenC
     waiters.push_back(std::move(onDone));
     inFlight = true;
     const uint64_t serial = ++requestSerial;
-    inFlightSince = RealNow();
     std::string refresh = store->GetString(RefreshTokenKey, "");
     if (refresh.empty()) {
         TryAdoptBackup(uid, store->GetString(RejectedRefreshTokenKey, ""));
