@@ -7,7 +7,7 @@
 
 #include "events/EventPayloadStorage.h"
 #include "events/nightmare/DizivUdedaruveDebug.h"
-#include "events/nightmare/DizivUdedaruveLbAuth.h"
+#include "events/nightmare/leaderboard/DizivUdedaruveLbAuth.h"
 #include "events/nightmare/DizivUdedaruveSchedule.h"
 #include "events/nightmare/DizivUdedaruveServerClock.h"
 #include "events/nightmare/DizivUdedaruveTimeProvider.h"

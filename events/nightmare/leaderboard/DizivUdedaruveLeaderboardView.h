@@ -13,4 +13,8 @@ class DizivUdedaruveLeaderboardView {
             if (entry.IsPlayer) return entry;
         return {};
     }
+
+    // Drops the cached group board, as when the player's identity at the service changes. No board
+    // is cached yet (the cache comes with the leaderboard client), so there is nothing to drop.
+    static void InvalidateCache() {}
 };

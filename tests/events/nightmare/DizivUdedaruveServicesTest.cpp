@@ -10,7 +10,7 @@
 #include "events/EventPayloadStorage.h"
 #include "events/nightmare/DizivUdedaruveConfig.h"
 #include "events/nightmare/DizivUdedaruveDebug.h"
-#include "events/nightmare/DizivUdedaruveLbAuth.h"
+#include "events/nightmare/leaderboard/DizivUdedaruveLbAuth.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/DizivUdedaruveTrackingService.h"
 #include "framework/time/TrustTimeProvider.h"
