@@ -12,6 +12,7 @@
 
 #include "events/nightmare/DizivUdedaruveAttempt.h"
 #include "events/nightmare/leaderboard/DizivUdedaruveLeaderboardView.h"
+#include "framework/net/NetSettings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -223,7 +224,7 @@ std::string StoredAccessToken() {
     return store ? store->GetString(Auth::AccessTokenKey, "") : std::string();
 }
 
-void StartRefresh(std::string refreshToken, int32_t version, uint64_t serial, int attempt);
+void StartRefresh(std::string refreshToken, int32_t version, uint64_t serial, int attempt, std::string idempotencyKey);
 
 // idempotencyKey is made once per exchange and sent unchanged by its re-sends, so a service that
 // registered the installation but whose answer was lost repeats that first answer.
@@ -248,13 +249,13 @@ void StartExchange(std::string uid, int32_t version, uint64_t serial, int attemp
     };
     const std::string appVersion = platform::Application::version().empty() ? std::string("0")
                                                                              : CutAppVersion(platform::Application::version());
-    platform::JsonDocument body = platform::JsonDocument::object();
+    platform::OrderedJson body = platform::OrderedJson::object();
     body["installation_id"] = storedOr(Auth::InstallationIdKey, uid);
     body["platform"] = storedOr(Auth::PlatformKey, kPlatform);
     body["app_version"] = storedOr(Auth::AppVersionKey, appVersion);
     const DizivUdedaruveLbHeaders headers{{"X-Api-Key", ApiKey()}, {"Idempotency-Key", idempotencyKey}};
 
-    DizivUdedaruveLbHttp::Send("POST", "/v1/auth/token", &body, &headers,
+    DizivUdedaruveLbHttp::Send("POST", "/v1/auth/token", body, &headers,
                                [uid, version, serial, attempt, idempotencyKey](const DizivUdedaruveLbHttpResponse& response) {
         if (!Current(serial, version)) {
             Finish(serial, "", Error::Offline);
@@ -297,23 +298,26 @@ void StartExchange(std::string uid, int32_t version, uint64_t serial, int attemp
     });
 }
 
-void StartRefresh(std::string refreshToken, int32_t version, uint64_t serial, int attempt) {
+// Like the exchange's, a refresh's re-sends carry the key of its first send: a service that
+// received the lost first send repeats its answer instead of refusing the rotated token as reused.
+void StartRefresh(std::string refreshToken, int32_t version, uint64_t serial, int attempt, std::string idempotencyKey) {
     if (!Current(serial, version)) {
         Finish(serial, "", Error::Offline);
         return;
     }
     inFlightSince = RealNow();
-    platform::JsonDocument body = platform::JsonDocument::object();
+    platform::OrderedJson body = platform::OrderedJson::object();
     body["refresh_token"] = refreshToken;
-    DizivUdedaruveLbHttp::Send("POST", "/v1/auth/refresh", &body, nullptr,
-                               [refreshToken, version, serial, attempt](const DizivUdedaruveLbHttpResponse& response) {
+    const DizivUdedaruveLbHeaders headers{{"Idempotency-Key", idempotencyKey}};
+    DizivUdedaruveLbHttp::Send("POST", "/v1/auth/refresh", body, &headers,
+                               [refreshToken, version, serial, attempt, idempotencyKey](const DizivUdedaruveLbHttpResponse& response) {
         if (!Current(serial, version)) {
             Finish(serial, "", Error::Offline);
             return;
         }
         if (response.NetworkError && attempt < 2) {
             DizivUdedaruveLbHttp::Delay(Auth::LostResponseRetryDelays[attempt],
-                                        [=] { StartRefresh(refreshToken, version, serial, attempt + 1); });
+                                        [=] { StartRefresh(refreshToken, version, serial, attempt + 1, idempotencyKey); });
             return;
         }
         if (response.IsSuccess()) {
@@ -327,7 +331,8 @@ void StartRefresh(std::string refreshToken, int32_t version, uint64_t serial, in
             // Adopting another uid's backup here would switch identity without its reset.
             const std::string uid = CurrentUid();
             if (!IdentityChanged(*store, uid) && Auth::TryAdoptBackup(uid, refreshToken)) {
-                StartRefresh(store->GetString(Auth::RefreshTokenKey, ""), version, serial, 0);
+                StartRefresh(store->GetString(Auth::RefreshTokenKey, ""), version, serial, 0,
+                             platform::Guid::NewGuid().ToString("N"));
                 return;
             }
         }
@@ -346,7 +351,7 @@ void StartRefresh(std::string refreshToken, int32_t version, uint64_t serial, in
 
 std::function<void()> DizivUdedaruveLbAuth::BackupChanged = &DizivUdedaruveLbAuth::PushBackupToCloud;
 std::function<std::string()> DizivUdedaruveLbAuth::CurrentUidProvider = &DizivUdedaruveLbAuth::DefaultCurrentUid;
-std::function<std::string()> DizivUdedaruveLbAuth::ApiKeyProvider = [] { return std::string(); };
+std::function<std::string()> DizivUdedaruveLbAuth::ApiKeyProvider = [] { return NetSettings::LeaderboardApiKey(); };
 
 bool DizivUdedaruveLbAuth::CloudSyncAvailable() {
     return cloudSyncAvailable;
@@ -370,7 +375,7 @@ void DizivUdedaruveLbAuth::ResetForTests() {
     identityVersion = 0;
     cloudSyncAvailable = false;
     CurrentUidProvider = &DizivUdedaruveLbAuth::DefaultCurrentUid;
-    ApiKeyProvider = [] { return std::string(); };
+    ApiKeyProvider = [] { return NetSettings::LeaderboardApiKey(); };
     BackupChanged = &DizivUdedaruveLbAuth::PushBackupToCloud;
 }
 
@@ -447,7 +452,7 @@ void DizivUdedaruveLbAuth::GetAccessToken(const std::string& failedToken, TokenC
     if (refresh.empty())
         StartExchange(uid, identityVersion, serial, 0, platform::Guid::NewGuid().ToString("N"));
     else
-        StartRefresh(refresh, identityVersion, serial, 0);
+        StartRefresh(refresh, identityVersion, serial, 0, platform::Guid::NewGuid().ToString("N"));
 }
 
 std::string DizivUdedaruveLbAuth::UserId() {

@@ -67,8 +67,8 @@ class DizivUdedaruveLbAuth {
     // may replace it; a missing provider counts as an empty uid.
     static std::function<std::string()> CurrentUidProvider;
     static std::string DefaultCurrentUid();
-    // The API key the token exchange sends as "X-Api-Key" (a build setting); empty by default
-    // until the host points it at the build's key.
+    // The API key the token exchange sends as "X-Api-Key": by default the leaderboard setting
+    // (NetSettings::LeaderboardApiKey); tests may replace it.
     static std::function<std::string()> ApiKeyProvider;
 
     // Back to a fresh run: no token request in flight, no waiter, no run-long block, identity

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -78,7 +80,7 @@ class DizivUdedaruveLbAuthTest : public ::testing::Test {
         Auth::ApiKeyProvider = [] { return std::string(kApiKey); };
         Auth::BackupChanged = [this] { ++backupPushes; };
         // The leaderboard's base URL: the loopback service.
-        NetSettings::SetGameOpsBaseUrl(server.Url("/"));
+        NetSettings::SetLeaderboardBaseUrl(server.Url("/"));
         for (const char* path : {kTokenPath, kRefreshPath})
             server.On("POST", path, [this, path](const platform::LoopbackRequest&, platform::LoopbackReply& reply) {
                 std::lock_guard lock(mutex);
@@ -192,7 +194,11 @@ TEST_F(DizivUdedaruveLbAuthTest, TheStoredTokenServesUntilAMinuteBeforeExpiryOrU
         const auto sent = Sent(kRefreshPath);
         ASSERT_EQ(static_cast<int>(sent.size()), before + 1);
         EXPECT_EQ(sent.back().body, R"({"refresh_token":"rt-1"})");
-        EXPECT_FALSE(sent.back().GetHeader("Idempotency-Key"));
+        // A refresh carries a key of its own too, so a re-send after a lost answer is repeated,
+        // not refused as a reused token.
+        const auto key = sent.back().GetHeader("Idempotency-Key");
+        ASSERT_TRUE(key);
+        EXPECT_TRUE(std::regex_match(*key, std::regex("[0-9a-f]{32}"))) << *key;
         EXPECT_EQ(Store().GetString(Auth::RefreshTokenKey), "rt-2");
         EXPECT_EQ(Store().GetString(Auth::AccessExpiresAtKey), "1900000000000");
         EXPECT_EQ(Store().GetString(Auth::UserIdKey), "u-1") << "a refresh keeps the user id";
@@ -421,6 +427,11 @@ TEST_F(DizivUdedaruveLbAuthTest, LostAnswersAreResentAfterHalfASecondAndOneAndAH
     EXPECT_EQ(Store().GetString(Auth::RefreshTokenKey), "rt-1");
     engine->Tick(0.51);
     EXPECT_EQ(Await(refreshed), (Answered{"at-2", Error::None}));
+    const auto refreshes = Sent(kRefreshPath);
+    ASSERT_GE(refreshes.size(), 2u);
+    EXPECT_EQ(refreshes[refreshes.size() - 1].GetHeader("Idempotency-Key"),
+              refreshes[refreshes.size() - 2].GetHeader("Idempotency-Key"))
+        << "the refresh's re-send carries its first send's key";
     // A new exchange makes a new key.
     Store().DeleteAll();
     Script(kTokenPath, {Tokens("at-3", "rt-3")});
