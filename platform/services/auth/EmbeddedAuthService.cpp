@@ -21,34 +21,6 @@ namespace {
 
 constexpr const char* kTag = "[EmbeddedAuth] ";
 
-// Temporary file made with mode 0600 (whatever the umask), then renamed over the old one.
-bool WritePrivateFile(const std::filesystem::path& path, const std::string& text, std::string* error) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        *error = "cannot create " + temp.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    ::fchmod(fd, 0600);
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += static_cast<size_t>(n);
-    }
-    const bool ok = written == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        *error = "cannot write " + path.string() + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
 bool IsKnownProvider(const std::string& providerId) {
     return providerId == AuthProviderIds::kGoogle || providerId == AuthProviderIds::kFacebook ||
            providerId == AuthProviderIds::kApple || providerId == AuthProviderIds::kPassword;
@@ -166,7 +138,7 @@ struct EmbeddedAuthService::Impl {
             return;
         }
         std::string error;
-        if (!WritePrivateFile(UserFile(), CompactText(UserJson(*current)) + "\n", &error))
+        if (!detail::WritePrivateFile(UserFile(), CompactText(UserJson(*current)) + "\n", &error))
             Debug::LogError(std::string(kTag) + "the signed-in user is not kept: " + error);
     }
 
@@ -188,7 +160,7 @@ struct EmbeddedAuthService::Impl {
         OrderedJson json = OrderedJson::object();
         json["accounts"] = list;
         std::string error;
-        if (!WritePrivateFile(AccountsFile(), CompactText(json) + "\n", &error))
+        if (!detail::WritePrivateFile(AccountsFile(), CompactText(json) + "\n", &error))
             throw AuthException(AuthErrors::kNetworkError, "the account server could not keep the change: " + error);
     }
 

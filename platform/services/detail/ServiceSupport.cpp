@@ -1,5 +1,9 @@
 #include "platform/services/detail/ServiceSupport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -147,6 +151,43 @@ std::optional<FlatJsonEntries> ParseFlatJsonObject(std::string_view text, std::s
         entries.emplace_back(key, std::move(textValue));
     }
     return entries;
+}
+
+bool WritePrivateFile(const std::filesystem::path& path, const std::string& text, std::string* error,
+                      bool syncDirectory) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const std::filesystem::path temp = path.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (error) *error = "cannot create " + temp.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
+    const bool ok = written == text.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        if (error) *error = "cannot write " + path.string() + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (!syncDirectory) return true;
+    const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const int dirFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool dirSynced = dirFd >= 0 && ::fsync(dirFd) == 0;
+    if (dirFd >= 0) ::close(dirFd);
+    if (!dirSynced) {
+        if (error) *error = "cannot sync the directory of " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform::detail

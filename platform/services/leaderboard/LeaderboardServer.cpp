@@ -120,33 +120,6 @@ bool IsLevelId(std::string_view id) {
            std::isdigit(static_cast<unsigned char>(id[4]));
 }
 
-bool WritePrivateFile(const std::filesystem::path& path, const std::string& text, std::string* error) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        *error = "cannot create " + temp.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    ::fchmod(fd, 0600);
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += static_cast<size_t>(n);
-    }
-    const bool ok = written == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        *error = "cannot write " + path.string() + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
 HttpResponse JsonAnswer(int32_t status, const OrderedJson& body) {
     HttpResponse response;
     response.status = status;
@@ -244,7 +217,7 @@ struct LeaderboardServer::Impl {
         const auto path = StatePath();
         if (path.empty()) return;
         std::string error;
-        if (!WritePrivateFile(path, state.dump(), &error)) Debug::LogError(std::string(kTag) + error);
+        if (!detail::WritePrivateFile(path, state.dump(), &error)) Debug::LogError(std::string(kTag) + error);
     }
 
     int TokenCeiling(std::string_view levelId) const {

@@ -30,45 +30,6 @@ namespace {
 
 constexpr const char* kTag = "[EmbeddedStore] ";
 
-// Writes a file of the store so that it survives a power cut and only the owner may ever read
-// it: a temporary file made with mode 0600 (never wider, whatever the umask) is written and
-// synced, renamed over the old one, and the directory is synced so the rename itself is kept.
-// A reader sees the old text or the new, never a part.
-bool WriteDurablePrivateFile(const std::filesystem::path& path, const std::string& text, std::string* error) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (error) *error = "cannot create " + temp.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    ::fchmod(fd, 0600);
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += static_cast<size_t>(n);
-    }
-    const bool ok = written == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        if (error) *error = "cannot write " + path.string() + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    const int dirFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool dirSynced = dirFd >= 0 && ::fsync(dirFd) == 0;
-    if (dirFd >= 0) ::close(dirFd);
-    if (!dirSynced) {
-        if (error) *error = "cannot sync the directory of " + path.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
 // A transaction id as a real store's order id is: unique across devices and reinstalls, so no
 // record that travelled from another phone or survived a reinstall can hold it already: 128 bits
 // from the system's generator, written as 32 hexadecimal digits, so it can not equal an id of the
@@ -227,7 +188,7 @@ struct EmbeddedStoreService::Impl {
         }
         document["owned"] = std::move(ownedList);
         std::string error;
-        if (!WriteDurablePrivateFile(path, CompactText(document), &error))
+        if (!detail::WritePrivateFile(path, CompactText(document), &error, /*syncDirectory=*/true))
             Debug::LogError(std::string(kTag) + "the purchases could not be saved: " + error);
     }
 
@@ -259,7 +220,7 @@ struct EmbeddedStoreService::Impl {
                 Debug::LogError(std::string(kTag) + error);
                 return nullptr;
             }
-            if (!path.empty() && !WriteDurablePrivateFile(path, key->PrivatePem(), &error))
+            if (!path.empty() && !detail::WritePrivateFile(path, key->PrivatePem(), &error, /*syncDirectory=*/true))
                 Debug::LogError(std::string(kTag) + "the signing key is kept for this run only: " + error);
         }
         publicPem = key->PublicPem();
