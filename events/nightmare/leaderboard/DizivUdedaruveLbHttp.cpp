@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "framework/net/NetSettings.h"
+#include "platform/crypto/PercentEncoding.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -412,25 +413,7 @@ std::string DizivUdedaruveLbHttp::UrlOf(const std::string& path) {
     return base + path;
 }
 
-std::string DizivUdedaruveLbHttp::EscapeDataString(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-                                byte == '~';
-        if (unreserved) {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        }
-    }
-    return out;
-}
+std::string DizivUdedaruveLbHttp::EscapeDataString(const std::string& text) { return platform::PercentEncode(text); }
 
 std::string DizivUdedaruveLbHttp::MaskHeaders(const DizivUdedaruveLbHeaders* headers) {
     if (!headers) return {};

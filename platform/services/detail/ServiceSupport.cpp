@@ -17,6 +17,14 @@
 
 namespace platform::detail {
 
+Task<> WaitRealSeconds(double seconds) {
+    if (!Engine::Current()) {
+        co_await Task<>::Yield();
+        co_return;
+    }
+    co_await WaitForSecondsRealtime{static_cast<float>(seconds)};
+}
+
 Task<> WaitForScriptedAnswer(ScriptStep step) {
     using Timing = ScriptStep::Timing;
     if (step.timing == Timing::AtOnce) co_return;

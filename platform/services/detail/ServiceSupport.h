@@ -18,6 +18,9 @@ namespace platform::detail {
 // become one trip around the main-thread queue.
 Task<> WaitForScriptedAnswer(ScriptStep step);
 
+// A wait on the engine's real-time clock; without an engine, one trip around the queue.
+Task<> WaitRealSeconds(double seconds);
+
 // Throws the step's scripted failure, if any.
 void ThrowScriptedFailure(const ScriptStep& step);
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Exceptions.h"
 #include "platform/json/Json.h"
 #include "platform/net/InProcessHttp.h"
+#include "platform/services/detail/ServiceSupport.h"
 #include "platform/time/DateTimeOffset.h"
 #include "platform/time/DeviceClock.h"
 
@@ -75,15 +76,6 @@ bool IsAddressText(std::string_view text) {
         if (!hex && c != '.' && c != ':') return false;
     }
     return true;
-}
-
-// A wait on the engine's real-time clock; without an engine, one trip around the queue.
-Task<> WaitRealSeconds(double seconds) {
-    if (!Engine::Current()) {
-        co_await Task<>::Yield();
-        co_return;
-    }
-    co_await WaitForSecondsRealtime{static_cast<float>(seconds)};
 }
 
 Task<> WaitFrames(int frames) {
@@ -168,11 +160,11 @@ struct EmbeddedGameOpsService::Impl {
             co_await WaitFrames(step.frames);
         } else if (step.timing == ScriptStep::Timing::Seconds) {
             if (step.seconds >= timeout) {
-                co_await WaitRealSeconds(timeout);
+                co_await detail::WaitRealSeconds(timeout);
                 co_return ConnectionFailure("Operation timed out after " + std::to_string(timeout * 1000) +
                                             " milliseconds with 0 bytes received");
             }
-            co_await WaitRealSeconds(step.seconds);
+            co_await detail::WaitRealSeconds(step.seconds);
         }
         if (step.failure) co_return ConnectionFailure(*step.failure);
         // The network went away while the answer was on its way.

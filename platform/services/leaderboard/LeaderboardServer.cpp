@@ -795,14 +795,6 @@ HttpResponse TimedOut(int timeoutSeconds) {
     return response;
 }
 
-Task<> WaitRealSeconds(double seconds) {
-    if (!Engine::Current()) {
-        co_await Task<>::Yield();
-        co_return;
-    }
-    co_await WaitForSecondsRealtime{static_cast<float>(seconds)};
-}
-
 }  // namespace
 
 LeaderboardServer::LeaderboardServer(LeaderboardServerConfig config) : impl_(std::make_shared<Impl>()) {
@@ -826,10 +818,10 @@ Task<HttpResponse> LeaderboardServer::AnswerLater(std::shared_ptr<Impl> impl, Ht
     Outcome outcome = impl->Handle(request);
     const int timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : Http::kDefaultTimeoutSeconds;
     if (outcome.drop || outcome.delaySeconds >= timeout) {
-        co_await WaitRealSeconds(timeout);
+        co_await detail::WaitRealSeconds(timeout);
         co_return TimedOut(timeout);
     }
-    if (outcome.delaySeconds > 0) co_await WaitRealSeconds(outcome.delaySeconds);
+    if (outcome.delaySeconds > 0) co_await detail::WaitRealSeconds(outcome.delaySeconds);
     co_return std::move(outcome.response);
 }
 

@@ -40,14 +40,8 @@ DateTime Plus(DateTime at, int64_t seconds) { return at.AddTicks(seconds * TimeS
 int64_t Unix(DateTime at) { return SwampQuestTime::ToUnix(at); }
 
 using swamp_test_fakes::FakeClock;
+using swamp_test_fakes::FakeRemote;
 using swamp_test_fakes::MemoryStore;
-
-class FakeRemote : public ISwampQuestRemoteConfig {
-  public:
-    SwampQuestConfig config;
-    bool IsEnabled() override { return true; }
-    SwampQuestConfig Load() override { return config; }
-};
 
 class SwampQuestEventTest : public ::testing::Test {
   public:

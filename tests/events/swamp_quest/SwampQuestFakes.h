@@ -50,4 +50,13 @@ class MemoryStore : public ISwampQuestStore {
     std::optional<std::string> loadFailure;
 };
 
+// A remote configuration of the test's own: the switch and the configuration it serves.
+class FakeRemote : public ISwampQuestRemoteConfig {
+  public:
+    bool enabled = true;
+    SwampQuestConfig config;
+    bool IsEnabled() override { return enabled; }
+    SwampQuestConfig Load() override { return config; }
+};
+
 }  // namespace swamp_test_fakes

@@ -34,15 +34,8 @@ TimeSpan H(int64_t hours) {
 }
 
 using swamp_test_fakes::FakeClock;
+using swamp_test_fakes::FakeRemote;
 using swamp_test_fakes::MemoryStore;
-
-class FakeRemote : public ISwampQuestRemoteConfig {
-  public:
-    bool enabled = true;
-    SwampQuestConfig config;
-    bool IsEnabled() override { return enabled; }
-    SwampQuestConfig Load() override { return config; }
-};
 
 class SwampQuestNotificationSourceTest : public ::testing::Test {
   protected:

@@ -37,15 +37,8 @@ inline int64_t Unix(DateTime t) { return SwampQuestTime::ToUnix(t); }
 inline DateTime Minutes(DateTime t, double minutes) { return t + TimeSpan::FromMinutes(minutes); }
 
 using swamp_test_fakes::FakeClock;
+using swamp_test_fakes::FakeRemote;
 using swamp_test_fakes::MemoryStore;
-
-class FakeRemote : public ISwampQuestRemoteConfig {
-  public:
-    bool enabled = true;
-    SwampQuestConfig config;
-    bool IsEnabled() override { return enabled; }
-    SwampQuestConfig Load() override { return config; }
-};
 
 class SwampQuestWidgetTest : public ::testing::Test {
   protected:
