@@ -398,12 +398,16 @@ TEST_F(DizivUdedaruveLbAuthTest, LostAnswersAreResentAfterHalfASecondAndOneAndAH
     ASSERT_TRUE(Pump([&] { return NetworkFailures() == 1; }));
     engine->Tick(0.49);
     engine->Tick(0.0);
+    // The worker thread counts a transfer done just after it hands the answer over: let it.
+    Pump([] { return platform::Http::InFlight() == 0; });
     EXPECT_EQ(platform::Http::InFlight(), 0);
     EXPECT_EQ(server.RequestCount(), 1) << "not before 0.5 s";
     engine->Tick(0.02);
     ASSERT_TRUE(Pump([&] { return NetworkFailures() == 2; }));
     engine->Tick(1.49);
     engine->Tick(0.0);
+    // The worker thread counts a transfer done just after it hands the answer over: let it.
+    Pump([] { return platform::Http::InFlight() == 0; });
     EXPECT_EQ(platform::Http::InFlight(), 0);
     EXPECT_EQ(server.RequestCount(), 2) << "not before 1.5 s";
     EXPECT_FALSE(answer->has_value());
