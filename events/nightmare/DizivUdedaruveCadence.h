@@ -10,7 +10,6 @@
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "home/widgets/LevelHomeNightmare.h"  // DizivUdedaruveHomeSlot, the slot the home path draws
 
-enum class DizivUdedaruveProvisionalJoinDecision : int32_t { None = 0, Discard = 1, Confirm = 2 };
 
 class DizivUdedaruveCadence {
   public:

@@ -3,11 +3,16 @@
 #include <limits>
 
 #include "events/nightmare/DizivUdedaruveService.h"
-
 #include "framework/bases/SceneChanger.h"
 #include "gameplay/TempData.h"
 #include "platform/engine/Debug.h"
+#include "platform/net/Network.h"
 
+bool DizivUdedaruveGameplay::IsOnlineNow() {
+    return platform::Network::Reachability() != platform::NetworkReachability::NotReachable;
+}
+
+// Placeholder below: the stand-in run until the run glue is built.
 std::string DizivUdedaruveGameplay::GetLevelPath(int32_t index) {
     platform::Debug::LogWarning("[DizivUdedaruve] no Nightmare level " + std::to_string(index) +
                                 ": the event has no levels yet");
@@ -23,9 +28,7 @@ void DizivUdedaruveGameplay::ExitToHome() {
     }
 }
 
-void DizivUdedaruveGameplay::OnNightmareWon(int32_t /*pieces*/) {
-    TempData::IsNightmareLevel = false;
-}
+void DizivUdedaruveGameplay::OnNightmareWon(int32_t /*pieces*/) { TempData::IsNightmareLevel = false; }
 
 int32_t DizivUdedaruveGameplay::GetTokenMultiplier() {
     const int32_t boost =
@@ -40,7 +43,4 @@ void DizivUdedaruveGameplay::BeginAttempt(int32_t nightmareIndex) {
     attemptIndex_ = nightmareIndex;
 }
 
-void DizivUdedaruveGameplay::CaptureRankBeforeRun() {
-    // Never a rank left from an earlier run: without a report the run starts unranked.
-    TempData::NightmareRankBeforeRun = lastKnownRank_;
-}
+void DizivUdedaruveGameplay::CaptureRankBeforeRun() { TempData::NightmareRankBeforeRun = lastKnownRank_; }

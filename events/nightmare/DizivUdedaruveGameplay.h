@@ -1,9 +1,8 @@
 #pragma once
-// The Nightmare level's side of the level manager. Least form: no Nightmare attempt can start
-// before the leaderboard event exists (DizivUdedaruveService::TryGetInProgressNightmare is always
-// false), so these are reached only on that path's fallback. ExitToHome does what the event's own
-// version does without an attempt: clears the Nightmare flag and goes home. The level templates,
-// the token conversion and the attempt records come with the event.
+// One nightmare run as the level flow drives it: the level template and id of a nightmare, the
+// run's attempt, the tokens of a win with the token multiplier, the tokens kept until the home
+// screen has flown them to the event icon, the rank before the run, and the way back home. The
+// run's values live in TempData.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,30 +11,44 @@
 
 class DizivUdedaruveGameplay {
   public:
-    // The template path of the Nightmare level; empty while the event has no levels.
-    static std::string GetLevelPath(int32_t index);
-    // Clears the Nightmare flag and changes the scene to "Home".
-    static void ExitToHome();
-    // Converts the level's pieces into event tokens and records the win: nothing to credit
-    // without the event; clears the Nightmare flag.
-    static void OnNightmareWon(int32_t pieces);
-    // Tokens per piece of the Nightmare level: the event's own factor times the pick-your-poison
-    // pack's double-token factor (2 for an attempt started while the boost ran). The event's own
-    // boosts come with the event; until then its factor is 1 (tests may set it).
+    static constexpr const char* LevelPathPrefix = "LevelNightmares/LevelNightmare";
+    static constexpr const char* LevelIdPrefix = "nm_";
+
+    // The platform's reachability is anything but unreachable.
+    static bool IsOnlineNow();
+    // "LevelNightmares/LevelNightmare1" … "LevelNightmare50" (index modulo 50, plus 1; negative: 1).
+    static std::string GetLevelPath(int32_t nightmareIndex);
+    // "nm_01" … "nm_50" (negative: "nm_01").
+    static std::string GetLevelId(int32_t nightmareIndex);
+    // Tokens not credited yet, then the attempt of the run begins.
+    static void BeginAttempt(int32_t nightmareIndex);
+    // 2 for a run entered before the pick-your-poison pack's double-token boost ended, else 1.
     static int32_t GetTokenMultiplier();
-    // The factor a deal built on the event adds for an attempt started at attemptStartUnix (the
+    // The factor a deal built on the event adds for a run entered at attemptStartUnix (the
     // pick-your-poison pack's double tokens). The deal sets it at boot; unset, the factor is 1.
     static inline std::function<int32_t(int64_t attemptStartUnix, platform::DateTime nowUtc)> dealTokenBoost;
-    static void SetTokenMultiplier(int32_t multiplier) { tokenMultiplier_ = multiplier < 1 ? 1 : multiplier; }
-
-    // A new attempt at the Nightmare level of that index: its tokens are not credited yet. The
-    // attempt record (its level and the run's bookkeeping) comes with the event; the index is kept.
-    static void BeginAttempt(int32_t nightmareIndex);
-    // The index given to the last BeginAttempt; -1 before any.
-    static int32_t AttemptIndex() { return attemptIndex_; }
-    // The player's rank before the run, for the result screens: cleared, then loaded from the last
-    // rank the leaderboard reported (0, unranked, until the leaderboard client reports one).
+    // Tokens = pieces × multiplier, kept for the win popup and the flight home; the run closes and
+    // its attempt is won.
+    static void OnNightmareWon(int32_t ruviCount);
+    static bool IsWinTokensCounted();
+    static bool HasTokensToFly();
+    // The tokens to fly (0 unless counted); clears them either way.
+    static int32_t TakeTokensToFly();
+    // Clears the rank before the run, then fills it from the board unless the run's accepted
+    // result has set it meanwhile.
     static void CaptureRankBeforeRun();
+    // 0 when either rank is below 1 or both are equal; 1 when the player moved up; -1 otherwise.
+    static int32_t GetRankChange(int32_t rankBefore, int32_t rankAfter);
+    static bool ShouldShowWinTokens();
+    static bool IsWinWaitingForConnection();
+    // "+36".
+    static std::string GetWinTokenText(int32_t tokens);
+    // Closes the attempt and the run, clears the nightmare flag and changes the scene to "Home".
+    static void ExitToHome();
+
+    // Placeholder seams of the stand-in run, until the run glue is built.
+    static void SetTokenMultiplier(int32_t multiplier) { tokenMultiplier_ = multiplier < 1 ? 1 : multiplier; }
+    static int32_t AttemptIndex() { return attemptIndex_; }
     static void SetLastKnownRank(int32_t rank) { lastKnownRank_ = rank < 0 ? 0 : rank; }
 
   private:

@@ -24,3 +24,6 @@ inline const char* ToString(DizivUdedaruvePhase phase) {
     }
     return "Invalid";
 }
+
+// What to do with a provisional join now.
+enum class DizivUdedaruveProvisionalJoinDecision : int32_t { None = 0, Discard = 1, Confirm = 2 };

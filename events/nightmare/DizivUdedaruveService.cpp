@@ -231,23 +231,6 @@ bool DizivUdedaruveService::TryGetTimeUntilEnd(platform::TimeSpan& span) {
     return true;
 }
 
-void DizivUdedaruveService::ApplyServerState(const DizivUdedaruveLbState& state) {
-    // The clock refuses a state without a server time or without a window and keeps the last good
-    // one: such an answer refreshed nothing, so nobody is told it did.
-    if (DizivUdedaruveServerClock::Apply(&state)) ServerStateRefreshed();
-}
-
-void DizivUdedaruveService::ForgetServerState() { DizivUdedaruveServerClock::Clear(); }
-
-bool DizivUdedaruveService::IsNextLevelNightmare() {
-    if (cadenceOverride_) return cadenceOverride_->nextIsNightmare;
-    // A nightmare is next only once a run can start: until then the Play button would send the
-    // player to a run it refuses (offline, behind the offline popup), and the pick-your-poison pack
-    // would announce a nightmare that never comes. The cadence that answers this then is
-    // DizivUdedaruveCadence::IsNextLevelNightmare over the payload and the configuration.
-    return false;
-}
-
 void DizivUdedaruveService::PushProgressToCloud() {
     if (!DizivUdedaruveLbAuth::CloudSyncAvailable()) return;
     try {

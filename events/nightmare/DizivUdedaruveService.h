@@ -2,11 +2,10 @@
 // The Nightmare leaderboard event as the rest of the game asks it: its remote configuration, its
 // saved payload, its clock and window, and the cloud push of its progress.
 //
-// The read side is built: configuration, payload, phase, window, clocks, home-icon state and
-// display values. Joining, the exchange with the leaderboard service and the run of a nightmare
-// level come with the leaderboard client: until then nobody joins, so the cadence never puts a
-// nightmare next and no attempt starts (tests answer the Play road through OverrideCadenceForTests).
+// A player joins on the device first (provisional) and the leaderboard service confirms the join
+// later; runs follow the cadence of the configuration; the end flow waits for trusted time.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,10 +13,13 @@
 
 #include "events/nightmare/DizivUdedaruveConfig.h"
 #include "events/nightmare/DizivUdedaruvePhase.h"
+#include "events/nightmare/leaderboard/DizivUdedaruveLbApi.h"
 #include "events/nightmare/leaderboard/DizivUdedaruveLbTypes.h"
+#include "home/widgets/LevelHomeNightmare.h"
 #include "platform/bus/Event.h"
 #include "platform/json/Record.h"
 #include "platform/time/DateTime.h"
+#include "ui_kit/rewards/Reward.h"
 
 // A player's saved participation in one leaderboard event, as the event stores it under
 // "event_diziv_udedaruve" (fields and their order are the stored format).
@@ -139,11 +141,47 @@ class DizivUdedaruveService {
     // Until the end for a joined player while enabled and before the end.
     static bool TryGetTimeUntilEnd(platform::TimeSpan& span);
 
+    // ---- Joining and server synchronisation ----
+    // Joins provisionally at the level (CanJoin, a fresh payload of the current leaderboard event,
+    // the queue of an older event's payload cleared first); false when it cannot or already did.
+    static bool TryJoin(int32_t level);
+    // TryJoin; on success sets startPopupShown, saves and, when online, RequestConfirmJoin(onDone).
+    // False (onDone not called) when the join failed.
+    static bool StartFromHomeFlow(int32_t level, bool online, std::function<void(bool)> onDone);
+    // Confirms a provisional join at the service (one Join in flight for all waiters); true at once
+    // when already confirmed, false at once when not joined or trusted time is not in the window.
+    static void RequestConfirmJoin(std::function<void(bool)> onDone);
+    // Takes a good Join answer: confirms at the request's trusted time, then group, total, cache and
+    // profile sync. False, changing nothing, when the confirmation is refused.
+    static bool ApplyJoinResult(const DizivUdedaruveLbResult& result, std::optional<platform::DateTime> trustedUtc);
+    // RequestConfirmJoin(onDone) and true when online with a provisional join; else false.
+    static bool TryConfirmProvisionalJoin(std::function<void(bool)> onDone);
+    static bool ConfirmJoin(std::optional<platform::DateTime> utc);
+    // None, Discard (payload and queue deleted) or Confirm, as the join resolver decides; None while
+    // the event clock says active but trusted time does not.
+    static DizivUdedaruveProvisionalJoinDecision ResolveProvisionalJoin();
+    static DizivUdedaruveProvisionalJoinDecision ResolveProvisionalJoin(
+        std::optional<platform::DateTime> utc, bool enabled,
+        const std::function<DizivUdedaruvePhase(platform::DateTime)>& phaseAt);
+    static DizivUdedaruveProvisionalJoinDecision ResolveProvisionalJoin(std::optional<platform::DateTime> utc,
+                                                                        bool enabled, const std::string& lifecycleJson);
+    // ResolveProvisionalJoin; on Confirm, RequestConfirmJoin without callback.
+    static DizivUdedaruveProvisionalJoinDecision ResolveProvisionalJoinOnline();
+    static bool HasJoinedCycleEnded();
+    // A confirmed join becomes provisional (saved) and the cached board goes.
+    static void MarkNotJoined();
+    // One GetState at most in flight and at most one per 30 s of real time; onDone(false) at once
+    // when refused. Raises ServerStateRefreshed after onDone when a state was applied.
+    static void RefreshServerState(std::function<void(bool)> onDone = nullptr);
     // A server state arrived: its window and clock drive the event for the rest of the run
-    // (DizivUdedaruveServerClock); raises ServerStateRefreshed. What the state says of the join,
-    // the group and the total is taken with the leaderboard client.
+    // (DizivUdedaruveServerClock), joined or not; for a joined payload, its join, group and total.
     static void ApplyServerState(const DizivUdedaruveLbState& state);
-    // Forgets the server state (tests; the next run starts without one anyway).
+    // An accepted attempt: the confirmed total (analytics for a win), the run's in-run values, the
+    // cache dropped and TokensPushed raised. Nothing without a result.
+    static void ApplyAttemptAccepted(const DizivUdedaruveLbResult* result, bool won, bool currentRun);
+    // Stores a board's total (0 or more) when it differs.
+    static void ApplyBoardTotal(int32_t total);
+    // Forgets the server state and the in-memory request state (tests; a new run starts without).
     static void ForgetServerState();
 
     static inline platform::Event<> ServerStateRefreshed;
@@ -154,20 +192,54 @@ class DizivUdedaruveService {
     // logs any error. Nothing while the cloud sync service is absent.
     static void PushProgressToCloud();
 
-    // Whether the Play button starts a nightmare. False until a run can start (the run comes with
-    // joining); a test override answers the whole question instead.
+    // ---- Runs, home slots and the event end ----
+    static inline bool HasWonNormalLevelSinceLevelStart = false;
+    static constexpr int32_t FinalRewardRankWithoutTokens = 50;
+
+    // Clears HasWonNormalLevelSinceLevelStart; at every level load.
+    static void OnLevelStarted();
+    // Sets HasWonNormalLevelSinceLevelStart; for a joined payload applies the cadence's normal win
+    // and saves (a failure is logged and swallowed).
+    static void OnNormalLevelWon();
     static bool IsNextLevelNightmare();
-    // Clears a saved attempt-in-progress mark when no nightmare level runs. No attempt can be
-    // saved before joining exists, so there is nothing to clear.
-    static void RecoverInterruptedNightmare() {}
-    // Starts an attempt when the event is active and its cadence starts one, giving the
-    // attempt's index. Refused until joining exists.
-    static bool TryStartNightmare(int32_t& nightmareIndex) {
-        nightmareIndex = cadenceOverride_ ? cadenceOverride_->startIndex : 0;
-        return cadenceOverride_ && cadenceOverride_->startAccepted;
-    }
-    // Tests run the Play road as it works once the event runs: whether a nightmare is next and
-    // how a start is answered. Cleared with nullopt.
+    // Starts a nightmare run when active and the cadence allows it: saves, pushes to the cloud and
+    // gives the run's index; false with index 0 otherwise.
+    static bool TryStartNightmare(int32_t& nightmareIndex);
+    static bool TryGetInProgressNightmare(int32_t& nightmareIndex);
+    // Outside a nightmare level, clears a run left in progress.
+    static void RecoverInterruptedNightmare();
+    static void FinishNightmare();
+    static void OnRevived();
+    static int32_t GetNextReviveCost();
+    // 0 for a negative index, else index modulo the pool size.
+    static int32_t GetLevelSlot(int32_t nightmareIndex);
+    // None unless joined, the end flow not shown and active.
+    static std::optional<std::vector<DizivUdedaruveHomeSlot>> GetHomeSlots(int32_t currentLevel, int32_t count);
+    static bool IsHomeSlotsRevealed();
+    static void MarkHomeSlotsRevealed();
+    static bool NeedsHomeReveal();
+    static bool NeedsFirstFlowReplay();
+    static void MarkFirstFlowCompleted();
+    static bool HasUnclaimedMilestone();
+    static int32_t GetMilestoneAnimatedTokens();
+    static std::vector<int32_t> GetClaimableMilestones();
+    static std::vector<int32_t> ClaimReachedMilestones();
+    static bool IsWaitingForEndFlow();
+    // Judged by trusted time only: confirmed join, end flow not shown, online, enabled, and the
+    // phase at trusted time Ended; false while a nightmare level is played.
+    static bool CanRunEndFlow();
+    // The final result's reward rank: (true, rank) or (false, 0).
+    static void FetchFinalRank(std::function<void(bool, int32_t)> onDone);
+    static void FetchDebugFinalRank(std::function<void(bool, int32_t)> onDone);
+    // 50 without tokens; "r1", "r2", "r3" give 1, 2, 3; "r4_10" and "r11_50" clamp the rank into
+    // their range; any other tier leaves the rank.
+    static int32_t ResolveFinalRewardRank(int32_t finalRank, int32_t totalTokens, const std::string& rankTier);
+    static int32_t GetFinalRewardRank(int32_t rank, int32_t tokens);
+    static bool IsEndRankRewardClaimed();
+    static std::vector<Reward> ClaimEndRankRewards(int32_t rewardRank);
+    static void CompleteEndFlow();
+
+    // Placeholder for the tests of the Play road until runs are built on the real join.
     struct CadenceOverride {
         bool nextIsNightmare = false;
         bool startAccepted = false;
@@ -175,20 +247,6 @@ class DizivUdedaruveService {
     };
     static void OverrideCadenceForTests(std::optional<CadenceOverride> cadence) { cadenceOverride_ = cadence; }
 
-    // Clears the event's normal-win flag at each level load.
-    static void OnLevelStarted() { normalWinFlag_ = false; }
-    // The index of the Nightmare level in progress. No attempt can be in progress before joining
-    // exists: false.
-    static bool TryGetInProgressNightmare(int32_t& nightmareIndex) {
-        nightmareIndex = 0;
-        return false;
-    }
-    // Flags a normal win; advancing the cadence for a joined player comes with joining (nobody can
-    // join yet, so there is nothing to advance or save).
-    static void OnNormalLevelWon() { normalWinFlag_ = true; }
-    static bool NormalWinFlag() { return normalWinFlag_; }
-
   private:
-    static inline bool normalWinFlag_ = false;
     static inline std::optional<CadenceOverride> cadenceOverride_;
 };

@@ -6,7 +6,7 @@
 
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveHomeStarter.h"
-#include "events/nightmare/DizivUdedaruveProfileSync.h"
+#include "events/nightmare/leaderboard/DizivUdedaruveProfileSync.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/NightmareOfflinePopup.h"
 #include "events/nightmare/NightmareQuitPopup.h"

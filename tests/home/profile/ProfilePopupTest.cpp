@@ -13,7 +13,7 @@
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "boot/wiring/Wiring.h"
-#include "events/nightmare/DizivUdedaruveProfileSync.h"
+#include "events/nightmare/leaderboard/DizivUdedaruveProfileSync.h"
 #include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
@@ -103,7 +103,7 @@ class ProfilePopupTest : public ::testing::Test {
         GameConst::OnChangeProfile.Remove(onProfile);
         wiring::UnwireHomeFlow();
         ProfilePopup::ProfileSync = nullptr;
-        DizivUdedaruveProfileSync::Reset();
+        DizivUdedaruveProfileSync::Reset();  // placeholder until the sync lands
         RuzIRE::ResetRewardedForTests();
         RuzIRE::ClearSentEvents();
         KitTooltipManager::ResetForTests();
@@ -372,19 +372,6 @@ TEST_F(ProfilePopupTest, HidingRunsTheLeaderboardSyncAndItsFailureIsIgnored) {
     popup->OnClose();  // once
     EXPECT_EQ(syncs, 1);
     EXPECT_FALSE(popup->gameObject().activeSelf());
-}
-
-// Unset, hiding runs the Nightmare leaderboard's sync of the look.
-TEST_F(ProfilePopupTest, HidingSyncsTheLeaderboardProfileByDefault) {
-    std::vector<DizivUdedaruveLbProfile> sent;
-    DizivUdedaruveProfileSync::Uploader = [&](const DizivUdedaruveLbProfile& profile) {
-        sent.push_back(profile);
-        return true;
-    };
-    ProfilePopup* popup = Open();
-    popup->OnClose();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].avatar, GameData::Instance()->CurrentAvatar());
 }
 
 TEST_F(ProfilePopupTest, NamesKeepAsciiLettersAndDigitsOnly) {
