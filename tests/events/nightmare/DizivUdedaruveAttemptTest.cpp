@@ -452,19 +452,21 @@ TEST_F(DizivUdedaruveAttemptTest, ResultsArrivingAfterClearQueueChangeNothing) {
         EXPECT_EQ(Attempt::CurrentRunStatus(), Status::Dropped);
         EXPECT_FALSE(Attempt::IsFlushing());
         EXPECT_FALSE(Store().HasKey(Attempt::QueueKey));
-        const size_t calls = api.Calls().size();
-        ASSERT_TRUE(api.Answer(c.answer));
-        DizivUdedaruveService::TokensPushed -= countPush;
-        EXPECT_EQ(api.Calls().size(), calls);
-        EXPECT_EQ(Attempt::CurrentRunStatus(), Status::Dropped);
-        EXPECT_EQ(Attempt::PendingCount(), 0);
-        EXPECT_FALSE(Store().HasKey(Attempt::QueueKey));
-        EXPECT_EQ(pushed, 0);
-
-        // A new run starts a chain of its own.
+        // A new run starts a chain of its own while the old call is still out.
         Attempt::Begin("nm_06");
-        ASSERT_EQ(api.HeldCount(), 1u);
-        EXPECT_EQ(api.Held().levelId, "nm_06");
+        ASSERT_EQ(api.HeldCount(), 2u);
+        EXPECT_EQ(api.Held(1).op, "StartAttempt");
+        EXPECT_EQ(api.Held(1).levelId, "nm_06");
+        const std::string stored = Stored();
+        const size_t calls = api.Calls().size();
+
+        ASSERT_TRUE(api.Answer(c.answer, c.heldCall));
+        DizivUdedaruveService::TokensPushed -= countPush;
+        EXPECT_EQ(api.Calls().size(), calls) << "the old chain sent nothing more";
+        EXPECT_TRUE(Attempt::IsFlushing()) << "the new chain still runs";
+        EXPECT_EQ(Attempt::CurrentRunStatus(), Status::None);
+        EXPECT_EQ(Stored(), stored);
+        EXPECT_EQ(pushed, 0);
         api.AnswerAll(Result::Fail(Error::Offline));
     }
 }
