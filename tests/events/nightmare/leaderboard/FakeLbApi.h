@@ -34,6 +34,11 @@ class FakeLbApi final : public IDizivUdedaruveLbApi {
     void Script(const std::string& op, DizivUdedaruveLbResult result) { scripted_[op].push_back(std::move(result)); }
     // Held calls answer with the result scripted for them from now on.
     void ScriptAlways(const std::string& op, DizivUdedaruveLbResult result) { always_[op] = std::move(result); }
+    // Forgets the answers scripted for an operation (both kinds): its next calls are held.
+    void Unscript(const std::string& op) {
+        scripted_.erase(op);
+        always_.erase(op);
+    }
 
     const std::vector<Call>& Calls() const { return calls_; }
     int Count(const std::string& op) const {
