@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "events/nightmare/DizivUdedaruveBots.h"
 #include "events/nightmare/DizivUdedaruveService.h"
@@ -113,11 +114,20 @@ const Json* BodyOf(const Response& response) { return response.Json ? &*response
 
 // ---- Normalising cosmetics.
 
+// The names of the defined members, gathered once.
 template <class IsDefined, class NameOf>
-bool NamesDefinedMember(const std::string& text, IsDefined isDefined, NameOf nameOf) {
-    if (text.empty()) return false;
+std::vector<std::string_view> DefinedNames(IsDefined isDefined, NameOf nameOf) {
+    std::vector<std::string_view> names;
     for (int32_t value = 0; value <= kMaxEnumValue; ++value)
-        if (isDefined(value) && nameOf(value) == text) return true;
+        if (isDefined(value)) names.push_back(nameOf(value));
+    return names;
+}
+
+// A defined member's name (case-sensitive) or the decimal number of a defined member.
+template <class IsDefined>
+bool NamesDefinedMember(const std::string& text, const std::vector<std::string_view>& names, IsDefined isDefined) {
+    if (text.empty()) return false;
+    if (std::find(names.begin(), names.end(), text) != names.end()) return true;
     int64_t number = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
@@ -234,15 +244,18 @@ std::string DizivUdedaruveLbHttpApi::EventPath() {
 }
 
 std::string DizivUdedaruveLbHttpApi::NormalizeAvatar(const std::string& avatar) {
-    const bool kept = NamesDefinedMember(
-        avatar, IsDefinedAvatarType, [](int32_t value) { return AvatarTypeName(static_cast<AvatarType>(value)); });
-    return kept ? avatar : std::string(DizivUdedaruveBots::DefaultAvatar);
+    static const auto names = DefinedNames(IsDefinedAvatarType, [](int32_t value) {
+        return AvatarTypeName(static_cast<AvatarType>(value));
+    });
+    return NamesDefinedMember(avatar, names, IsDefinedAvatarType) ? avatar
+                                                                  : std::string(DizivUdedaruveBots::DefaultAvatar);
 }
 
 std::string DizivUdedaruveLbHttpApi::NormalizeFrame(const std::string& frame) {
-    const bool kept = NamesDefinedMember(frame, IsDefinedFrameType,
-                                         [](int32_t value) { return FrameTypeName(static_cast<FrameType>(value)); });
-    return kept ? frame : std::string(DizivUdedaruveBots::DefaultFrame);
+    static const auto names = DefinedNames(IsDefinedFrameType, [](int32_t value) {
+        return FrameTypeName(static_cast<FrameType>(value));
+    });
+    return NamesDefinedMember(frame, names, IsDefinedFrameType) ? frame : std::string(DizivUdedaruveBots::DefaultFrame);
 }
 
 std::vector<DizivUdedaruveLeaderboardEntry> DizivUdedaruveLbHttpApi::ParseEntries(const platform::JsonDocument* entries) {
