@@ -216,7 +216,9 @@ TEST_F(DizivUdedaruveLbApiTest, ARefusedAccessTokenIsRefreshedAndTheRequestSentO
         const auto sent = Sent(path);
         ASSERT_EQ(sent.size() - before, c.sends);
         EXPECT_EQ(sent[before].GetHeader("Authorization").value_or(""), "Bearer at-1");
-        if (c.sends == 2) EXPECT_EQ(sent.back().GetHeader("Authorization").value_or(""), "Bearer at-2");
+        if (c.sends == 2) {
+            EXPECT_EQ(sent.back().GetHeader("Authorization").value_or(""), "Bearer at-2");
+        }
         EXPECT_EQ(Sent(kRefreshPath).size() - refreshesBefore, c.refreshes.size());
         if (c.error == Error::None) {
             ASSERT_TRUE(result.State.has_value());
