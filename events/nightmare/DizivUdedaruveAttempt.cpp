@@ -38,6 +38,7 @@ struct QueueState {
     int32_t retryCount = 0;
     double nextRetryAt = 0;
     int32_t generation = 0;  // moved by ClearQueue: callbacks of older chains change nothing
+    double chainCallAt = 0;  // real time of the running chain's last call out
     // Each loop knows the serial it was started under; a reset moves it, so a loop left running
     // on a runner that outlived the reset ends at its next look instead of acting.
     uint64_t loopSerial = 0;
@@ -320,6 +321,7 @@ void Step(int32_t generation) {
     // A join the service has not confirmed (or no longer knows) is confirmed first.
     if (const auto payload = DizivUdedaruveService::FindPayload(); payload && payload->joined &&
                                                                    !payload->joinConfirmed) {
+        q.chainCallAt = Now();
         DizivUdedaruveService::RequestConfirmJoin([generation](bool joined) {
             if (generation != Q().generation) return;
             const auto now = DizivUdedaruveService::FindPayload();
@@ -333,6 +335,7 @@ void Step(int32_t generation) {
     }
     const Entry& oldest = items.front();
     const std::string key = oldest.key;
+    q.chainCallAt = Now();
     if (oldest.seq < 1) {
         DizivUdedaruveLbApi::Current().StartAttempt(
             oldest.levelId, oldest.key,
@@ -385,6 +388,9 @@ const std::vector<Entry>& DizivUdedaruveAttempt::Items() {
 void DizivUdedaruveAttempt::Begin(const std::string& levelId) {
     CloseRun();
     QueueState& q = Q();
+    // From now on the current run is this one: an older win answered later is no longer the run
+    // the win screen and the in-run values belong to.
+    q.lastRunKey.clear();
     auto& items = Entries();
     // The queue never exceeds MaxEntries: the oldest go silently.
     if (items.size() > static_cast<size_t>(MaxEntries - 1))
@@ -437,6 +443,15 @@ void DizivUdedaruveAttempt::CloseRun() {
 void DizivUdedaruveAttempt::Flush() {
     QueueState& q = Q();
     q.flushing = &flushing_;
+    if (flushing_ && Now() - q.chainCallAt > ChainAnswerTimeoutSeconds) {
+        // An answer that never came (its runner gone, say) would hold the chain for the rest of
+        // the run: the chain is abandoned and its late answers ignored.
+        platform::Debug::LogWarning("[DizivUdedaruve] attempt queue: no answer after " +
+                                    std::to_string(static_cast<int>(ChainAnswerTimeoutSeconds)) +
+                                    " s, starting the send again");
+        ++q.generation;
+        flushing_ = false;
+    }
     if (flushing_ || Entries().empty()) return;
     flushing_ = true;
     Step(q.generation);
@@ -446,6 +461,8 @@ void DizivUdedaruveAttempt::ClearQueue() {
     QueueState& q = Q();
     flushing_ = false;
     ++q.generation;
+    q.retryCount = 0;
+    q.nextRetryAt = 0;
     q.store = Store{};
     q.loaded = true;
     // The stored queue goes with its key (the identity reset leaves no queue text behind).

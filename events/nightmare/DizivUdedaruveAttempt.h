@@ -49,6 +49,8 @@ class DizivUdedaruveAttempt {
     static constexpr float RetryMinDelay = 2.0f;
     static constexpr float RetryMaxDelay = 30.0f;
     static constexpr float MonitorInterval = 2.0f;
+    // A send chain whose call has had no answer for this long is abandoned by the next Flush.
+    static constexpr float ChainAnswerTimeoutSeconds = 45.0f;
 
     // Opens the entry of a new run (closing the previous one first).
     static void Begin(const std::string& levelId);

@@ -446,6 +446,11 @@ TEST_F(DizivUdedaruveAttemptTest, ResultsArrivingAfterClearQueueChangeNothing) {
         ASSERT_EQ(api.Held().op, c.heldCall);
         int pushed = 0;
         platform::Delegate<> countPush([&] { ++pushed; });
+        // Removed however the case ends: a listener left on the static event would outlive `pushed`.
+        struct Unsubscribe {
+            platform::Delegate<>& d;
+            ~Unsubscribe() { DizivUdedaruveService::TokensPushed -= d; }
+        } unsubscribe{countPush};
         DizivUdedaruveService::TokensPushed += countPush;
 
         Attempt::ClearQueue();
@@ -461,7 +466,6 @@ TEST_F(DizivUdedaruveAttemptTest, ResultsArrivingAfterClearQueueChangeNothing) {
         const size_t calls = api.Calls().size();
 
         ASSERT_TRUE(api.Answer(c.answer, c.heldCall));
-        DizivUdedaruveService::TokensPushed -= countPush;
         EXPECT_EQ(api.Calls().size(), calls) << "the old chain sent nothing more";
         EXPECT_TRUE(Attempt::IsFlushing()) << "the new chain still runs";
         EXPECT_EQ(Attempt::CurrentRunStatus(), Status::None);
@@ -522,3 +526,46 @@ TEST_F(DizivUdedaruveAttemptTest, AFailingChangedListenerIsLoggedAndTheRunGoesOn
 }
 
 }  // namespace
+
+// An older win answered while a newer run is under way is not that run: the newer run's status and
+// in-run values stay as they are.
+TEST_F(DizivUdedaruveAttemptTest, AnOlderWinAnsweredDuringTheNextRunLeavesThatRunAlone) {
+    api.Script("StartAttempt", Started(7));
+    Attempt::Begin("nm_01");
+    Attempt::Win(20);
+    ASSERT_EQ(api.HeldCount(), 1u);
+    ASSERT_EQ(api.Held().op, "CompleteAttempt");
+    Attempt::CloseRun();
+    Attempt::Begin("nm_02");
+    ASSERT_EQ(Attempt::CurrentRunStatus(), Status::None);
+    TempData::NightmareTokensEarned = 0;
+    TempData::NightmareRankBeforeRun = 0;
+
+    Result accepted = Completed(60, 20);
+    accepted.PrevRank = 9;
+    ASSERT_TRUE(api.Answer(accepted, "CompleteAttempt"));
+    EXPECT_EQ(Attempt::CurrentRunStatus(), Status::None);
+    EXPECT_EQ(TempData::NightmareRankBeforeRun, 0);
+    EXPECT_FALSE(TempData::NightmareTokensCredited);
+    api.AnswerAll(Result::Fail(Error::Offline));
+}
+
+// A call that is never answered holds the chain only for a bounded time: a later Flush starts again
+// and the late answer changes nothing.
+TEST_F(DizivUdedaruveAttemptTest, AChainWhoseAnswerNeverComesIsStartedAgain) {
+    Restart({Ready("0123456789abcdef0123456789abcdef", "nm_12", 4)});
+    Attempt::Flush();
+    ASSERT_EQ(api.HeldCount(), 1u);
+    Attempt::Flush();
+    EXPECT_EQ(api.Count("CompleteAttempt"), 1) << "a chain in flight is not started twice";
+
+    Advance(Attempt::ChainAnswerTimeoutSeconds + 1.0, 1.0);
+    Attempt::Flush();
+    EXPECT_EQ(api.Count("CompleteAttempt"), 2);
+    EXPECT_EQ(log->CountContaining("no answer after 45 s"), 1);
+
+    ASSERT_TRUE(api.Answer(Completed(), "CompleteAttempt"));  // the lost one, late
+    EXPECT_EQ(Attempt::PendingCount(), 1) << "a late answer of the abandoned chain is ignored";
+    ASSERT_TRUE(api.Answer(Completed(), "CompleteAttempt"));
+    EXPECT_EQ(Attempt::PendingCount(), 0);
+}
