@@ -226,6 +226,8 @@ TEST_F(DizivUdedaruveLbApiTest, ARefusedAccessTokenIsRefreshedAndTheRequestSentO
         std::lock_guard lock(mutex);
         script.clear();
     }
+    // The bearer tokens this layer sets and the key never reach a log line, failures included.
+    for (const char* secret : {"at-1", "at-2", kApiKey}) EXPECT_EQ(log->CountContaining(secret), 0) << secret;
 }
 
 TEST_F(DizivUdedaruveLbApiTest, WithoutATokenEveryOperationAnswersAtOnceWithTheReasonAndNoRequest) {
@@ -336,13 +338,15 @@ TEST_F(DizivUdedaruveLbApiTest, TheEventIdIsReadForEachRequestAndEscapedAsADataS
     platform::Application::SetDevelopmentBuild(true);
     EXPECT_EQ(DizivUdedaruveLbHttpApi::EventId(), DizivUdedaruveService::LbEventId);
     EXPECT_EQ(DizivUdedaruveLbHttpApi::EventPath(), Event());
+    Run([](auto& api, auto onDone) { api.GetBoard(onDone); });
     // The developer override is stored as the developer tool leaves it; the path never trusts it.
     Store().SetString(DizivUdedaruveDebug::LbEventIdPrefsKey, "nm 2027/é?x=1");
     EXPECT_EQ(DizivUdedaruveLbHttpApi::EventId(), "nm 2027/é?x=1");
     EXPECT_EQ(DizivUdedaruveLbHttpApi::EventPath(), "/v1/events/nm%202027%2F%C3%A9%3Fx%3D1/nightmare");
     Run([](auto& api, auto onDone) { api.GetBoard(onDone); });
-    ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(server.Requests()[0].target, "/v1/events/nm%202027%2F%C3%A9%3Fx%3D1/nightmare/leaderboard");
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[0].target, Event() + "/leaderboard");
+    EXPECT_EQ(server.Requests()[1].target, "/v1/events/nm%202027%2F%C3%A9%3Fx%3D1/nightmare/leaderboard");
     Store().DeleteKey(DizivUdedaruveDebug::LbEventIdPrefsKey);
 }
 
