@@ -339,6 +339,9 @@ void NightmareIapService::SetServerNowUnix(int64_t serverUnix) {
     state.ServerNowMs = serverUnix * 1000;
     state.StartAtMs = start.ToUnixTimeMilliseconds();
     state.EndAtMs = end.ToUnixTimeMilliseconds();
+    // Only the clock is news here: the join stays as the payload has it.
+    const auto payload = DizivUdedaruveService::FindPayload();
+    state.Joined = payload && payload->joined && payload->joinConfirmed;
     DizivUdedaruveService::ApplyServerState(state);
 }
 

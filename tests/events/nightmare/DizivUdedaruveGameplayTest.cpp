@@ -254,7 +254,7 @@ TEST_F(DizivUdedaruveGameplayTest, TheBoardArrivingLateNeverOverwritesTheRankThe
         SCOPED_TRACE(acceptedRank);
         DizivUdedaruveLeaderboardView::ResetForTests();
         Gameplay::CaptureRankBeforeRun();
-        if (api.HeldCount() == 0) GTEST_SKIP() << "the board view answers without the service";
+        ASSERT_EQ(api.HeldCount(), 1u) << "the board is asked of the service";
         TempData::NightmareRankBeforeRun = acceptedRank;
         ASSERT_TRUE(api.Answer(board, "GetBoard"));
         EXPECT_EQ(TempData::NightmareRankBeforeRun, acceptedRank == 0 ? 6 : acceptedRank);

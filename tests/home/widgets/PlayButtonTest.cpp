@@ -10,9 +10,11 @@
 #include "boot/wiring/Wiring.h"
 #include "analytics/Metricove.h"
 #include "events/TimerCustom.h"
+#include "events/nightmare/DizivUdedaruveAttempt.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/NightmareOfflinePopup.h"
+#include "events/nightmare/leaderboard/DizivUdedaruveLeaderboardView.h"
 #include "events/nightmare/leaderboard/FakeLbApi.h"
 #include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
@@ -263,6 +265,14 @@ class NightmareRoadTest : public PlayRoadTest {
         DizivUdedaruveService::ForgetServerState();
     }
     void TearDown() override {
+        // The Play road began a real attempt and asked for the board: neither outlives the case.
+        DizivUdedaruveAttempt::ResetForTests();
+        DizivUdedaruveLeaderboardView::ResetForTests();
+        TempData::IsNightmareLevel = false;
+        TempData::NightmareAttemptStartUnix = 0;
+        TempData::NightmareTokensEarned = 0;
+        TempData::NightmareTokensCredited = false;
+        TempData::NightmareRankBeforeRun = 0;
         NightmareIapService::ForgetServerTime();
         DizivUdedaruveService::ForgetConfig();
         platform::DeviceClock::ResetTickCount();
