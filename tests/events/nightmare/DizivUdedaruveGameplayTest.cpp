@@ -262,3 +262,37 @@ TEST_F(DizivUdedaruveGameplayTest, TheBoardArrivingLateNeverOverwritesTheRankThe
 }
 
 }  // namespace
+
+namespace {
+
+// One run through the glue: the attempt records the doubled tokens with the unmultiplied count as
+// its base, the win closes the run, and leaving an offline win drops it.
+TEST_F(DizivUdedaruveGameplayTest, AWonRunRecordsItsBaseTokensClosesTheRunAndAnOfflineWinIsDroppedAtHome) {
+    auto payload = std::make_shared<DizivUdedaruvePayload>();
+    payload->joined = true;
+    payload->joinConfirmed = true;
+    payload->hasNightmareInProgress = true;
+    DizivUdedaruveService::SavePayload(payload);
+    Gameplay::dealTokenBoost = [](int64_t, DateTime) { return 2; };
+    TempData::IsNightmareLevel = true;
+    Gameplay::BeginAttempt(9);
+    ASSERT_EQ(DizivUdedaruveAttempt::PendingCount(), 1);
+    EXPECT_EQ(DizivUdedaruveAttempt::Items().back().levelId, "nm_10");
+
+    Gameplay::OnNightmareWon(23);
+    const auto& entry = DizivUdedaruveAttempt::Items().back();
+    EXPECT_TRUE(entry.won);
+    EXPECT_EQ(entry.tokens, 46);
+    EXPECT_EQ(entry.baseTokens, 23) << "the base is the count before the multiplier";
+    ASSERT_NE(DizivUdedaruveService::FindPayload(), nullptr);
+    EXPECT_FALSE(DizivUdedaruveService::FindPayload()->hasNightmareInProgress);
+    EXPECT_EQ(DizivUdedaruveAttempt::CurrentRunStatus(), DizivUdedaruveRunStatus::OfflineWin);
+
+    Gameplay::ExitToHome();
+    EXPECT_EQ(DizivUdedaruveAttempt::PendingCount(), 0);
+    EXPECT_EQ(DizivUdedaruveAttempt::CurrentRunStatus(), DizivUdedaruveRunStatus::Dropped);
+    EXPECT_FALSE(TempData::IsNightmareLevel);
+    Gameplay::dealTokenBoost = nullptr;
+}
+
+}  // namespace
