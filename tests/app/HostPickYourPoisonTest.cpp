@@ -1,9 +1,10 @@
 // The pick-your-poison pack's automatic popup end to end: a player who joined the Nightmare event
-// (the host's stand-in for the join), past its unlock level and with trusted time inside the sale
+// (`--join diziv_udedaruve`, confirmed by the leaderboard service), past its unlock level and with trusted time inside the sale
 // window gets the popup once per sale cycle from the home flow, reported as reach_level; without
 // the join, with trusted time outside the window or without trusted time the step never runs.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,22 +40,26 @@ std::string Common(const test::TempDir& dir) {
 TEST(HostPickYourPoison, AJoinedPlayerGetsTheFirstPopupOnceWithPlacementReachLevel) {
     test::TempDir dir;
     RunResult run = Tanglory("play " + Common(dir) +
-                             " --nightmare-joined --start-time 2026-11-07T10:00:00+07:00"
+                             " --join diziv_udedaruve --start-time 2026-11-07T10:00:00+07:00"
                              " --trusted-now 2026-11-07T10:00:00+07:00");
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(PackLines(run.out), (std::vector<std::string>{
-                                      "nightmare: joined (host stand-in for the event's join)",
-                                      "home flow: NightmareIapStepSO",
-                                      "popup: NightmareIapPopup placement reach_level, packs left 5, 5d 20h",
-                                      "home flow: closed NightmareIapPopup",
-                                  }))
+    std::vector<std::string> lines = PackLines(run.out);
+    ASSERT_FALSE(lines.empty()) << run.out;
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("nightmare: joined, group [^ ]+"))) << run.out;
+    lines.erase(lines.begin());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "home flow: NightmareIapStepSO",
+                         "popup: NightmareIapPopup placement reach_level, packs left 5, 5d 20h",
+                         "home flow: closed NightmareIapPopup",
+                     }))
         << run.out;
 
     // The popup counted as shown: a later home entry of the same cycle does not open it again.
     run = Tanglory("play " + Common(dir) +
-                   " --nightmare-joined --start-time 2026-11-08T10:00:00+07:00 --trusted-now 2026-11-08T10:00:00+07:00");
+                   " --join diziv_udedaruve --start-time 2026-11-08T10:00:00+07:00 --trusted-now 2026-11-08T10:00:00+07:00");
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_TRUE(PackLines(run.out).empty()) << run.out;
+    for (const std::string& line : PackLines(run.out))
+        EXPECT_EQ(line.find("NightmareIap"), std::string::npos) << run.out;
 }
 
 TEST(HostPickYourPoison, TheStepDoesNotRunWhenThePackIsNotDue) {
@@ -64,8 +69,8 @@ TEST(HostPickYourPoison, TheStepDoesNotRunWhenThePackIsNotDue) {
     } cases[] = {
         {"not joined", "--trusted-now 2026-11-07T10:00:00+07:00"},
         // The device clock is inside the window; trusted time decides.
-        {"trusted time after the window", "--nightmare-joined --trusted-now 2026-11-20T10:00:00+07:00"},
-        {"no trusted time", "--nightmare-joined --offline"},
+        {"trusted time after the window", "--join diziv_udedaruve --trusted-now 2026-11-20T10:00:00+07:00"},
+        {"no trusted time", "--join diziv_udedaruve --offline"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
