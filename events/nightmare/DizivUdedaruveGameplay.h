@@ -45,14 +45,4 @@ class DizivUdedaruveGameplay {
     static std::string GetWinTokenText(int32_t tokens);
     // Closes the attempt and the run, clears the nightmare flag and changes the scene to "Home".
     static void ExitToHome();
-
-    // Placeholder seams of the stand-in run, until the run glue is built.
-    static void SetTokenMultiplier(int32_t multiplier) { tokenMultiplier_ = multiplier < 1 ? 1 : multiplier; }
-    static int32_t AttemptIndex() { return attemptIndex_; }
-    static void SetLastKnownRank(int32_t rank) { lastKnownRank_ = rank < 0 ? 0 : rank; }
-
-  private:
-    static inline int32_t tokenMultiplier_ = 1;
-    static inline int32_t attemptIndex_ = -1;
-    static inline int32_t lastKnownRank_ = 0;
 };

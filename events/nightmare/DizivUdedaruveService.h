@@ -238,15 +238,4 @@ class DizivUdedaruveService {
     static bool IsEndRankRewardClaimed();
     static std::vector<Reward> ClaimEndRankRewards(int32_t rewardRank);
     static void CompleteEndFlow();
-
-    // Placeholder for the tests of the Play road until runs are built on the real join.
-    struct CadenceOverride {
-        bool nextIsNightmare = false;
-        bool startAccepted = false;
-        int32_t startIndex = 0;
-    };
-    static void OverrideCadenceForTests(std::optional<CadenceOverride> cadence) { cadenceOverride_ = cadence; }
-
-  private:
-    static inline std::optional<CadenceOverride> cadenceOverride_;
 };

@@ -3,9 +3,7 @@
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/DizivUdedaruveTrackingService.h"
-#include "events/nightmare/NightmareWinPopup.h"
 #include "gameplay/level/LeaderboardLevels.h"
-#include "ui_kit/frames/FrameManager.h"
 
 namespace {
 
@@ -30,11 +28,13 @@ class NightmareLevels final : public LeaderboardLevels {
                        LoseType loseType) override {
         DizivUdedaruveTrackingService::TrackLevelEnd(totalPieces, piecesLeft, result, loseType);
     }
-    void PushWinPopup() override {
-        if (auto* frames = FrameManager::Instance()) frames->Push<NightmareWinPopup>();
-    }
+    // The win popup has no screen yet (NightmareWinPopup is its stand-in): pushing it would show
+    // nothing and leave the player on the cleared level, so a win goes home the way the popup's
+    // claim button will. The tokens wait there for their flight to the event icon.
+    void PushWinPopup() override { DizivUdedaruveGameplay::ExitToHome(); }
     platform::Routine PushWinPopupAndWait() override {
-        if (auto* frames = FrameManager::Instance()) co_await frames->PushAndWait<NightmareWinPopup>();
+        DizivUdedaruveGameplay::ExitToHome();
+        co_return;
     }
 };
 

@@ -236,7 +236,8 @@ std::string GameManager::LoadLevelSteps() {
     if (auto* scoring = UserScoringData::Instance()) scoring->SaveAndLoadFinalScore();
     if (!instance) {
         if (!platform::Templates::Has(templatePath)) return "no template is registered for the path";
-        const bool level = templatePath.rfind(LevelTemplates::Prefix, 0) == 0;
+        const bool level = templatePath.rfind(LevelTemplates::Prefix, 0) == 0 ||
+                           templatePath.rfind(LevelTemplates::NightmarePrefix, 0) == 0;
         return level && !LevelTemplates::LastBuildError().empty() ? LevelTemplates::LastBuildError()
                                                                   : "the template could not be built";
     }

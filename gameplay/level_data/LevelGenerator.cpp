@@ -48,6 +48,11 @@ uint32_t SeedFor(int32_t levelId) {
     return 0x7A6C5EEDu ^ (static_cast<uint32_t>(levelId) * 2654435761u);
 }
 
+// The nightmare levels draw from generators of their own, so no catalogue level changes with them.
+uint32_t NightmareSeedFor(int32_t number) {
+    return 0x3B9E0D17u ^ (static_cast<uint32_t>(number) * 2246822519u);
+}
+
 // Four decimals: a last-bit difference of a maths library cannot change the written text unless it
 // sits exactly on a rounding edge.
 float Round4(double value) {
@@ -89,6 +94,19 @@ std::vector<RuviColor> PickColors(Rng& rng, int32_t levelId, int32_t count) {
 std::vector<int32_t> InnerCounts(Rng& rng, const LevelGenerator::Plan& plan) {
     std::vector<int32_t> inner(static_cast<size_t>(plan.stacks), 0);
     if (plan.maxInnerCount == 0) return inner;  // the stack count is a multiple of 3 then
+    if (plan.totalPieces > 0) {
+        // A fixed total: the inner layers laid one by one on random stacks that have room (the
+        // plan leaves room for all of them; the cap keeps the loop bounded if it did not).
+        int32_t left = std::min(plan.totalPieces - plan.stacks, plan.stacks * plan.maxInnerCount);
+        while (left > 0) {
+            int32_t& n = inner[rng.Below(static_cast<uint32_t>(inner.size()))];
+            if (n < plan.maxInnerCount) {
+                ++n;
+                --left;
+            }
+        }
+        return inner;
+    }
     const double p = 0.25 + 0.45 * plan.difficulty;
     for (int32_t& n : inner)
         for (int32_t k = 0; k < plan.maxInnerCount; ++k) n += rng.Chance(p) ? 1 : 0;
@@ -386,9 +404,14 @@ LevelGenerator::Plan LevelGenerator::PlanFor(int32_t levelId) {
     return plan;
 }
 
-LevelTemplateData LevelGenerator::Generate(int32_t levelId) {
-    const Plan plan = PlanFor(levelId);
-    Rng rng(SeedFor(levelId));
+namespace {
+
+// The level of a plan, drawn from the seed. A catalogue level (catalogueId > 0) also gets the
+// extras of its id: the first level's colours, decorations, the chosen special decorations and
+// the tutorial markers; a nightmare level (catalogueId 0) gets none of them.
+LevelTemplateData Build(const LevelGenerator::Plan& plan, uint32_t seed, int32_t catalogueId) {
+    const int32_t levelId = catalogueId;
+    Rng rng(seed);
     LevelTemplateData data;
 
     const std::vector<int32_t> inner = InnerCounts(rng, plan);
@@ -406,7 +429,7 @@ LevelTemplateData LevelGenerator::Generate(int32_t levelId) {
     const auto total = static_cast<int32_t>(slots.size());
     const std::vector<RuviColor> colors = PickColors(rng, levelId, std::min(plan.colors, total / 3));
     Deal(rng, plan, colors, slots);
-    if (levelId >= FirstRandomLevel) MarkRandomLayers(rng, plan, slots);
+    MarkRandomLayers(rng, plan, slots);
 
     data.pieces.resize(static_cast<size_t>(plan.stacks));
     for (size_t s = 0; s < data.pieces.size(); ++s) {
@@ -434,11 +457,45 @@ LevelTemplateData LevelGenerator::Generate(int32_t levelId) {
     data.boxSpawnThresholds = Thresholds(plan.difficulty);
     data.phases = Phases(plan, total);
     Place(rng, plan, data);
-    Decorate(rng, levelId, data);
-    PlaceSpecialDecor(levelId, data);
-    MarkTutorialPieces(levelId, data);
+    if (catalogueId > 0) {
+        Decorate(rng, levelId, data);
+        PlaceSpecialDecor(levelId, data);
+        MarkTutorialPieces(levelId, data);
+    }
     BakeRopeRings(data);
     return data;
+}
+
+}  // namespace
+
+LevelTemplateData LevelGenerator::Generate(int32_t levelId) {
+    return Build(PlanFor(levelId), SeedFor(levelId), levelId);
+}
+
+LevelGenerator::Plan LevelGenerator::NightmarePlanFor(int32_t number) {
+    Plan plan;
+    plan.levelId = number;
+    const auto n = static_cast<uint32_t>(std::clamp(number, 1, NightmareCount));
+    const double t = (n - 1) / double(NightmareCount - 1);
+    // The hardness lies in the stacks, the Random layers and the colours mixed across the layers;
+    // the box-colour pacing stays near the middle, since tight pacing on top of them left the
+    // automatic player (no boosters) almost no level it could clear.
+    plan.levelModeType = 0;
+    plan.difficulty = Round4(0.3 + 0.15 * t);
+    // 42, 45 or 48 pieces over 14 to 18 stacks: at most 50, and deep stacks (up to 4 inner
+    // layers, 5 on every fifth level) hold more than half of them.
+    plan.totalPieces = 42 + 3 * static_cast<int32_t>(n % 3);
+    plan.stacks = 14 + static_cast<int32_t>((n * 7u) % 5u);
+    plan.maxInnerCount = n % 5 == 0 ? 5 : 4;
+    // 5 to 7 colours in 14 to 16 boxes. One more colour took the automatic player's wins from
+    // about one level in four to about one in twelve.
+    plan.colors = 5 + static_cast<int32_t>((n * 5u) % 3u);
+    plan.randomShare = Round4(0.35 + 0.15 * t);
+    return plan;
+}
+
+LevelTemplateData LevelGenerator::GenerateNightmare(int32_t number) {
+    return Build(NightmarePlanFor(number), NightmareSeedFor(number), 0);
 }
 
 std::string LevelGenerator::GeneralConfigText(int32_t count) {
@@ -478,6 +535,7 @@ std::string LevelGenerator::GeneralConfigText(int32_t count) {
 bool LevelGenerator::WriteAll(const std::filesystem::path& resourceDir, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(resourceDir / "Levels", ec);
+    if (!ec) std::filesystem::create_directories(resourceDir / "LevelNightmares", ec);
     if (!ec) std::filesystem::create_directories(resourceDir / "Configs", ec);
     if (ec) {
         error = "cannot make the folders under " + resourceDir.string() + ": " + ec.message();
@@ -491,6 +549,12 @@ bool LevelGenerator::WriteAll(const std::filesystem::path& resourceDir, std::str
         const std::string text = LevelTemplates::Write(Generate(id));
         if (!WriteFile(resourceDir / "Levels" / (name + ".json"), text, error)) return false;
         manifest.text += name + "\n";
+    }
+    // Not in the manifest: no remote override names a nightmare level.
+    for (int32_t number = 1; number <= NightmareCount; ++number) {
+        const std::string text = LevelTemplates::Write(GenerateNightmare(number));
+        const std::string name = "LevelNightmare" + std::to_string(number) + ".json";
+        if (!WriteFile(resourceDir / "LevelNightmares" / name, text, error)) return false;
     }
     if (!WriteFile(resourceDir / (std::string(LevelPrefabManifest::ResourcePath) + ".json"),
                    platform::JsonUtility::ToJson(manifest, true) + "\n", error))

@@ -40,16 +40,29 @@ class LevelGenerator {
         int32_t maxInnerCount = 0;
         int32_t colors = 0;
         float randomShare = 0;  // share of inner layers that are Random
+        int32_t totalPieces = 0;  // pieces over all layers when fixed (a multiple of 3); 0: free
     };
     static Plan PlanFor(int32_t levelId);
+
+    // The leaderboard event's nightmare levels, "LevelNightmares/LevelNightmare<n>" for n = 1 ..
+    // NightmareCount, written to resources/LevelNightmares/. Each is hard (most pieces buried in
+    // stacks up to 4 or 5 deep, a third to a half of the inner layers Random, colours mixed across
+    // the layers) but can be cleared, and starts with at most NightmareMaxPieces pieces: a won
+    // nightmare's tokens are its pieces (doubled during the double-token boost), and the
+    // leaderboard service caps a run's tokens at 100.
+    static constexpr int32_t NightmareCount = 50;
+    static constexpr int32_t NightmareMaxPieces = 50;
+    static Plan NightmarePlanFor(int32_t number);
+    static LevelTemplateData GenerateNightmare(int32_t number);
 
     // The level template of that id (1 .. LevelCount).
     static LevelTemplateData Generate(int32_t levelId);
     // The text of "Configs/GeneralConfig" for levels 1 .. count, played in id order.
     static std::string GeneralConfigText(int32_t count = LevelCount);
 
-    // Writes Levels/Level<id>.json for every level and Configs/GeneralConfig.json under the
-    // resource folder (the folders are made when missing). False, with the reason, when a file
+    // Writes Levels/Level<id>.json for every level, LevelNightmares/LevelNightmare<n>.json for
+    // every nightmare level and Configs/GeneralConfig.json under the resource folder (the folders
+    // are made when missing). False, with the reason, when a file
     // cannot be written.
     static bool WriteAll(const std::filesystem::path& resourceDir, std::string& error);
 };

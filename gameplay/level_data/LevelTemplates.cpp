@@ -1,5 +1,6 @@
 #include "gameplay/level_data/LevelTemplates.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -654,8 +655,13 @@ platform::Mesh* SharedMesh(const std::string& key, const LevelPieceShape& shape)
 }
 
 // "Level" + digits + an optional set suffix of letters, digits and '_': nothing that could leave
-// the level folder, since set suffixes come from remote values.
+// the level folder, since set suffixes come from remote values. The leaderboard event's levels
+// are "LevelNightmares/LevelNightmare" + digits, without a suffix.
 bool IsLevelPath(const std::string& path) {
+    const size_t nightmare = std::strlen(LevelTemplates::NightmarePrefix);
+    if (path.size() > nightmare && path.compare(0, nightmare, LevelTemplates::NightmarePrefix) == 0)
+        return std::all_of(path.begin() + static_cast<std::ptrdiff_t>(nightmare), path.end(),
+                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
     const size_t prefix = std::strlen(LevelTemplates::Prefix);
     if (path.size() <= prefix || path.compare(0, prefix, LevelTemplates::Prefix) != 0) return false;
     if (!std::isdigit(static_cast<unsigned char>(path[prefix]))) return false;
@@ -1006,7 +1012,8 @@ bool LevelTemplates::Build(const std::string& path, platform::GameObject& root) 
         reason = std::move(why);
         return false;
     };
-    if (!IsLevelPath(path)) return fail("not a level path (\"Levels/Level\" + id + letters or digits)");
+    if (!IsLevelPath(path))
+        return fail("not a level path (\"Levels/Level\" + id + letters or digits, or \"LevelNightmares/LevelNightmare\" + number)");
     const std::filesystem::path file = platform::Resources::FileFor(path);
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
@@ -1045,4 +1052,6 @@ void LevelTemplates::Register() {
         platform::LayerMask::SetLayerName(PieceLayer, "RuviPart");
     platform::Templates::RegisterFamily(
         Prefix, [](const std::string& path, platform::GameObject& root) { return Build(path, root); });
+    platform::Templates::RegisterFamily(
+        NightmarePrefix, [](const std::string& path, platform::GameObject& root) { return Build(path, root); });
 }

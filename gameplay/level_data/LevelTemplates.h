@@ -129,11 +129,15 @@ struct LevelTemplateData {
 class LevelTemplates {
   public:
     static constexpr const char* Prefix = "Levels/Level";
+    // The leaderboard event's own levels: "LevelNightmares/LevelNightmare" + number, in their own
+    // folder and of the same format.
+    static constexpr const char* NightmarePrefix = "LevelNightmares/LevelNightmare";
     static constexpr const char* PiecePrefix = "Levels/Pieces/";
     // The physics layer of the pieces and the core (named "RuviPart" by Register when unnamed).
     static constexpr int32_t PieceLayer = 8;
 
-    // Registers the "Levels/Level" template family (idempotent).
+    // Registers the "Levels/Level" and "LevelNightmares/LevelNightmare" template families
+    // (idempotent).
     static void Register();
 
     // Reads a level file's text. Answers none, with the reason in `error`, for text that is not a
@@ -146,8 +150,9 @@ class LevelTemplates {
     // optional piece fields only when they differ from their defaults).
     static std::string Write(const LevelTemplateData& data);
 
-    // Builds the level at `path` ("Levels/Level" + id + suffix) into the root. False, with a
-    // logged error, when the path is not a level path or its file is missing or broken.
+    // Builds the level at `path` ("Levels/Level" + id + suffix, or a nightmare level's path) into
+    // the root. False, with a logged error, when the path is not a level path or its file is
+    // missing or broken.
     static bool Build(const std::string& path, platform::GameObject& root);
     // Why the last Build gave no level ("no level file ...", the parse error and the file), for
     // the level manager's report; empty after a Build that succeeded.

@@ -203,6 +203,33 @@ void CheckLevelFiles() {
     EXPECT_GT(levels, 0);
 }
 
+// The leaderboard event's levels: LevelNightmare1 .. LevelNightmare50, each a level file the game
+// can clear, none in the manifest of the catalogue (no remote override names one).
+void CheckNightmareLevelFiles() {
+    LevelPrefabManifest::EnsureLoaded();
+    std::set<std::string> found;
+    for (const auto& file : fs::directory_iterator(ShippedRoot() / "LevelNightmares")) {
+        if (file.path().extension() != ".json") continue;
+        const std::string stem = file.path().stem().string();
+        found.insert(stem);
+        SCOPED_TRACE(stem);
+        std::ifstream in(file.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        std::vector<std::string> warnings;
+        const auto level = LevelTemplates::Parse(text.str(), error, &warnings);
+        ASSERT_TRUE(level.has_value()) << error;
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        EXPECT_GT(level->TotalPieceCount(), 0);
+        for (int32_t count : level->ColorCounts()) EXPECT_EQ(count % 3, 0);
+        EXPECT_FALSE(LevelPrefabManifest::Contains(stem));
+    }
+    std::set<std::string> expected;
+    for (int n = 1; n <= 50; ++n) expected.insert("LevelNightmare" + std::to_string(n));
+    EXPECT_EQ(found, expected);
+}
+
 // A rollback configuration: it names its own event, rolls back, and the event has a cycle.
 AssetRow RollbackRow(const char* asset, const char* eventId) {
     return {asset, "Resources::Load<EventCycleRollbackConfigSO>", [asset, eventId] {
@@ -248,6 +275,7 @@ const std::vector<AssetRow>& Rows() {
                  EXPECT_TRUE(fs::exists(ShippedRoot() / "Levels" / (name + ".json"))) << name << " has no file";
          }},
         {"Levels", "LevelTemplates::Parse", CheckLevelFiles},
+        {"LevelNightmares", "LevelTemplates::Parse", CheckNightmareLevelFiles},
         {"Configs/GeneralConfig.json", "GeneralConfig::Current",
          [] {
              GeneralConfig* config = GeneralConfig::Current();
@@ -924,8 +952,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ShippedAssetsTest, ::testing::ValuesIn(AllRows
                              return name;
                          });
 
-// The level files are one row ("Levels") and the chest sprites go with the purchase bonus; every
-// other JSON file of the resource folder has its own.
+// The level files are two rows ("Levels", "LevelNightmares") and the chest sprites go with the
+// purchase bonus; every other JSON file of the resource folder has its own.
 TEST(ShippedAssetsCoverageTest, EveryShippedJsonAssetHasARow) {
     std::set<std::string> covered;
     for (const AssetRow& row : AllRows()) covered.insert(row.asset);
@@ -934,7 +962,7 @@ TEST(ShippedAssetsCoverageTest, EveryShippedJsonAssetHasARow) {
     for (const auto& file : fs::recursive_directory_iterator(root)) {
         if (!file.is_regular_file() || file.path().extension() != ".json") continue;
         const std::string asset = fs::relative(file.path(), root).generic_string();
-        if (asset.rfind("Levels/", 0) == 0) continue;
+        if (asset.rfind("Levels/", 0) == 0 || asset.rfind("LevelNightmares/", 0) == 0) continue;
         // The purchase bonus's chest sprites are checked by its row, through the stages naming them.
         if (asset.rfind("PurchaseBonus/Chest/", 0) == 0) continue;
         // The card atlases are checked by the card configuration's row, through the sets naming them.

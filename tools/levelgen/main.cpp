@@ -1,5 +1,6 @@
 // levelgen: writes the level templates the game ships and the level catalogue
-// (Levels/Level<id>.json and Configs/GeneralConfig.json) into the resource folder.
+// (Levels/Level<id>.json, LevelNightmares/LevelNightmare<n>.json and Configs/GeneralConfig.json)
+// into the resource folder.
 // The output depends on nothing but the generator's code, so running it again
 // changes no byte unless the generator changed.
 //
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "levelgen: %s\n", error.c_str());
         return 1;
     }
-    std::printf("levelgen: wrote %d levels, LevelPrefabManifest.json and Configs/GeneralConfig.json into %s\n",
-                LevelGenerator::LevelCount, resourceDir.c_str());
+    std::printf("levelgen: wrote %d levels, %d nightmare levels, LevelPrefabManifest.json and "
+                "Configs/GeneralConfig.json into %s\n",
+                LevelGenerator::LevelCount, LevelGenerator::NightmareCount, resourceDir.c_str());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "events/nightmare/leaderboard/DizivUdedaruveLbApi.h"
 
+#include <cmath>
 #include <utility>
 
 #include "platform/engine/Time.h"
@@ -29,6 +30,8 @@ IDizivUdedaruveLbApi& DizivUdedaruveLbApi::Current() {
 void DizivUdedaruveLbApi::SetCurrent(IDizivUdedaruveLbApi* api) { installed = api; }
 
 platform::Routine DizivUdedaruveLbApi::WaitUntilDone(std::function<bool()> isDone, float timeoutSeconds) {
+    // Every wait has a bound: a time-out that is not a finite number waits the default.
+    if (!std::isfinite(timeoutSeconds)) timeoutSeconds = WaitTimeoutSeconds;
     const double start = platform::Time::realtimeSinceStartupAsDouble();
     while (!(isDone && isDone())) {
         if (platform::Time::realtimeSinceStartupAsDouble() - start >= timeoutSeconds) co_return;

@@ -245,16 +245,23 @@ DateTime NightmareIapService::ExtendBoost(int64_t currentEndUnix, DateTime nowUt
     return base + (duration < room ? duration : room);
 }
 
-void NightmareIapService::ActivateDoubleToken(TimeSpan duration) {
+bool NightmareIapService::ActivateDoubleToken(TimeSpan duration) {
     if (duration <= TimeSpan::Zero()) {
         platform::Debug::LogWarning(std::string(Tag) + "a double-token grant without minutes: nothing extended");
-        return;
+        return false;
     }
     auto payload = FindOrCreatePayload();
     const DateTime end = ExtendBoost(payload->doubleTokenEndUnix, DizivUdedaruveService::NowUtc(), duration);
     // The end only grows: a Nightmare clock behind the stored end never shortens a running boost.
-    payload->doubleTokenEndUnix = std::max(payload->doubleTokenEndUnix, end.ToUnixTimeSeconds());
+    const int64_t newEnd = std::max(payload->doubleTokenEndUnix, end.ToUnixTimeSeconds());
+    if (newEnd == payload->doubleTokenEndUnix) {
+        platform::Debug::LogWarning(std::string(Tag) + "the double-token boost already ends as late as it can: " +
+                                    "nothing extended");
+        return false;
+    }
+    payload->doubleTokenEndUnix = newEnd;
     EventService::SavePayload(EventId, std::move(payload));
+    return true;
 }
 
 int64_t NightmareIapService::GetDoubleTokenEndUnix() {

@@ -90,8 +90,10 @@ class NightmareIapService {
     // max(current end, now) + duration.
     static platform::DateTime ExtendBoost(int64_t currentEndUnix, platform::DateTime nowUtc,
                                           platform::TimeSpan duration);
-    // Extends the boost from its running end, or from now when it has run out, and saves.
-    static void ActivateDoubleToken(platform::TimeSpan duration);
+    // Extends the boost from its running end, or from now when it has run out, and saves. True
+    // when the stored end moved; false (nothing saved) for a grant without minutes or an end that
+    // cannot go further.
+    static bool ActivateDoubleToken(platform::TimeSpan duration);
     // The stored record's boost end; 0 when no record is stored.
     static int64_t GetDoubleTokenEndUnix();
     static bool IsDoubleTokenActive(platform::DateTime nowUtc);

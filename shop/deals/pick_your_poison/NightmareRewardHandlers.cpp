@@ -8,8 +8,12 @@
 void RegisterNightmareRewardHandlers() {
     RewardTypeHandlers().Add(Reward::Type::NightmareDoubleToken,
                              RewardTypeHandler{[](const Reward& reward, const RewardGrant& grant) {
-                                                   NightmareIapService::ActivateDoubleToken(
-                                                       platform::TimeSpan::FromMinutes(reward.amount));
+                                                   // Earned only when the boost end moved: a grant
+                                                   // without minutes, or at the latest end there
+                                                   // is, gave the player nothing.
+                                                   if (!NightmareIapService::ActivateDoubleToken(
+                                                           platform::TimeSpan::FromMinutes(reward.amount)))
+                                                       return false;
                                                    RewardUtils::PushEarn("double_token_nightmare", reward.amount,
                                                                          grant.reason, grant.placement);
                                                    return true;

@@ -243,7 +243,7 @@ TEST_F(DizivUdedaruveServiceTest, ClockAndWindowFollowTrustedTimeWhenSwitchedOnE
     EXPECT_FALSE(DizivUdedaruveService::IsActive()) << "the end is outside";
 
     // A server state: its time moves with real time only, not with the device's wall clock. A
-    // state the clock refuses refreshes nothing and tells nobody.
+    // state the clock refuses changes nothing. Taking a state tells nobody: a refresh does.
     int refreshed = 0;
     auto onRefreshed = [&refreshed] { ++refreshed; };
     platform::Event<>::Callback handle(onRefreshed);
@@ -261,7 +261,7 @@ TEST_F(DizivUdedaruveServiceTest, ClockAndWindowFollowTrustedTimeWhenSwitchedOnE
     DizivUdedaruveService::ApplyServerState(State(DateTime::UnixEpoch(), server, server + TimeSpan::FromDays(1)));
     EXPECT_TRUE(DizivUdedaruveService::TryGetWindowUtc(start, end));
     EXPECT_EQ(end, server + TimeSpan::FromHours(1)) << "refused states leave the last good one";
-    EXPECT_EQ(refreshed, 2);
+    EXPECT_EQ(refreshed, 0);
     DizivUdedaruveService::ServerStateRefreshed.Remove(handle);
 
     // Trusted time: absent until the provider trusts its time (a request is started), then the

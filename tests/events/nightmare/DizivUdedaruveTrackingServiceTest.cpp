@@ -287,8 +287,14 @@ TEST_F(DizivUdedaruveTrackingTest, ARankIsReportedOncePerNewRankWithTokens) {
     StartAnalytics();
     const auto payload = Joined();
     const auto board = [](int32_t rank, int32_t tokens) {
-        DizivUdedaruveLeaderboardEntry rival{1, "Rival", 900};
-        DizivUdedaruveLeaderboardEntry me{rank, "Me", tokens};
+        DizivUdedaruveLeaderboardEntry rival;
+        rival.Rank = 1;
+        rival.Name = "Rival";
+        rival.Tokens = 900;
+        DizivUdedaruveLeaderboardEntry me;
+        me.Rank = rank;
+        me.Name = "Me";
+        me.Tokens = tokens;
         me.IsPlayer = true;
         return std::vector<DizivUdedaruveLeaderboardEntry>{rival, me};
     };

@@ -66,6 +66,12 @@ TEST(ShippedLevelsTest, CommittedFilesAreWhatTheGeneratorMakes) {
     for (const std::string& name : made)
         EXPECT_TRUE(ReadFile(shipped / "Levels" / name) == ReadFile(dir.path() / "Levels" / name))
             << name << " differs from the generator's; run levelgen";
+    const std::set<std::string> nightmares = LevelFiles(dir.path() / "LevelNightmares");
+    EXPECT_EQ(nightmares.size(), static_cast<size_t>(LevelGenerator::NightmareCount));
+    EXPECT_EQ(LevelFiles(shipped / "LevelNightmares"), nightmares);
+    for (const std::string& name : nightmares)
+        EXPECT_TRUE(ReadFile(shipped / "LevelNightmares" / name) == ReadFile(dir.path() / "LevelNightmares" / name))
+            << name << " differs from the generator's; run levelgen";
     EXPECT_TRUE(ReadFile(shipped / "Configs" / "GeneralConfig.json") ==
                 ReadFile(dir.path() / "Configs" / "GeneralConfig.json"))
         << "Configs/GeneralConfig.json differs from the generator's; run levelgen";
@@ -169,6 +175,61 @@ TEST(ShippedLevelsTest, EveryCatalogueLevelLoadsAndCanBeCleared) {
                     << "pieces " << i << ", " << j;
 
         // Only what this test keeps alive: the next level's build starts from a small table.
+        platform::Resources::UnloadAsset(root);
+    }
+    EXPECT_EQ(log->Count(platform::LogType::Error), 0);
+    EXPECT_EQ(log->Count(platform::LogType::Warning), 0);
+}
+
+// The leaderboard event's levels: every one builds from its file without a warning, can be
+// cleared, starts with at most 50 pieces (a won run's tokens are its pieces, doubled during the
+// boost, and the service caps a run at 100), and is hard: most pieces buried in deep stacks, and
+// many Random layers.
+TEST(ShippedLevelsTest, EveryNightmareLevelLoadsIsHardAndStartsWithAtMostFiftyPieces) {
+    platform::ScopedLogCapture log;
+    platform::Engine engine;
+    LevelTemplates::Register();
+    for (int32_t number = 1; number <= LevelGenerator::NightmareCount; ++number) {
+        const std::string path = std::string(LevelTemplates::NightmarePrefix) + std::to_string(number);
+        SCOPED_TRACE(path);
+        platform::GameObject* root = platform::Resources::Load<platform::GameObject>(path);
+        ASSERT_NE(root, nullptr);
+        auto* holder = root->GetComponent<LevelRuviInfoHolder>();
+        ASSERT_NE(holder, nullptr);
+        ASSERT_NE(root->GetComponent<RuviPartLayerSpawner>(), nullptr);
+        EXPECT_GT(holder->totalRuviPartCount, 0);
+        EXPECT_LE(holder->totalRuviPartCount, LevelGenerator::NightmareMaxPieces);
+
+        int32_t deepest = 0, randomLayers = 0, pool = 0;
+        std::vector<int32_t> perColor(RuviRealColorCount, 0);
+        for (const auto& ref : holder->allBaseRuviParts) {
+            RuviPart* piece = ref.Get();
+            ASSERT_NE(piece, nullptr);
+            deepest = std::max(deepest, piece->totalInnerCount);
+            ++perColor[static_cast<size_t>(piece->initColor)];
+            for (size_t k = 0; k < piece->innerColorTypes.size(); ++k) {
+                if (piece->innerColorTypes[k] == InnerColorType::Random)
+                    ++randomLayers;
+                else
+                    ++perColor[static_cast<size_t>(piece->innerFixedColors[k])];
+            }
+        }
+        for (const ColorCountEntry& entry : holder->randomColorEntries) {
+            pool += entry.count;
+            perColor[static_cast<size_t>(entry.color)] += entry.count;
+        }
+        for (int32_t count : perColor) EXPECT_EQ(count % 3, 0);
+        EXPECT_EQ(pool, randomLayers);
+        const auto colors = std::count_if(perColor.begin(), perColor.end(), [](int32_t n) { return n > 0; });
+        EXPECT_GE(colors, 5);
+        EXPECT_GE(deepest, 3);
+        EXPECT_LT(2 * static_cast<int32_t>(holder->allBaseRuviParts.size()), holder->totalRuviPartCount)
+            << "more than half the pieces lie under others";
+        EXPECT_GE(randomLayers, 8);
+        int32_t phased = 0;
+        for (const PhaseInfo& phase : holder->phases) phased += phase.RuviCount;
+        EXPECT_FALSE(holder->phases.empty()) << "a nightmare level plays with the phase pacing";
+        EXPECT_EQ(phased, holder->totalRuviPartCount) << "the phases hand out every piece";
         platform::Resources::UnloadAsset(root);
     }
     EXPECT_EQ(log->Count(platform::LogType::Error), 0);

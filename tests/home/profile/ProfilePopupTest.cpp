@@ -13,7 +13,9 @@
 #include "ads/RuzIRE.h"
 #include "ads/support/MediationRoad.h"
 #include "boot/wiring/Wiring.h"
+#include "events/nightmare/leaderboard/DizivUdedaruveLbAuth.h"
 #include "events/nightmare/leaderboard/DizivUdedaruveProfileSync.h"
+#include "events/nightmare/leaderboard/FakeLbApi.h"
 #include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "framework/events/GameConst.h"
@@ -28,6 +30,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
+#include "platform/store/DeviceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -103,7 +106,7 @@ class ProfilePopupTest : public ::testing::Test {
         GameConst::OnChangeProfile.Remove(onProfile);
         wiring::UnwireHomeFlow();
         ProfilePopup::ProfileSync = nullptr;
-        DizivUdedaruveProfileSync::Reset();  // placeholder until the sync lands
+        DizivUdedaruveProfileSync::Reset();
         RuzIRE::ResetRewardedForTests();
         RuzIRE::ClearSentEvents();
         KitTooltipManager::ResetForTests();
@@ -372,6 +375,21 @@ TEST_F(ProfilePopupTest, HidingRunsTheLeaderboardSyncAndItsFailureIsIgnored) {
     popup->OnClose();  // once
     EXPECT_EQ(syncs, 1);
     EXPECT_FALSE(popup->gameObject().activeSelf());
+}
+
+TEST_F(ProfilePopupTest, HidingSendsAChangedProfileToTheLeaderboard) {
+    FakeLbApi api;
+    DizivUdedaruveProfileSync::Reset();
+    DizivUdedaruveProfileSync::OnlineCheck = [] { return true; };
+    engine->Store()->SetString(DizivUdedaruveLbAuth::UserIdKey, "u-1");
+    engine->Store()->SetString(DizivUdedaruveProfileSync::SyncedProfileKey, DizivUdedaruveProfileSync::CurrentSnapshot());
+    ProfilePopup* popup = Open();
+    popup->listAvatarItem[kRabbit]->OnClickItem();
+    popup->OnClickButtonOnApply();
+    EXPECT_EQ(api.Count("UpdateProfile"), 0) << "sent when the popup hides";
+    popup->OnClose();
+    ASSERT_EQ(api.Count("UpdateProfile"), 1);
+    EXPECT_EQ(api.Held().player.Avatar, "Rabbit");
 }
 
 TEST_F(ProfilePopupTest, NamesKeepAsciiLettersAndDigitsOnly) {

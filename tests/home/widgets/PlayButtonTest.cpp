@@ -13,6 +13,7 @@
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/NightmareOfflinePopup.h"
+#include "events/nightmare/leaderboard/FakeLbApi.h"
 #include "events/streaks/MasterPassPayloadStore.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "boot/KitEntryScene.h"
@@ -243,26 +244,47 @@ TEST_F(PlayRoadTest, TheLevelPathShowsTheFaceOfThePlayersLevel) {
 
 // ------------------------------------------------------------------ nightmare road
 
-// The event's cadence as the road sees it, cleared after each case.
+// A player in the running Nightmare event, as the road sees it: the event switched on, the device
+// clock inside its built-in window, and a joined payload whose cadence the case sets. The
+// leaderboard client is a fake that holds every call, so nothing leaves the machine.
 class NightmareRoadTest : public PlayRoadTest {
   protected:
+    static inline const platform::DateTime InWindow{2026, 11, 7, 12, 0, 0, platform::DateTimeKind::Utc};
+    static inline const platform::DateTime AfterWindow{2026, 11, 13, 0, 0, 0, platform::DateTimeKind::Utc};
+
     void SetUp() override {
         PlayRoadTest::SetUp();
         platform::Network::SetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
         // The Nightmare clock runs on real elapsed time: frozen, so its readings are exact.
         platform::DeviceClock::SetTickCount64(1'000'000);
+        platform::DeviceClock::SetUtcNow(InWindow);
+        engine->Store()->SetString(DizivUdedaruveService::ConfigRemoteKey, R"({"enable":true})");
+        DizivUdedaruveService::ForgetConfig();
+        DizivUdedaruveService::ForgetServerState();
     }
     void TearDown() override {
-        DizivUdedaruveService::OverrideCadenceForTests(std::nullopt);
         NightmareIapService::ForgetServerTime();
+        DizivUdedaruveService::ForgetConfig();
         platform::DeviceClock::ResetTickCount();
-        DizivUdedaruveGameplay::SetLastKnownRank(0);
+        platform::DeviceClock::ResetWallClock();
         platform::Network::SetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
         PlayRoadTest::TearDown();
+    }
+    // A confirmed join with `played` Nightmare levels behind it and `wins` normal wins since.
+    static void Joined(int32_t played, int32_t wins) {
+        auto payload = std::make_shared<DizivUdedaruvePayload>();
+        payload->joined = true;
+        payload->joinConfirmed = true;
+        payload->joinLevel = 14;
+        payload->nightmaresPlayed = played;
+        payload->normalWinsSinceLastNightmare = wins;
+        DizivUdedaruveService::SavePayload(payload);
     }
     NightmareOfflinePopup* ShownOfflinePopup() {
         return FrameManager::Instance()->CheckShowingFrame<NightmareOfflinePopup>();
     }
+
+    FakeLbApi lb;
 };
 
 TEST_F(NightmareRoadTest, ANightmareNextStartsTheAttemptWithoutAHeartTest) {
@@ -272,11 +294,9 @@ TEST_F(NightmareRoadTest, ANightmareNextStartsTheAttemptWithoutAHeartTest) {
     button->BeforePlayNightmare = [&] { calls.push_back("before"); };
     button->OnNightmareEndedWhileShown = [&] { calls.push_back("ended"); };
     SpendAllHearts();
-    DizivUdedaruveService::OverrideCadenceForTests(
-        DizivUdedaruveService::CadenceOverride{.nextIsNightmare = true, .startAccepted = true, .startIndex = 3});
+    Joined(3, 4);  // the fourth Nightmare level is due after four normal wins
     const int64_t device = platform::DateTime::UtcNow().ToUnixTimeSeconds();
     NightmareIapService::SetServerNowUnix(device + 7200);  // the server runs two hours ahead
-    DizivUdedaruveGameplay::SetLastKnownRank(42);
     TempData::NightmareTokensEarned = 9;
     TempData::NightmareTokensCredited = true;  // left by the previous attempt
 
@@ -286,9 +306,16 @@ TEST_F(NightmareRoadTest, ANightmareNextStartsTheAttemptWithoutAHeartTest) {
     EXPECT_TRUE(TempData::IsNightmareLevel);
     EXPECT_EQ(TempData::NightmareTokensEarned, 0);
     EXPECT_EQ(TempData::NightmareAttemptStartUnix, device + 7200) << "stamped on the offer's clock";
-    EXPECT_EQ(DizivUdedaruveGameplay::AttemptIndex(), 3);
+    const auto payload = DizivUdedaruveService::FindPayload();
+    ASSERT_NE(payload, nullptr);
+    EXPECT_TRUE(payload->hasNightmareInProgress);
+    EXPECT_EQ(payload->inProgressNightmareIndex, 3) << "the run of the fourth Nightmare level";
+    EXPECT_EQ(payload->nightmaresPlayed, 4);
+    EXPECT_EQ(payload->normalWinsSinceLastNightmare, 0);
+    EXPECT_NE(engine->Store()->GetString(DizivUdedaruveService::PayloadKey).find(R"("hasNightmareInProgress":true)"),
+              std::string::npos)
+        << "the started run is saved";
     EXPECT_FALSE(TempData::NightmareTokensCredited);
-    EXPECT_EQ(TempData::NightmareRankBeforeRun, 42);
     EXPECT_EQ(ShownHeartPopup(), nullptr) << "no heart test for a nightmare attempt";
     EXPECT_EQ(entry->changes, (std::vector<std::string>{"Gameplay (transition)"}));
 }
@@ -296,8 +323,7 @@ TEST_F(NightmareRoadTest, ANightmareNextStartsTheAttemptWithoutAHeartTest) {
 TEST_F(NightmareRoadTest, OfflineThePopupDecidesAndARefusedStartFallsBackToTheNormalRoad) {
     ButtonPlayHome* button = MakeButton(true);
     button->Init(LevelModeType::Normal, true);
-    DizivUdedaruveService::OverrideCadenceForTests(
-        DizivUdedaruveService::CadenceOverride{.nextIsNightmare = true, .startAccepted = false});
+    Joined(0, 0);  // the first Nightmare level comes right after joining
     platform::Network::SetReachability(platform::NetworkReachability::NotReachable);
 
     // Closing ends the road.
@@ -309,14 +335,17 @@ TEST_F(NightmareRoadTest, OfflineThePopupDecidesAndARefusedStartFallsBackToTheNo
     EXPECT_EQ(ShownOfflinePopup(), nullptr);
     EXPECT_TRUE(entry->changes.empty());
 
-    // OK tries the start; the service refuses, so the normal road runs with its heart test.
+    // OK tries the start; the window closed while the popup showed, so the service refuses and
+    // the normal road runs with its heart test.
     SpendAllHearts();
     button->OnBtnPlayClick(PlayType::home);
     ASSERT_EQ(ShownOfflinePopup(), popup);
+    platform::DeviceClock::SetUtcNow(AfterWindow);
     popup->btnOk->Press();
     EXPECT_FALSE(TempData::IsNightmareLevel);
     EXPECT_NE(ShownHeartPopup(), nullptr);
     EXPECT_TRUE(entry->changes.empty());
+    EXPECT_EQ(DizivUdedaruveService::FindPayload()->nightmaresPlayed, 0) << "no run was started";
 }
 
 TEST_F(NightmareRoadTest, TheOffersClockIsTheDevicesUntilTheServerAnswers) {

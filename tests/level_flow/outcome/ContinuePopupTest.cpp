@@ -94,7 +94,7 @@ class ReviveFixture : public ::testing::Test {
         TempData::IsNightmareLevel = false;
         TempData::IsGameplayClicked = false;
         DizivUdedaruveService::ForgetConfig();
-        DizivUdedaruveGameplay::SetTokenMultiplier(1);
+        DizivUdedaruveGameplay::dealTokenBoost = nullptr;
         UserSegmentUtils::SetCurrentSegmentType(UserSegmentType::Undefined);
         RuzIRE::ResetRewardedForTests();
         RuzIRE::ClearSentEvents();
@@ -488,7 +488,8 @@ TEST_F(ContinuePopupTest, DeclineWithNothingAtStakeEndsOnTheFirstTap) {
 TEST_F(ContinuePopupTest, NightmareDeclineShowsTheTokensFirstAndLeavesThroughTheEvent) {
     TempData::IsNightmareLevel = true;
     TempData::IsGameplayClicked = true;
-    DizivUdedaruveGameplay::SetTokenMultiplier(2);
+    // The run was entered while the pick-your-poison pack's double tokens ran.
+    DizivUdedaruveGameplay::dealTokenBoost = [](int64_t, platform::DateTime) { return 2; };
     ContinuePopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     auto* panel = popup->panelLossRT->GetComponent<ResourceLostPanel>();

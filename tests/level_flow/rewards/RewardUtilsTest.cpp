@@ -14,6 +14,7 @@
 #include "ads/NoAdsTime.h"
 #include "ads/RuzIRE.h"
 #include "boot/wiring/Wiring.h"
+#include "events/EventService.h"
 #include "events/cards/CardData.h"
 #include "framework/events/GameConst.h"
 #include "ui_kit/frames/FrameManager.h"
@@ -25,12 +26,15 @@
 #include "platform/engine/Templates.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/store/DeviceStore.h"
+#include "platform/time/DateTime.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/MiniGameData1.h"
 #include "player_data/record/ResourceEvents.h"
+#include "shop/deals/pick_your_poison/NightmareIapPayload.h"
+#include "shop/deals/pick_your_poison/NightmareIapService.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "support/TempDir.h"
 #include "ui_kit/audio/SettingManager.h"
@@ -180,6 +184,36 @@ TEST_F(RewardUtilsTest, WithoutDoCardOnlyTheNonPackRewardsAreGranted) {
     EXPECT_EQ(CardData::WaitingCount(CardPackType::Silver), 0);
     EXPECT_EQ(record->PlaceClaimCardPack(), placementBefore);
     EXPECT_EQ(record->Star(), 0);
+}
+
+// The nightmare token doubler is earned only when the boost's end moves: a grant without minutes
+// or one at the latest end there is gives the player nothing, so no earn event and no listing.
+TEST_F(RewardUtilsTest, NightmareDoubleTokensAreEarnedOnlyWhenTheBoostEndMoves) {
+    auto grant = [&](int32_t minutes) {
+        events.clear();
+        RewardUtils::GrantRecorder recorder;
+        RewardUtils::GrantRewards({Reward(Type::NightmareDoubleToken, minutes)}, "reward", "pick_your_poison", true,
+                                  true, true);
+        return recorder.Granted().size();
+    };
+    for (int32_t minutes : {0, -30}) {
+        SCOPED_TRACE(minutes);
+        EXPECT_EQ(grant(minutes), 0u);
+        EXPECT_TRUE(EarnNames().empty());
+        EXPECT_EQ(NightmareIapService::GetDoubleTokenEndUnix(), 0);
+    }
+
+    EXPECT_EQ(grant(30), 1u);
+    EXPECT_EQ(EarnNames(), std::vector<std::string>{"double_token_nightmare"});
+    EXPECT_GT(NightmareIapService::GetDoubleTokenEndUnix(), 0);
+
+    auto payload = NightmareIapService::FindOrCreatePayload();
+    const int64_t latest = platform::DateTime::MaxValue().ToUnixTimeSeconds();
+    payload->doubleTokenEndUnix = latest;
+    EventService::SavePayload(NightmareIapService::EventId, std::move(payload));
+    EXPECT_EQ(grant(30), 0u);
+    EXPECT_TRUE(EarnNames().empty()) << "the end could not move";
+    EXPECT_EQ(NightmareIapService::GetDoubleTokenEndUnix(), latest);
 }
 
 TEST_F(RewardUtilsTest, EventRewardsOfUnavailableOrUnknownEventsGrantNothing) {

@@ -34,6 +34,11 @@ class FakeLbApi final : public IDizivUdedaruveLbApi {
     void Script(const std::string& op, DizivUdedaruveLbResult result) { scripted_[op].push_back(std::move(result)); }
     // Held calls answer with the result scripted for them from now on.
     void ScriptAlways(const std::string& op, DizivUdedaruveLbResult result) { always_[op] = std::move(result); }
+    // Forgets the answers scripted for an operation (both kinds): its next calls are held.
+    void Unscript(const std::string& op) {
+        scripted_.erase(op);
+        always_.erase(op);
+    }
 
     const std::vector<Call>& Calls() const { return calls_; }
     int Count(const std::string& op) const {
@@ -60,30 +65,44 @@ class FakeLbApi final : public IDizivUdedaruveLbApi {
         }
     }
 
-    void GetState(Callback onDone) override { Take({.op = "GetState", .onDone = std::move(onDone)}); }
+    void GetState(Callback onDone) override { Take(NewCall("GetState", std::move(onDone))); }
     void Join(const DizivUdedaruveLbPlayer& player, int32_t level, Callback onDone) override {
-        Take({.op = "Join", .player = player, .level = level, .onDone = std::move(onDone)});
+        Call call = NewCall("Join", std::move(onDone));
+        call.player = player;
+        call.level = level;
+        Take(std::move(call));
     }
-    void GetBoard(Callback onDone) override { Take({.op = "GetBoard", .onDone = std::move(onDone)}); }
+    void GetBoard(Callback onDone) override { Take(NewCall("GetBoard", std::move(onDone))); }
     void StartAttempt(const std::string& levelId, const std::string& key, Callback onDone) override {
-        Take({.op = "StartAttempt", .levelId = levelId, .idempotencyKey = key, .onDone = std::move(onDone)});
+        Call call = NewCall("StartAttempt", std::move(onDone));
+        call.levelId = levelId;
+        call.idempotencyKey = key;
+        Take(std::move(call));
     }
     void CompleteAttempt(int32_t seq, bool win, const std::string& levelId, int32_t tokens, int64_t durationMs,
                          Callback onDone) override {
-        Take({.op = "CompleteAttempt",
-              .levelId = levelId,
-              .seq = seq,
-              .win = win,
-              .tokens = tokens,
-              .durationMs = durationMs,
-              .onDone = std::move(onDone)});
+        Call call = NewCall("CompleteAttempt", std::move(onDone));
+        call.levelId = levelId;
+        call.seq = seq;
+        call.win = win;
+        call.tokens = tokens;
+        call.durationMs = durationMs;
+        Take(std::move(call));
     }
-    void GetResult(Callback onDone) override { Take({.op = "GetResult", .onDone = std::move(onDone)}); }
+    void GetResult(Callback onDone) override { Take(NewCall("GetResult", std::move(onDone))); }
     void UpdateProfile(const DizivUdedaruveLbPlayer& player, Callback onDone) override {
-        Take({.op = "UpdateProfile", .player = player, .onDone = std::move(onDone)});
+        Call call = NewCall("UpdateProfile", std::move(onDone));
+        call.player = player;
+        Take(std::move(call));
     }
 
   private:
+    static Call NewCall(const char* op, Callback onDone) {
+        Call call;
+        call.op = op;
+        call.onDone = std::move(onDone);
+        return call;
+    }
     void Take(Call call) {
         calls_.push_back(call);
         auto queue = scripted_.find(call.op);

@@ -48,7 +48,6 @@ class NightmareIapStepTest : public NightmareIapFixture {
         if (provider) platform::Object::DestroyImmediate(&provider->gameObject());
         if (host) platform::Object::DestroyImmediate(&host->gameObject());
         if (step) platform::Object::DestroyImmediate(step);
-        DizivUdedaruveService::OverrideCadenceForTests(std::nullopt);
         DizivUdedaruveService::ForgetConfig();
         DizivUdedaruveService::ForgetServerState();
         NightmareIapPopup::ResetForTests();
@@ -64,10 +63,13 @@ class NightmareIapStepTest : public NightmareIapFixture {
         }
         provider->SetDebugTargetTime(utc.ToUnixTimeSeconds());
     }
+    // With two Nightmare levels played the default cadence asks for three normal wins.
     static void NightmareNext(bool next) {
-        DizivUdedaruveService::CadenceOverride cadence;
-        cadence.nextIsNightmare = next;
-        DizivUdedaruveService::OverrideCadenceForTests(cadence);
+        const auto payload = DizivUdedaruveService::FindPayload();
+        ASSERT_NE(payload, nullptr);
+        payload->normalWinsSinceLastNightmare = next ? 3 : 0;
+        DizivUdedaruveService::SavePayload(payload);
+        ASSERT_EQ(DizivUdedaruveService::IsNextLevelNightmare(), next);
     }
     Reason Due() { return step->CanExecute() ? static_cast<Reason>(step->GetReason()) : Reason::None; }
 
