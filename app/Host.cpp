@@ -2096,7 +2096,6 @@ int RunHost(const HostOptions& options) {
             BootWatch watch;
             // The leaderboard service answers from the first frame on; its key never shows.
             LeaderboardHost leaderboard(engineOptions.dataDir, options.offline);
-            leaderboard.Poll();
             JoinWatch joins(cycleJoins, !cycleJoins.empty() || options.trustedNow.has_value());
             GameWatch game(sceneReachedAt);
             AdsLines ads;

@@ -35,6 +35,7 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/FirebaseManager.h"
 #include "ui_kit/frames/FrameManager.h"
 
 namespace tanglory {
@@ -167,7 +168,11 @@ LeaderboardHost::LeaderboardHost(fs::path dataDir, bool offline) : impl_(std::ma
                 response.error = "Could not resolve host: " + host;
                 return platform::Task<platform::HttpResponse>::FromResult(std::move(response));
             });
+        return;
     }
+    // From the first frame on, on the built-in lifecycle: the remote configuration is read once the
+    // game has made it (reading it earlier would make it out of the boot's order).
+    if (!impl.apiKey.empty()) impl.Serve(CurrentEvent(DizivUdedaruveService::DefaultLifecycle));
 }
 
 LeaderboardHost::~LeaderboardHost() {
@@ -180,6 +185,7 @@ LeaderboardHost::~LeaderboardHost() {
 void LeaderboardHost::Poll() {
     Impl& impl = *impl_;
     if (impl.offline || !impl.origin || impl.apiKey.empty()) return;
+    if (!FirebaseManager::Exists() || !FirebaseManager::IsRemoteConfigReady()) return;
     // The lifecycle is parsed again only when its text changed; the event id is one stored read.
     std::string lifecycle = DizivUdedaruveService::GetLifecycleJson();
     if (impl.served && impl.lifecycle == lifecycle &&

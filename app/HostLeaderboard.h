@@ -4,8 +4,8 @@
 // LeaderboardHost: every run (play, simulate's sessions, the default run, the window) answers the
 // leaderboard base URL (NetSettings::LeaderboardBaseUrl) in process with the embedded service
 // model, on the current leaderboard event id and the window of the event's lifecycle as the
-// remote configuration gives them (a later change of either starts the service again on the same
-// state), on the device clock (game time in fixed-step runs, so a run repeats), with its state in
+// remote configuration gives them once the game has it (the built-in lifecycle until then; a later
+// change of either starts the service again on the same state), on the device clock (game time in fixed-step runs, so a run repeats), with its state in
 // the data directory. `--offline`: the base URL answers nothing, as every other server of the
 // game. The API key is the data directory's "leaderboard_api_key" file; without one, a random
 // key is made and written there owner-only (0600); client and service use the same key. A key

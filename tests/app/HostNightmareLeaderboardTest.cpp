@@ -65,6 +65,23 @@ TEST(HostNightmareLeaderboard, AJoinedPlayersWonNightmareRunIsAcceptedAndTheRunR
     EXPECT_EQ(second.out, first.out);
 }
 
+// The service runs the window of the lifecycle the remote configuration gives, not the built-in
+// week it started on before the fetch: outside that week it still confirms and accepts.
+TEST(HostNightmareLeaderboard, TheServiceFollowsTheFetchedLifecycleWindow) {
+    test::TempDir dir;
+    const RunResult run = Tanglory(
+        " play --start-time 2026-12-02T10:00:00Z --level 60 --remote 'diziv_udedaruve_config={\"enable\":true}'"
+        " --remote 'diziv_udedaruve_lifecycle={\"events\":[{\"eventType\":1,\"realStartTime\":\"2026-12-01 00:00:00\","
+        "\"realDuration\":{\"days\":7},\"isLooping\":false,\"loopInterval\":{\"days\":14}}]}'"
+        " --join diziv_udedaruve --levels 1 --seed 5 --log-level off",
+        dir.path() / "save");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::vector<std::string> lines = NightmareLines(run.out);
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    EXPECT_EQ(lines[0].rfind("nightmare: joined, group ", 0), 0u) << run.out;
+    EXPECT_EQ(lines[2].rfind("nightmare: attempt nm_01 accepted, ", 0), 0u) << run.out;
+}
+
 TEST(HostNightmareLeaderboard, OfflineTheWonRunIsDroppedAndNothingReachesTheService) {
     test::TempDir dir;
     const fs::path save = dir.path() / "save";

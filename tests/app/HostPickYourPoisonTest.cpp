@@ -1,7 +1,8 @@
 // The pick-your-poison pack's automatic popup end to end: a player who joined the Nightmare event
-// (`--join diziv_udedaruve`, confirmed by the leaderboard service), past its unlock level and with trusted time inside the sale
-// window gets the popup once per sale cycle from the home flow, reported as reach_level; without
-// the join, with trusted time outside the window or without trusted time the step never runs.
+// (`--join diziv_udedaruve`, confirmed by the leaderboard service), past its unlock level and with
+// trusted time inside the sale window gets the popup once per sale cycle from the home flow,
+// reported as reach_level; without the join, with trusted time outside the window or without
+// trusted time the step never runs.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -24,8 +25,7 @@ std::vector<std::string> PackLines(const std::string& out) {
     std::vector<std::string> lines;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)
-        if (line.find("NightmareIap") != std::string::npos || line.rfind("nightmare: ", 0) == 0)
-            lines.push_back(line);
+        if (line.find("NightmareIap") != std::string::npos) lines.push_back(line);
     return lines;
 }
 
@@ -43,23 +43,19 @@ TEST(HostPickYourPoison, AJoinedPlayerGetsTheFirstPopupOnceWithPlacementReachLev
                              " --join diziv_udedaruve --start-time 2026-11-07T10:00:00+07:00"
                              " --trusted-now 2026-11-07T10:00:00+07:00");
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    std::vector<std::string> lines = PackLines(run.out);
-    ASSERT_FALSE(lines.empty()) << run.out;
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex("nightmare: joined, group [^ ]+"))) << run.out;
-    lines.erase(lines.begin());
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "home flow: NightmareIapStepSO",
-                         "popup: NightmareIapPopup placement reach_level, packs left 5, 5d 20h",
-                         "home flow: closed NightmareIapPopup",
-                     }))
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("\nnightmare: joined, group [^ \n]+\n"))) << run.out;
+    EXPECT_EQ(PackLines(run.out), (std::vector<std::string>{
+                                      "home flow: NightmareIapStepSO",
+                                      "popup: NightmareIapPopup placement reach_level, packs left 5, 5d 20h",
+                                      "home flow: closed NightmareIapPopup",
+                                  }))
         << run.out;
 
     // The popup counted as shown: a later home entry of the same cycle does not open it again.
     run = Tanglory("play " + Common(dir) +
                    " --join diziv_udedaruve --start-time 2026-11-08T10:00:00+07:00 --trusted-now 2026-11-08T10:00:00+07:00");
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    for (const std::string& line : PackLines(run.out))
-        EXPECT_EQ(line.find("NightmareIap"), std::string::npos) << run.out;
+    EXPECT_TRUE(PackLines(run.out).empty()) << run.out;
 }
 
 TEST(HostPickYourPoison, TheStepDoesNotRunWhenThePackIsNotDue) {
