@@ -5,6 +5,7 @@
 #include "HostAds.h"
 #include "HostBuy.h"
 #include "HostHome.h"
+#include "HostLeaderboard.h"
 #include "HostFeedback.h"
 #include "HostOffers.h"
 #include "HostCardTreasures.h"
@@ -61,6 +62,7 @@
 #include "events/EventCycleConfigSO.h"
 #include "events/EventCycleManager.h"
 #include "events/EventIndexStorage.h"
+#include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/DizivUdedaruveTimeProvider.h"
 #include "events/rollback/EventCycleRollbackContext.h"
@@ -71,9 +73,11 @@
 #include "ads/MediationManager.h"
 #include "boot/GameEntry.h"
 #include "boot/GameScenes.h"
+#include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
 #include "framework/time/DayChangeService.h"
 #include "framework/time/TrustTimeProvider.h"
+#include "gameplay/TempData.h"
 #include "gameplay/level/AutoPlayer.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/model/KeyTokenManager.h"
@@ -547,8 +551,10 @@ class PlaySession {
         TutorialBase::OnAnyStarted().Add(tutorialStarted_);
         BoosterTutorialBase::OnGranted.Add(tutorialGrant_);
         if (printBalance_) GameManager::OnLevelBalanceStatus.Add(balanceStatus_);
+        CommonHook::RegisterOnWin(levelWon_);
     }
     ~PlaySession() {
+        CommonHook::UnregisterOnWin(levelWon_);
         KeyTokenManager::OnKeyTokenArrived.Remove(keyArrived_);
         RuviRopeController::OnRopeEnded.Remove(ropeEnded_);
         TutorialBase::OnAnyStarted().Remove(tutorialStarted_);
@@ -572,7 +578,8 @@ class PlaySession {
         // The active scene, for the states that wait for one: a level in play and a wait for a
         // heart look at none, and they are most of the frames.
         const bool waitsForScene = state_ == State::Entering || state_ == State::AfterRetry ||
-                                   state_ == State::AfterWin || state_ == State::Leaving;
+                                   state_ == State::AfterWin || state_ == State::NightmareWin ||
+                                   state_ == State::Leaving;
         const platform::Scene active = waitsForScene ? platform::SceneManager::GetActiveScene() : platform::Scene{};
         const std::string& scene = active.name;
         GameManager* manager = GameManager::Instance();
@@ -625,6 +632,12 @@ class PlaySession {
                         case HomeVisit::Step::Busy: break;
                         case HomeVisit::Step::Failed: Fail(visit_.Failure()); break;
                     }
+                } else if (scene == GameEntry::HomeScene && askedPlay_ && TakeNightmareOfflineOk()) {
+                    // Offline, the nightmare start asks first: the player goes on (bounded as the
+                    // level's entry).
+                    if (now - enteringSince_ > kBetweenLevelsBoundSeconds)
+                        Fail("tanglory: the Nightmare offline popup did not lead to the level" +
+                             Within(kBetweenLevelsBoundSeconds));
                 } else if (scene == GameEntry::HomeScene && askedPlay_ && PassPreLevelPopup()) {
                     // The pre-level popup is up: tapped through (its own time counts toward the bound).
                     if (now - enteringSince_ > kBetweenLevelsBoundSeconds)
@@ -649,7 +662,8 @@ class PlaySession {
                     introPrinted_ = true;
                     Print(fmt::format("intro: {} pieces, {} keys", manager->PiecesTotal(), manager->TotalNumKey()));
                 }
-                if (StoredLevel() > levelNumber_) {
+                // A nightmare level raises no player level: its win is the level's own report.
+                if (nightmare_ ? wonSignal_ : StoredLevel() > levelNumber_) {
                     EndLevel(now, true);
                     break;
                 }
@@ -793,6 +807,15 @@ class PlaySession {
                          Within(kBetweenLevelsBoundSeconds));
                 }
                 break;
+            case State::NightmareWin:
+                // A won nightmare run goes home (its win popup's claim leads there).
+                if (scene == GameEntry::HomeScene) {
+                    ReachedHome(now);
+                } else if (now - leavingSince_ > kBetweenLevelsBoundSeconds) {
+                    Fail("tanglory: the won nightmare level did not return to Home" +
+                         Within(kBetweenLevelsBoundSeconds));
+                }
+                break;
             case State::Leaving:
                 // From the lose popup's Home the player is back at "Home"; a last level lost ends
                 // the run there.
@@ -823,6 +846,7 @@ class PlaySession {
             case State::AfterRetry: return "retry";
             case State::WinPopup: return "win popup";
             case State::AfterWin: return "after the win popup";
+            case State::NightmareWin: return "after the nightmare win";
             case State::Leaving: return "back to Home";
         }
         return "unknown";
@@ -894,6 +918,7 @@ class PlaySession {
         AfterRetry,
         WinPopup,
         AfterWin,
+        NightmareWin,
         Leaving
     };
 
@@ -1119,7 +1144,8 @@ class PlaySession {
         // The session's last level lost by a player who still means to buy as they leave: Home,
         // not the retry that would end the launch in the level.
         const bool leavesHome = leavingVisits_ && played_ >= levels_;
-        const bool retry = data && !data->IsZeroHeart() && !leavesHome;
+        // A nightmare run is one attempt: its lose popup leads home.
+        const bool retry = data && !data->IsZeroHeart() && !leavesHome && !nightmare_;
         platform::Button* button = retry ? popup->btnStart.Get() : popup->btnHome.Get();
         if (!button) {
             Fail(std::string("tanglory: the lose popup has no ") + (retry ? "retry" : "home") + " button");
@@ -1462,6 +1488,10 @@ class PlaySession {
         state_ = State::Playing;
         levelNumber_ = StoredLevel();
         levelId_ = GameManager::Instance()->realCurrentLevel;
+        nightmare_ = TempData::IsNightmareLevel;
+        wonSignal_ = false;
+        if (int32_t index = 0; nightmare_ && DizivUdedaruveService::TryGetInProgressNightmare(index))
+            nightmareLevel_ = DizivUdedaruveGameplay::GetLevelId(index);
         levelStart_ = now;
         halloweenCandies_.LevelStarted();
         passTokens_.LevelStarted();
@@ -1507,8 +1537,10 @@ class PlaySession {
     void FinishLevel(double now, bool won) {
         // Ropes run in the level, and those still out (none once they have settled).
         const std::string ropes = counts_.empty() ? "" : fmt::format(" ropes {} ({} live)", ropesStarted_, LiveRopes());
-        Print(fmt::format("level {} (id {}): {} in {} taps, {:.1f} s{}{}", levelNumber_, levelId_,
-                          won ? "won" : "lost", player_.Taps(), now - levelStart_, counts_, ropes));
+        const std::string level = nightmare_ ? fmt::format("{} (nightmare)", nightmareLevel_)
+                                             : fmt::format("{} (id {})", levelNumber_, levelId_);
+        Print(fmt::format("level {}: {} in {} taps, {:.1f} s{}{}", level, won ? "won" : "lost", player_.Taps(),
+                          now - levelStart_, counts_, ropes));
         anniversaryPickaxes_.LevelEnded(won);
         halloweenCandies_.LevelEnded(won);
         passTokens_.LevelEnded(won);
@@ -1522,7 +1554,7 @@ class PlaySession {
         if (won) ++levelsWon_;
         lossesInRow_ = won ? 0 : lossesInRow_ + 1;
         // A win goes on through the win popup; a declined revive through the lose popup.
-        state_ = won ? State::WinPopup : State::LosePopup;
+        state_ = won ? (nightmare_ ? State::NightmareWin : State::WinPopup) : State::LosePopup;
         if (won) rewardedAd_.NewWin();
         leavingSince_ = now;
     }
@@ -1649,6 +1681,11 @@ class PlaySession {
     bool bannersPrinted_ = false;
     int32_t levelNumber_ = 0;
     int32_t levelId_ = 0;
+    // The level in play is a nightmare run (its level id), and the level reported its win.
+    bool nightmare_ = false;
+    std::string nightmareLevel_;
+    bool wonSignal_ = false;
+    platform::Delegate<> levelWon_{[this] { wonSignal_ = true; }};
     AutoPlayer player_;
     std::set<int> loseLevels_;
     // The level in play is one the player gives up: it declines every revive.
@@ -1891,7 +1928,17 @@ void PrintEvents() {
 int RunHost(const HostOptions& options) {
     Frames();  // listening before the first frame shows
     // The engine log stays on, so the host sees the home flow's steps; the sink shows the rest.
-    auto sink = std::make_shared<HostLogSink>(options.logLevel, options.logEnabled, !options.joinEvents.empty());
+    // --join's ids: the Nightmare event joins through its own service, every other id through the
+    // cycle manager.
+    std::vector<std::string> cycleJoins;
+    bool nightmareJoin = false;
+    for (const std::string& id : options.joinEvents) {
+        if (id == DizivUdedaruveService::EventId)
+            nightmareJoin = true;
+        else
+            cycleJoins.push_back(id);
+    }
+    auto sink = std::make_shared<HostLogSink>(options.logLevel, options.logEnabled, !cycleJoins.empty());
     platform::Debug::AddSink(sink);
     platform::Debug::SetLogEnabled(true);
     std::signal(SIGINT, OnSignal);
@@ -2027,7 +2074,7 @@ int RunHost(const HostOptions& options) {
         // readable time), so its events run on the device clock and the rollback stays out.
         if (options.trustedNow && engineOptions.clockStart)
             platform::Services::EmbeddedGameOps().SetTimeOffset(*options.trustedNow - *engineOptions.clockStart);
-        else if (!options.joinEvents.empty())
+        else if (!cycleJoins.empty())
             platform::Services::EmbeddedGameOps().SetTimestampText("no time server in this run");
         if (options.conversionData) platform::Services::EmbeddedAttribution().SetConversionData(*options.conversionData);
         ApplyHostAdsOptions({options.adFill, options.consentGranted, options.seed});
@@ -2047,7 +2094,9 @@ int RunHost(const HostOptions& options) {
             // The boot's first scene change: the first scene after the entry scene.
             std::optional<double> sceneReachedAt;
             BootWatch watch;
-            JoinWatch joins(options.joinEvents, !options.joinEvents.empty() || options.trustedNow.has_value());
+            // The leaderboard service answers from the first frame on; its key never shows.
+            LeaderboardHost leaderboard(engineOptions.dataDir, options.offline);
+            JoinWatch joins(cycleJoins, !cycleJoins.empty() || options.trustedNow.has_value());
             GameWatch game(sceneReachedAt);
             AdsLines ads;
             AudioAdsLines audioAds;
@@ -2094,7 +2143,8 @@ int RunHost(const HostOptions& options) {
             TokenBarLines tokenBar;
             UmbrellaLines umbrella;
             StreakAssistLines streakAssist;
-            PickYourPoisonLines pickYourPoison(options.nightmareJoined);
+            NightmareLines nightmare(nightmareJoin);
+            PickYourPoisonLines pickYourPoison;
             SwampQuestLines swampQuest;
             std::optional<PlaySession> play;
             std::optional<PlaySummary> playSummary;
@@ -2134,6 +2184,8 @@ int RunHost(const HostOptions& options) {
 
             // What the host prints after each frame, in boot and play alike.
             auto observeFrame = [&] {
+                // The service follows the event's id and window as the remote configuration sets them.
+                leaderboard.Poll();
                 // First: a grant's line follows the grant's own, before what the grant opens.
                 cardsEarned.Poll();
                 stampCard.Poll();
@@ -2160,6 +2212,8 @@ int RunHost(const HostOptions& options) {
                 swampQuest.Poll();
                 feedback.Poll();
                 level.Poll();
+                // After the level grant: the Nightmare join goes by the player's level.
+                nightmare.Poll();
                 if (options.observer) options.observer->Frame();
                 if (play) {
                     coins.Poll();
@@ -2311,7 +2365,7 @@ int RunHost(const HostOptions& options) {
         if (options.conversionData) platform::Services::EmbeddedAttribution().SetConversionData(std::nullopt);
         ResetHostAdsOptions();
         if (options.trustedNow) platform::Services::EmbeddedGameOps().SetTimeOffset(platform::TimeSpan::Zero());
-        if (!options.trustedNow && !options.joinEvents.empty())
+        if (!options.trustedNow && !cycleJoins.empty())
             platform::Services::EmbeddedGameOps().SetTimestampText(std::nullopt);
     }
     if (!saved) {

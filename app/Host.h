@@ -229,11 +229,13 @@ struct HostOptions {
     // No live answer: the fetch reads the data directory's remote_values.json alone (and fails
     // without one), so the game runs on its in-code defaults. --offline implies it.
     bool remoteDefaults = false;
-    // A phone without network: no reachability, and the game-ops server answers nothing.
+    // A phone without network: no reachability, and the game-ops and leaderboard servers answer
+    // nothing.
     bool offline = false;
     // Live-ops events the player joins once the cycle manager exists, before the first home
     // entry (configured ids only). Their cycle lines and the rollback's Started and Completed are
-    // printed on stdout.
+    // printed on stdout. "diziv_udedaruve" joins the Nightmare event through its own service
+    // once the boot has loaded the save (HostLeaderboard.h).
     std::vector<std::string> joinEvents;
     // A scripted time server: the game-ops health answer (the trusted-time source) reads this
     // instant at the start of the run and moves on with game time; none: the device clock.
@@ -297,9 +299,6 @@ struct HostOptions {
     // `--card-album`: the save is past the card tutorial with the free season start claimed
     // (HostCardTreasures.h).
     bool cardAlbum = false;
-    // `--nightmare-joined`: a stand-in for the Nightmare event's join, which the game does not have
-    // yet: the joined record is stored before the first home entry (HostPickYourPoison.h).
-    bool nightmareJoined = false;
     // `offers`: at "Home" the host prints each timed offer's session line; with offersTap it then
     // taps that offer's home icon and prints what the tap did (HostOffers.h).
     bool offers = false;

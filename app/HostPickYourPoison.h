@@ -3,13 +3,8 @@
 // frame).
 //
 // "popup: NightmareIapPopup placement <placement>, packs left <n>, <countdown>" each time its popup
-// shows (the countdown as the popup shows it).
-//
-// `--nightmare-joined` stands in for the Nightmare event's join, which the game does not have yet:
-// once the boot has loaded the save and before the first home entry, the host stores the joined
-// record of the current leaderboard event as the event's join would ("nightmare: joined (host
-// stand-in for the event's join)"). It does nothing when a joined record is already stored. It
-// neither switches the event on (its remote configuration does) nor moves its clock or window.
+// shows (the countdown as the popup shows it). The pack is sold to players who joined the Nightmare
+// event (`--join diziv_udedaruve`, HostLeaderboard.h).
 #include <memory>
 
 class FrameBase;
@@ -18,7 +13,7 @@ namespace tanglory {
 
 class PickYourPoisonLines {
   public:
-    explicit PickYourPoisonLines(bool nightmareJoined);
+    PickYourPoisonLines();
     ~PickYourPoisonLines();
     PickYourPoisonLines(const PickYourPoisonLines&) = delete;
     PickYourPoisonLines& operator=(const PickYourPoisonLines&) = delete;

@@ -190,10 +190,12 @@ int main(int argc, char** argv) {
     app.add_option("--tz", timeZone,
                    "the device's time zone as an offset, +hh:mm or -hh:mm (default: the system zone)");
     app.add_flag("--offline", options.offline,
-                 "a phone without network: no reachability, and the game's servers answer nothing");
+                 "a phone without network: no reachability, and the game's servers (the leaderboard "
+                 "service's too) answer nothing");
     app.add_option("--join", options.joinEvents,
                    "join this live-ops event before the first home entry and print its cycle lines "
-                   "(repeatable; configured event ids only)");
+                   "(repeatable; configured event ids only); diziv_udedaruve joins the Nightmare event at the "
+                   "player's level, confirmed by the leaderboard service when online");
     std::string trustedNow;
     app.add_option("--trusted-now", trustedNow,
                    "the time server's (trusted) time at the start of the run, ISO 8601 with an offset; it "
@@ -234,11 +236,6 @@ int main(int argc, char** argv) {
     app.add_flag("--card-album", cardAlbum,
                  "the save is past the card tutorial, with the free season start claimed (set once the boot has "
                  "loaded it)");
-    bool nightmareJoined = false;
-    app.add_flag("--nightmare-joined", nightmareJoined,
-                 "a stand-in for the Nightmare event's join, which the game does not have yet: the player's "
-                 "joined record of the current leaderboard event is stored once the boot has loaded the save "
-                 "(the event's remote configuration still switches it on)");
     int64_t seed = -1;
     app.add_option("--seed", seed,
                    "seed of the game's random numbers, for a run that repeats exactly "
@@ -626,7 +623,6 @@ int main(int argc, char** argv) {
     if (noAdsMinutes >= 0) options.noAdsMinutes = static_cast<int32_t>(noAdsMinutes);
     if (level >= 0) options.level = static_cast<int32_t>(level);
     options.cardAlbum = cardAlbum;
-    options.nightmareJoined = nightmareJoined;
     options.offers = offers->parsed();
     if (offers->parsed() && !offersTap.empty()) options.offersTap = offersTap;
     options.listEvents = events->parsed();

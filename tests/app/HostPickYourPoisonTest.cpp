@@ -1,9 +1,11 @@
 // The pick-your-poison pack's automatic popup end to end: a player who joined the Nightmare event
-// (the host's stand-in for the join), past its unlock level and with trusted time inside the sale
-// window gets the popup once per sale cycle from the home flow, reported as reach_level; without
-// the join, with trusted time outside the window or without trusted time the step never runs.
+// (`--join diziv_udedaruve`, confirmed by the leaderboard service), past its unlock level and with
+// trusted time inside the sale window gets the popup once per sale cycle from the home flow,
+// reported as reach_level; without the join, with trusted time outside the window or without
+// trusted time the step never runs.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,8 +25,7 @@ std::vector<std::string> PackLines(const std::string& out) {
     std::vector<std::string> lines;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)
-        if (line.find("NightmareIap") != std::string::npos || line.rfind("nightmare: ", 0) == 0)
-            lines.push_back(line);
+        if (line.find("NightmareIap") != std::string::npos) lines.push_back(line);
     return lines;
 }
 
@@ -39,11 +40,11 @@ std::string Common(const test::TempDir& dir) {
 TEST(HostPickYourPoison, AJoinedPlayerGetsTheFirstPopupOnceWithPlacementReachLevel) {
     test::TempDir dir;
     RunResult run = Tanglory("play " + Common(dir) +
-                             " --nightmare-joined --start-time 2026-11-07T10:00:00+07:00"
+                             " --join diziv_udedaruve --start-time 2026-11-07T10:00:00+07:00"
                              " --trusted-now 2026-11-07T10:00:00+07:00");
     ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("\nnightmare: joined, group [^ \n]+\n"))) << run.out;
     EXPECT_EQ(PackLines(run.out), (std::vector<std::string>{
-                                      "nightmare: joined (host stand-in for the event's join)",
                                       "home flow: NightmareIapStepSO",
                                       "popup: NightmareIapPopup placement reach_level, packs left 5, 5d 20h",
                                       "home flow: closed NightmareIapPopup",
@@ -52,7 +53,7 @@ TEST(HostPickYourPoison, AJoinedPlayerGetsTheFirstPopupOnceWithPlacementReachLev
 
     // The popup counted as shown: a later home entry of the same cycle does not open it again.
     run = Tanglory("play " + Common(dir) +
-                   " --nightmare-joined --start-time 2026-11-08T10:00:00+07:00 --trusted-now 2026-11-08T10:00:00+07:00");
+                   " --join diziv_udedaruve --start-time 2026-11-08T10:00:00+07:00 --trusted-now 2026-11-08T10:00:00+07:00");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_TRUE(PackLines(run.out).empty()) << run.out;
 }
@@ -64,8 +65,8 @@ TEST(HostPickYourPoison, TheStepDoesNotRunWhenThePackIsNotDue) {
     } cases[] = {
         {"not joined", "--trusted-now 2026-11-07T10:00:00+07:00"},
         // The device clock is inside the window; trusted time decides.
-        {"trusted time after the window", "--nightmare-joined --trusted-now 2026-11-20T10:00:00+07:00"},
-        {"no trusted time", "--nightmare-joined --offline"},
+        {"trusted time after the window", "--join diziv_udedaruve --trusted-now 2026-11-20T10:00:00+07:00"},
+        {"no trusted time", "--join diziv_udedaruve --offline"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

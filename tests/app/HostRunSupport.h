@@ -87,14 +87,15 @@ inline std::optional<platform::JsonDocument> SavedRecord(const std::filesystem::
 }
 
 // Every file of a simulation's data directory but the progress copy (which holds the same files),
-// the lock and the embedded store's signing key (drawn fresh for each folder, as a device's is), by
-// relative path, with its bytes: two runs of one seed leave equal maps.
+// the lock, the embedded store's signing key and the leaderboard's API key (both drawn fresh for
+// each folder, as a device's are), by relative path, with its bytes: two runs of one seed leave
+// equal maps.
 inline std::map<std::string, std::string> SimulationFiles(const std::filesystem::path& data) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
         const std::string relative = std::filesystem::relative(entry.path(), data).string();
         if (!entry.is_regular_file() || relative.rfind("simulate_progress", 0) == 0 || relative == "lock" ||
-            relative == "store_signing_key.pem")
+            relative == "store_signing_key.pem" || relative == "leaderboard_api_key")
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
         files[relative] = std::string(std::istreambuf_iterator<char>(in), {});

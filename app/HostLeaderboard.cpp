@@ -1,0 +1,374 @@
+#include "HostLeaderboard.h"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "HostSupport.h"
+#include "boot/GameEntry.h"
+#include "events/nightmare/DizivUdedaruveAttempt.h"
+#include "events/nightmare/DizivUdedaruveBots.h"
+#include "events/nightmare/DizivUdedaruveGameplay.h"
+#include "events/nightmare/DizivUdedaruveSchedule.h"
+#include "events/nightmare/DizivUdedaruveService.h"
+#include "events/nightmare/NightmareOfflinePopup.h"
+#include "events/nightmare/leaderboard/DizivUdedaruveLbApi.h"
+#include "framework/events/CommonHook.h"
+#include "framework/net/NetSettings.h"
+#include "framework/time/TrustTimeProvider.h"
+#include "gameplay/TempData.h"
+#include "platform/crypto/Base64.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/net/InProcessHttp.h"
+#include "platform/services/detail/ServiceSupport.h"
+#include "platform/services/leaderboard/LeaderboardServer.h"
+#include "platform/store/DeviceStore.h"
+#include "platform/time/DeviceClock.h"
+#include "platform/ui/Selectable.h"
+#include "player_data/record/GameData.h"
+#include "remote_config/FirebaseManager.h"
+#include "ui_kit/frames/FrameManager.h"
+
+namespace tanglory {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTag = "[HostLeaderboard] ";
+
+// The key's form: a 7-character prefix ending in two underscores, then 42 base64url characters
+// (31 random bytes).
+constexpr const char* kKeyPrefix = "tglbk__";
+constexpr size_t kKeyRandomBytes = 31;
+
+std::string NewApiKey() {
+    return std::string(kKeyPrefix) + platform::Base64UrlEncode(platform::SecureRandomBytes(kKeyRandomBytes));
+}
+
+// The key client and service share: the data directory's key file, written owner-only when
+// there is none. A file that is there but refused is left alone (the user's to mend); the run
+// then has a key of its own. Nothing here names the key.
+std::string ApiKeyOf(const fs::path& dataDir) {
+    const fs::path path = dataDir / NetSettings::kLeaderboardApiKeyFileName;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (status.type() == fs::file_type::not_found) {
+        std::string key = NewApiKey();
+        std::string why;
+        if (!platform::detail::WritePrivateFile(path, key + "\n", &why))
+            platform::Debug::LogError(std::string(kTag) + "the leaderboard API key file " + path.string() +
+                                      " cannot be written (" + why + "): this run keeps its key in memory only");
+        NetSettings::SetLeaderboardApiKey(key);
+        return key;
+    }
+    if (NetSettings::LoadLeaderboardApiKeyFile(path)) return NetSettings::LeaderboardApiKey();
+    // Refused, and logged by the loader naming the file.
+    platform::Debug::LogWarning(std::string(kTag) + "the leaderboard API key file " + path.string() +
+                                " is left as it is: this run uses a key of its own");
+    std::string key = NewApiKey();
+    NetSettings::SetLeaderboardApiKey(key);
+    return key;
+}
+
+// The event window in Unix ms (both 0 when the lifecycle gives none: the service never runs it).
+struct ServedEvent {
+    std::string eventId;
+    int64_t startMs = 0;
+    int64_t endMs = 0;
+    bool operator==(const ServedEvent&) const = default;
+};
+
+ServedEvent CurrentEvent(const std::string& lifecycle) {
+    ServedEvent event;
+    event.eventId = DizivUdedaruveService::CurrentLbEventId();
+    platform::DateTime start, end;
+    if (DizivUdedaruveSchedule::TryGetWindowUtc(lifecycle, start, end)) {
+        event.startMs = start.ToUnixTimeMilliseconds();
+        event.endMs = end.ToUnixTimeMilliseconds();
+    }
+    return event;
+}
+
+}  // namespace
+
+struct LeaderboardHost::Impl {
+    fs::path dataDir;
+    bool offline = false;
+    std::string previousKey;
+    std::string apiKey;
+    std::optional<std::string> origin;
+    bool offlineRegistered = false;
+    // The lifecycle text and the event last served (or tried); none before the first Poll.
+    std::optional<std::string> lifecycle;
+    std::optional<ServedEvent> served;
+    std::unique_ptr<platform::LeaderboardServer> server;
+
+    void Serve(const ServedEvent& event) {
+        served = event;
+        // The state is in the directory: the next service reads what this one wrote.
+        server.reset();
+        platform::LeaderboardServerConfig config;
+        config.apiKey = apiKey;
+        config.eventId = event.eventId;
+        config.eventStartMs = event.startMs;
+        config.eventEndMs = event.endMs;
+        config.groupSize = DizivUdedaruveBots::GroupSize;
+        config.clock = [] { return platform::DeviceClock::UtcNow().ToUnixTimeMilliseconds(); };
+        config.dataDirectory = dataDir;
+        try {
+            server = std::make_unique<platform::LeaderboardServer>(std::move(config));
+        } catch (const std::exception& e) {
+            platform::Debug::LogError(std::string(kTag) + "the leaderboard service cannot start: " + e.what());
+            return;
+        }
+        if (!server->StartInProcess(*origin)) {
+            platform::Debug::LogError(std::string(kTag) + "the leaderboard service cannot answer " + *origin);
+            server.reset();
+            return;
+        }
+        platform::Debug::Log(fmt::format("{}leaderboard service at {} for event {}, window {}..{} (Unix ms)", kTag,
+                                         *origin, event.eventId, event.startMs, event.endMs));
+    }
+};
+
+LeaderboardHost::LeaderboardHost(fs::path dataDir, bool offline) : impl_(std::make_unique<Impl>()) {
+    Impl& impl = *impl_;
+    impl.dataDir = std::move(dataDir);
+    impl.offline = offline;
+    impl.previousKey = NetSettings::LeaderboardApiKey();
+    try {
+        impl.apiKey = ApiKeyOf(impl.dataDir);
+    } catch (const std::exception& e) {
+        // No secure random bytes: no key can be made, and the service is not started.
+        platform::Debug::LogError(std::string(kTag) + "no leaderboard API key: " + e.what());
+    }
+    const std::string& base = NetSettings::LeaderboardBaseUrl();
+    impl.origin = platform::InProcessHttp::OriginOf(base);
+    if (!impl.origin) {
+        platform::Debug::LogError(std::string(kTag) + "the leaderboard base URL " + base +
+                                  " is no http(s) URL: nothing answers it");
+        return;
+    }
+    if (offline) {
+        // A phone without network reaches no server.
+        const std::string host = platform::InProcessHttp::HostOf(base).value_or(*impl.origin);
+        impl.offlineRegistered =
+            platform::InProcessHttp::Register(*impl.origin, [host](const platform::HttpRequest&) {
+                platform::HttpResponse response;
+                response.result = platform::HttpResult::ConnectionError;
+                response.error = "Could not resolve host: " + host;
+                return platform::Task<platform::HttpResponse>::FromResult(std::move(response));
+            });
+        return;
+    }
+    // From the first frame on, on the built-in lifecycle: the remote configuration is read once the
+    // game has made it (reading it earlier would make it out of the boot's order).
+    if (!impl.apiKey.empty()) impl.Serve(CurrentEvent(DizivUdedaruveService::DefaultLifecycle));
+}
+
+LeaderboardHost::~LeaderboardHost() {
+    Impl& impl = *impl_;
+    impl.server.reset();
+    if (impl.offlineRegistered) platform::InProcessHttp::Unregister(*impl.origin);
+    NetSettings::SetLeaderboardApiKey(impl.previousKey);
+}
+
+void LeaderboardHost::Poll() {
+    Impl& impl = *impl_;
+    if (impl.offline || !impl.origin || impl.apiKey.empty()) return;
+    if (!FirebaseManager::Exists() || !FirebaseManager::IsRemoteConfigReady()) return;
+    // The lifecycle is parsed again only when its text changed; the event id is one stored read.
+    std::string lifecycle = DizivUdedaruveService::GetLifecycleJson();
+    if (impl.served && impl.lifecycle == lifecycle &&
+        impl.served->eventId == DizivUdedaruveService::CurrentLbEventId())
+        return;
+    const ServedEvent event = CurrentEvent(lifecycle);
+    impl.lifecycle = std::move(lifecycle);
+    if (impl.served && *impl.served == event) return;
+    impl.Serve(event);
+}
+
+// ---- the Nightmare lines
+
+namespace {
+
+// What the service answered for the last accepted completion. Shared with the callbacks in
+// flight, which may outlive the lines.
+struct Completion {
+    std::string levelId;
+    int32_t awarded = 0;
+    int32_t rank = 0;
+};
+
+// The client in use, with the completions it answers remembered for the accepted line: every
+// call goes on to the client it wraps, unchanged.
+class WatchedLbApi final : public IDizivUdedaruveLbApi {
+  public:
+    explicit WatchedLbApi(IDizivUdedaruveLbApi& inner) : inner_(inner) {}
+
+    const std::optional<Completion>& Last() const { return *last_; }
+
+    void GetState(Callback onDone) override { inner_.GetState(std::move(onDone)); }
+    void Join(const DizivUdedaruveLbPlayer& player, int32_t level, Callback onDone) override {
+        inner_.Join(player, level, std::move(onDone));
+    }
+    void GetBoard(Callback onDone) override { inner_.GetBoard(std::move(onDone)); }
+    void StartAttempt(const std::string& levelId, const std::string& key, Callback onDone) override {
+        inner_.StartAttempt(levelId, key, std::move(onDone));
+    }
+    void CompleteAttempt(int32_t seq, bool win, const std::string& levelId, int32_t tokens, int64_t durationMs,
+                         Callback onDone) override {
+        inner_.CompleteAttempt(seq, win, levelId, tokens, durationMs,
+                               [last = last_, levelId, onDone = std::move(onDone)](const DizivUdedaruveLbResult& r) {
+                                   if (r.IsOk()) *last = Completion{levelId, r.TokensAwarded, r.Rank};
+                                   if (onDone) onDone(r);
+                               });
+    }
+    void GetResult(Callback onDone) override { inner_.GetResult(std::move(onDone)); }
+    void UpdateProfile(const DizivUdedaruveLbPlayer& player, Callback onDone) override {
+        inner_.UpdateProfile(player, std::move(onDone));
+    }
+
+  private:
+    IDizivUdedaruveLbApi& inner_;
+    std::shared_ptr<std::optional<Completion>> last_ = std::make_shared<std::optional<Completion>>();
+};
+
+// The confirmation is asked with trusted time: an online join waits this long for it.
+constexpr double kTrustedTimeWaitSeconds = 10.0;
+
+bool TrustedTimeKnown() {
+    if (!TrustTimeProvider::Exists()) return false;
+    const TrustTimeProvider* provider = TrustTimeProvider::Instance();
+    return provider && provider->IsTrusted();
+}
+
+std::string GroupOf(const std::shared_ptr<DizivUdedaruvePayload>& payload) {
+    return payload && !payload->groupId.empty() ? payload->groupId : std::string("none");
+}
+
+void ReportConfirmation(bool confirmed) {
+    if (confirmed)
+        Print("nightmare: joined, group " + GroupOf(DizivUdedaruveService::FindPayload()));
+    else
+        Print("nightmare: joined on the device, the service did not confirm it");
+}
+
+// Why CanJoin refuses at the level (the player is not joined).
+std::string WhyNoJoin(int32_t level) {
+    if (!DizivUdedaruveService::IsEnabled()) return "the event is switched off";
+    if (!DizivUdedaruveService::IsActive()) return "the event is not running by its clock";
+    if (!DizivUdedaruveService::IsUnlocked(level)) return fmt::format("level {} does not unlock it", level);
+    return "the event refused the join";
+}
+
+void Join() {
+    const GameData* record = GameData::Instance();
+    const int32_t level = record ? record->Level() : 0;
+    const bool online = DizivUdedaruveGameplay::IsOnlineNow();
+    if (const auto payload = DizivUdedaruveService::FindPayload(); payload && payload->joined) {
+        if (payload->joinConfirmed) {
+            Print("nightmare: already joined, group " + GroupOf(payload));
+        } else if (!DizivUdedaruveService::TryConfirmProvisionalJoin(ReportConfirmation)) {
+            Print("nightmare: already joined on the device, not confirmed" + std::string(online ? "" : " (offline)"));
+        }
+        return;
+    }
+    if (!DizivUdedaruveService::StartFromHomeFlow(level, online, ReportConfirmation)) {
+        Print(std::string("tanglory: --join: ") + DizivUdedaruveService::EventId + ": " + WhyNoJoin(level));
+        return;
+    }
+    if (!online) Print("nightmare: joined on the device, not confirmed (offline)");
+}
+
+}  // namespace
+
+struct NightmareLines::Impl {
+    bool joinPending = false;
+    std::optional<double> joinWaitSince;
+    WatchedLbApi api{DizivUdedaruveLbApi::Current()};
+    DizivUdedaruveRunStatus status = DizivUdedaruveAttempt::CurrentRunStatus();
+    // The level id of the run in play (the last nightmare level loaded).
+    std::string runLevel = DizivUdedaruveGameplay::GetLevelId(0);
+
+    void LevelStarted() {
+        if (!TempData::IsNightmareLevel) return;
+        int32_t index = 0;
+        // Without a run in progress the level manager returns home instead of loading one.
+        if (!DizivUdedaruveService::TryGetInProgressNightmare(index)) return;
+        runLevel = DizivUdedaruveGameplay::GetLevelId(index);
+        Print(fmt::format("nightmare: level {} (run {})", runLevel, index));
+    }
+
+    void StatusChanged() {
+        const DizivUdedaruveRunStatus now = DizivUdedaruveAttempt::CurrentRunStatus();
+        if (now == status) return;
+        const DizivUdedaruveRunStatus before = status;
+        status = now;
+        if (now == DizivUdedaruveRunStatus::Accepted) {
+            const std::optional<Completion>& last = api.Last();
+            Print(fmt::format("nightmare: attempt {} accepted, +{}, rank {} of {}", last ? last->levelId : runLevel,
+                              last ? last->awarded : 0, last ? last->rank : 0, DizivUdedaruveBots::GroupSize));
+        } else if (now == DizivUdedaruveRunStatus::Dropped) {
+            Print(fmt::format("nightmare: attempt {} dropped{}", runLevel,
+                              before == DizivUdedaruveRunStatus::OfflineWin ? " (offline)" : ""));
+        }
+    }
+
+    platform::Delegate<> levelStarted{this, &Impl::LevelStarted};
+    platform::Delegate<> statusChanged{this, &Impl::StatusChanged};
+};
+
+NightmareLines::NightmareLines(bool join) : impl_(std::make_unique<Impl>()) {
+    impl_->joinPending = join;
+    DizivUdedaruveLbApi::SetCurrent(&impl_->api);
+    CommonHook::RegisterOnStartLevel(impl_->levelStarted);
+    DizivUdedaruveAttempt::Changed.Add(impl_->statusChanged);
+}
+
+NightmareLines::~NightmareLines() {
+    DizivUdedaruveAttempt::Changed.Remove(impl_->statusChanged);
+    CommonHook::UnregisterOnStartLevel(impl_->levelStarted);
+    DizivUdedaruveLbApi::SetCurrent(nullptr);
+}
+
+void NightmareLines::Poll() {
+    Impl& impl = *impl_;
+    // A status set without the queue's notification is seen here.
+    impl.StatusChanged();
+    if (!impl.joinPending) return;
+    // As --level: once the boot has loaded the save.
+    GameEntry* entry = BootEntry();
+    if (!entry || !entry->IsStartRoutineDone() || !GameData::Instance() || !platform::Engine::CurrentStore()) return;
+    if (DizivUdedaruveGameplay::IsOnlineNow() && !TrustedTimeKnown()) {
+        const double now = platform::Time::unscaledTimeAsDouble();
+        if (!impl.joinWaitSince) impl.joinWaitSince = now;
+        if (now - *impl.joinWaitSince < kTrustedTimeWaitSeconds) return;
+    }
+    impl.joinPending = false;
+    Join();
+}
+
+bool TakeNightmareOfflineOk() {
+    FrameManager* frames = FrameManager::Instance();
+    NightmareOfflinePopup* popup = frames ? frames->CheckShowingFrame<NightmareOfflinePopup>() : nullptr;
+    if (!popup) return false;
+    platform::Button* ok = popup->btnOk.Get();
+    // Its show animation first: the tap lands once the button shows. Once taken (the action goes
+    // with the tap), the popup is on its way out.
+    if (!ok || !ok->gameObject().activeInHierarchy() || !popup->onOk) return true;
+    Print("nightmare: offline popup: OK");
+    ok->Press();
+    return true;
+}
+
+}  // namespace tanglory

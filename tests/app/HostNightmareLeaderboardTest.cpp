@@ -1,0 +1,150 @@
+// The Nightmare event on the road a player takes, against the leaderboard service the host answers
+// in process: `--join diziv_udedaruve` joins at the player's level and the service confirms it; the
+// first Play enters a nightmare level, whose won run the service accepts with its tokens and rank.
+// Offline the join stays on the device, the offline popup's OK still starts the run, and the won
+// run is dropped. The API key lives in the data directory, owner-only, and never shows.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "../platform/support/TempDir.h"
+#include "HostRunSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host_test::RunCommand;
+using host_test::RunResult;
+
+// The issue's run: a player at level 60 on the second day of the built-in Nightmare week.
+const std::string kRun =
+    " play --start-time 2026-11-07T10:00:00Z --level 60 --remote 'diziv_udedaruve_config={\"enable\":true}'"
+    " --join diziv_udedaruve --levels 3 --seed 5";
+
+RunResult Tanglory(const std::string& args, const fs::path& save) {
+    return RunCommand(host_test::Host() + args + " --data-dir " + save.string(), 600);
+}
+
+std::vector<std::string> NightmareLines(const std::string& out) {
+    return host_test::LinesStarting(out, {"nightmare: ", "tanglory: --join"});
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+TEST(HostNightmareLeaderboard, AJoinedPlayersWonNightmareRunIsAcceptedAndTheRunRepeats) {
+    test::TempDir dir;
+    const RunResult first = Tanglory(kRun + " --log-level off", dir.path() / "a");
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    const std::vector<std::string> lines = NightmareLines(first.out);
+    ASSERT_EQ(lines.size(), 3u) << first.out;
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("nightmare: joined, group [^ ]+"))) << lines[0];
+    EXPECT_EQ(lines[1], "nightmare: level nm_01 (run 0)");
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(nightmare: attempt nm_01 accepted, \+[1-9][0-9]*, rank [1-9][0-9]* of 50)")))
+        << lines[2];
+    // The nightmare took one of the three levels; the other two were normal ones.
+    EXPECT_NE(first.out.find("\nlevel nm_01 (nightmare): won in "), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("\nplay summary: 3 wins, 0 losses;"), std::string::npos) << first.out;
+
+    // Another device of the same seed: the same lines, the service's answers included.
+    const RunResult second = Tanglory(kRun + " --log-level off", dir.path() / "b");
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    EXPECT_EQ(second.out, first.out);
+}
+
+// The service runs the window of the lifecycle the remote configuration gives, not the built-in
+// week it started on before the fetch: outside that week it still confirms and accepts.
+TEST(HostNightmareLeaderboard, TheServiceFollowsTheFetchedLifecycleWindow) {
+    test::TempDir dir;
+    const RunResult run = Tanglory(
+        " play --start-time 2026-12-02T10:00:00Z --level 60 --remote 'diziv_udedaruve_config={\"enable\":true}'"
+        " --remote 'diziv_udedaruve_lifecycle={\"events\":[{\"eventType\":1,\"realStartTime\":\"2026-12-01 00:00:00\","
+        "\"realDuration\":{\"days\":7},\"isLooping\":false,\"loopInterval\":{\"days\":14}}]}'"
+        " --join diziv_udedaruve --levels 1 --seed 5 --log-level off",
+        dir.path() / "save");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::vector<std::string> lines = NightmareLines(run.out);
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    EXPECT_EQ(lines[0].rfind("nightmare: joined, group ", 0), 0u) << run.out;
+    EXPECT_EQ(lines[2].rfind("nightmare: attempt nm_01 accepted, ", 0), 0u) << run.out;
+}
+
+TEST(HostNightmareLeaderboard, OfflineTheWonRunIsDroppedAndNothingReachesTheService) {
+    test::TempDir dir;
+    const fs::path save = dir.path() / "save";
+    const RunResult run = Tanglory(kRun + " --offline --log-level off", save);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(NightmareLines(run.out), (std::vector<std::string>{
+                                           "nightmare: joined on the device, not confirmed (offline)",
+                                           "nightmare: offline popup: OK",
+                                           "nightmare: level nm_01 (run 0)",
+                                           "nightmare: attempt nm_01 dropped (offline)",
+                                       }))
+        << run.out;
+    EXPECT_NE(run.out.find("\nlevel nm_01 (nightmare): won in "), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(save / "leaderboard_server.json"));
+}
+
+TEST(HostNightmareLeaderboard, TheKeyFileIsOwnerOnlyKeptAcrossLaunchesAndNeverShown) {
+    test::TempDir dir;
+    const fs::path save = dir.path() / "save";
+    const fs::path keyFile = save / "leaderboard_api_key";
+    // Every line of the log on the output.
+    const RunResult first = Tanglory(kRun + " --log-level info", save);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    const std::string key = ReadFile(keyFile);
+    ASSERT_TRUE(std::regex_match(key, std::regex("[A-Za-z0-9_]{5}__[A-Za-z0-9_-]{42}\n"))) << key;
+    EXPECT_EQ(ModeOf(keyFile), 0600u);
+    const std::string secret = key.substr(0, key.size() - 1);
+    EXPECT_EQ(first.out.find(secret), std::string::npos);
+    // Its random part alone, should a line cut or mask the prefix.
+    EXPECT_EQ(first.out.find(secret.substr(7)), std::string::npos);
+    EXPECT_NE(first.out.find("nightmare: attempt nm_01 accepted"), std::string::npos) << first.out;
+
+    // The next launch uses the same key with the service's state of the first: the join holds.
+    const RunResult again = Tanglory(kRun + " --log-level info", save);
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_EQ(ReadFile(keyFile), key);
+    EXPECT_EQ(again.out.find(secret.substr(7)), std::string::npos);
+    const std::vector<std::string> lines = NightmareLines(again.out);
+    ASSERT_FALSE(lines.empty()) << again.out;
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("nightmare: already joined, group [^ ]+"))) << lines[0];
+    EXPECT_EQ(again.out.find("[error]"), std::string::npos) << again.out;
+}
+
+TEST(HostNightmareLeaderboard, AKeyFileOthersCanReadIsRefusedLeftAsItIsAndTheRunGoesOn) {
+    test::TempDir dir;
+    const fs::path save = dir.path() / "save";
+    fs::create_directories(save);
+    const fs::path keyFile = save / "leaderboard_api_key";
+    const std::string key = "share__" + std::string(42, 'Q') + "\n";
+    std::ofstream(keyFile) << key;
+    fs::permissions(keyFile, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                 fs::perms::others_read);
+    const RunResult run = Tanglory(kRun + " --log-level warning", save);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("[error] [NetSettings] The leaderboard API key file " + keyFile.string() +
+                           " is readable by other users"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find(std::string(42, 'Q')), std::string::npos);
+    EXPECT_EQ(ReadFile(keyFile), key);
+    EXPECT_EQ(ModeOf(keyFile), 0644u);
+    // The run's own key serves client and service alike.
+    EXPECT_NE(run.out.find("nightmare: attempt nm_01 accepted"), std::string::npos) << run.out;
+}
+
+}  // namespace
