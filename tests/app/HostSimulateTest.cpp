@@ -279,7 +279,7 @@ TEST_F(HostSimulateTest, SmallSpenderBuysOneCheapOfferADay) {
                                      600);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string vip = "  | offer: buy puzzle.tanglory.mirthwind.noadsvippass1d (NoAdsVipPassPopup)\n";
-    for (const std::string expected :
+    for (const std::string& expected :
          {"  | home flow: closed NoAdsPopup\n" + vip + "  | purchase puzzle.tanglory.mirthwind.noadsvippass1d: route 21, ",
           std::string("  | vip pass info: tap\n"), std::string("  | home flow: closed DoorToDoorPackPopup\n"),
           std::string("  | home flow: closed SpecialDealPopup\n"),

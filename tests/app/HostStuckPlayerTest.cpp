@@ -93,8 +93,9 @@ TEST(HostStuckPlayer, AfterTwoLossesInARowTheBoostersBuyPopupsAreAnswered) {
         ASSERT_GE(losses.size(), 2u) << run.out;
         EXPECT_GT(run.out.find("booster buy: "), losses[1]) << run.out;
         // With coins, one booster an attempt: no other buy popup is opened after it.
-        if (std::string(c.args).find("--coins 2000") != std::string::npos)
+        if (std::string(c.args).find("--coins 2000") != std::string::npos) {
             EXPECT_EQ(Count(run.out, "\nbooster buy: "), 1) << run.out;
+        }
         size_t from = losses[1];
         for (const std::string& line : c.lines) {
             const size_t at = run.out.find("\n" + line + "\n", from);

@@ -30,7 +30,7 @@ std::vector<LevelKeys> KeysPerLevel(const std::string& out) {
     for (std::string line; std::getline(lines, line);) {
         std::smatch m;
         if (std::regex_match(line, m, intro))
-            levels.push_back({std::stoi(m[1]), std::stoi(m[2]), {}});
+            levels.push_back({std::stoi(m[1]), std::stoi(m[2]), {}, {}});
         else if (line.rfind("key ", 0) == 0 && !levels.empty())
             levels.back().arrivals.push_back(line);
         else if (line.rfind("keys: ", 0) == 0 && !levels.empty())
