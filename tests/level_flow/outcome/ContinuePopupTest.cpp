@@ -499,7 +499,7 @@ TEST_F(ContinuePopupTest, NightmareDeclineShowsTheTokensFirstAndLeavesThroughThe
     EXPECT_TRUE(Shown(panel->nightmareTokenContainer));
     EXPECT_EQ(panel->txtNightmareToken->text(), "x80");
     EXPECT_TRUE(Shown(popup->txtNightmareContent));
-    EXPECT_EQ(popup->txtNightmareTitle->text(), "NM_CONTINUE_TITLE");
+    EXPECT_EQ(popup->txtNightmareTitle->text(), "Don't lose your nightmare tokens!");
 
     popup->OnClose();  // no heart is at stake on a Nightmare level
     EXPECT_FALSE(IsUp(popup));
