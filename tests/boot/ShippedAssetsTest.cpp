@@ -178,6 +178,21 @@ void PrintTo(const AssetRow& row, std::ostream* out) {
     *out << row.asset << " (" << row.loader << ")";
 }
 
+// A shipped level file reads without warnings into a level the game can clear: pieces to tap, and
+// colour counts the boxes (three of a colour) can take, as one off by one soft-locks the level.
+void CheckLevelFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    std::vector<std::string> warnings;
+    const auto level = LevelTemplates::Parse(text.str(), error, &warnings);
+    ASSERT_TRUE(level.has_value()) << error;
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_GT(level->TotalPieceCount(), 0);
+    for (int32_t count : level->ColorCounts()) EXPECT_EQ(count % 3, 0);
+}
+
 void CheckLevelFiles() {
     LevelPrefabManifest::EnsureLoaded();
     ASSERT_TRUE(LevelPrefabManifest::IsAvailable());
@@ -187,17 +202,7 @@ void CheckLevelFiles() {
         if (file.path().extension() != ".json" || stem.rfind("Level", 0) != 0) continue;
         ++levels;
         SCOPED_TRACE(stem);
-        std::ifstream in(file.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        std::vector<std::string> warnings;
-        const auto level = LevelTemplates::Parse(text.str(), error, &warnings);
-        ASSERT_TRUE(level.has_value()) << error;
-        EXPECT_TRUE(warnings.empty()) << warnings.front();
-        EXPECT_GT(level->TotalPieceCount(), 0);
-        // The boxes take three pieces of a colour: a colour count off by one soft-locks the level.
-        for (int32_t count : level->ColorCounts()) EXPECT_EQ(count % 3, 0);
+        CheckLevelFile(file.path());
         EXPECT_TRUE(LevelPrefabManifest::Contains(stem)) << "a level file the manifest does not list";
     }
     EXPECT_GT(levels, 0);
@@ -213,16 +218,7 @@ void CheckNightmareLevelFiles() {
         const std::string stem = file.path().stem().string();
         found.insert(stem);
         SCOPED_TRACE(stem);
-        std::ifstream in(file.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        std::vector<std::string> warnings;
-        const auto level = LevelTemplates::Parse(text.str(), error, &warnings);
-        ASSERT_TRUE(level.has_value()) << error;
-        EXPECT_TRUE(warnings.empty()) << warnings.front();
-        EXPECT_GT(level->TotalPieceCount(), 0);
-        for (int32_t count : level->ColorCounts()) EXPECT_EQ(count % 3, 0);
+        CheckLevelFile(file.path());
         EXPECT_FALSE(LevelPrefabManifest::Contains(stem));
     }
     std::set<std::string> expected;
