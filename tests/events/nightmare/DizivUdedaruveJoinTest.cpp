@@ -10,6 +10,7 @@
 
 #include "events/nightmare/DizivUdedaruveServerClock.h"
 #include "events/nightmare/DizivUdedaruveServiceFixture.h"
+#include "events/nightmare/leaderboard/DizivUdedaruveLbAuth.h"
 
 namespace test {
 namespace {
@@ -314,6 +315,8 @@ TEST_F(DizivUdedaruveJoinTest, AStateRefreshNeedsAnOnlineUnlockedEnabledPlayer) 
         {"locked", [] { GameData::Instance()->level = 50; }},
         {"switched off", [this] { Store().SetString(Service::ConfigRemoteKey, R"({"enable":false})"); }},
         {"blocked by the developer switch", [] { DizivUdedaruveDebug::SetBlockEvent(true); }},
+        // The service refused this installation's key: nothing is asked until the identity changes.
+        {"leaderboard identity blocked", [this] { Store().SetInt(DizivUdedaruveLbAuth::BlockedKey, 1); }},
     };
     for (const auto& c : refused) {
         Online(true);
@@ -322,6 +325,7 @@ TEST_F(DizivUdedaruveJoinTest, AStateRefreshNeedsAnOnlineUnlockedEnabledPlayer) 
         GameData::Install(std::move(record));
         Store().SetString(Service::ConfigRemoteKey, R"({"enable":true})");
         DizivUdedaruveDebug::SetBlockEvent(false);
+        Store().DeleteKey(DizivUdedaruveLbAuth::BlockedKey);
         c.setUp();
         std::optional<bool> outcome;
         Service::RefreshServerState([&outcome](bool ok) { outcome = ok; });
@@ -329,6 +333,10 @@ TEST_F(DizivUdedaruveJoinTest, AStateRefreshNeedsAnOnlineUnlockedEnabledPlayer) 
         EXPECT_EQ(lb.Count("GetState"), 0) << c.name;
     }
     DizivUdedaruveDebug::SetBlockEvent(false);
+    Store().DeleteKey(DizivUdedaruveLbAuth::BlockedKey);
+    // Everything in place again: the state is asked.
+    Service::RefreshServerState(nullptr);
+    EXPECT_EQ(lb.Count("GetState"), 1);
 }
 
 TEST_F(DizivUdedaruveJoinTest, AServerStateFeedsTheClockJoinedOrNotAndOnlyRealChangesAreSaved) {
