@@ -11,6 +11,10 @@
 
 #include "events/swamp_quest/SwampQuestState.h"
 #include "events/swamp_quest/ui/SwampQuestFrame.h"
+#include "events/swamp_quest/ui/SwampQuestMainScreen.h"
+#include "events/swamp_quest/ui/SwampQuestMatchmakingPopup.h"
+#include "events/swamp_quest/ui/SwampQuestRewardPopup.h"
+#include "events/swamp_quest/ui/SwampQuestTutorialPopup.h"
 
 class SwampQuestEvent;
 
@@ -28,42 +32,3 @@ class SwampQuestScreensToCome {
     // Forgets which screens were reported (tests).
     static void ResetForTests();
 };
-
-class SwampQuestMainScreen : public SwampQuestFrame {
-  public:
-    void Setup(SwampQuestPresentation presentation, std::function<void()> onPresentationDone, bool byClick) {
-        _presentation = presentation;
-        _onPresentationDone = std::move(onPresentationDone);
-        _byClick = byClick;
-    }
-    // Called when the level-exit presentation has finished.
-    void SetLevelExit(std::function<void()> onLevelExitDone) { _onLevelExit = std::move(onLevelExitDone); }
-
-    SwampQuestPresentation Presentation() const { return _presentation; }
-    bool ByClick() const { return _byClick; }
-    const std::function<void()>& PresentationDone() const { return _onPresentationDone; }
-    const std::function<void()>& LevelExitDone() const { return _onLevelExit; }
-
-  private:
-    SwampQuestPresentation _presentation = SwampQuestPresentation::None;
-    std::function<void()> _onPresentationDone;
-    std::function<void()> _onLevelExit;
-    bool _byClick = false;
-};
-
-class SwampQuestMatchmakingPopup : public SwampQuestFrame {
-  public:
-    void Setup(bool byClick) { _byClick = byClick; }
-    bool ByClick() const { return _byClick; }
-
-  private:
-    bool _byClick = false;
-};
-
-class SwampQuestRewardPopup : public SwampQuestFrame {
-  public:
-    // Coins still flying to the balance after the popup hid.
-    virtual bool IsFlyingCoins() const { return false; }
-};
-
-class SwampQuestTutorialPopup : public SwampQuestFrame {};
