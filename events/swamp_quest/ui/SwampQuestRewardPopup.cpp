@@ -427,9 +427,9 @@ void SwampQuestRewardPopup::FlyCoins() {
             if (SettingManager* settings = SettingManager::Find()) settings->PlaySound(EnumAudio::earn_coin);
             TempData::IsPauseUpdateCoinBar = false;
         },
-        [homeRef, hadHome = home != nullptr] {
+        [homeRef] {
             gFlyingCoins = false;
-            if (HomeFrame* h = homeRef.Get(); h && hadHome) h->UnblockInput();
+            if (HomeFrame* h = homeRef.Get()) h->UnblockInput();
         });
 }
 
