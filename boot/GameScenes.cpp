@@ -76,6 +76,7 @@
 #include "events/swamp_quest/SwampQuestGameplayHooks.h"
 #include "events/swamp_quest/ui/SwampQuestEndPopup.h"
 #include "events/swamp_quest/ui/SwampQuestStartPopup.h"
+#include "events/swamp_quest/ui/SwampQuestTutorialPopup.h"
 #include "events/seasonal/ui/TokenCollectionPopup.h"
 #include "events/seasonal/ui/TokenCollectionUnlockPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndPopup.h"
@@ -570,9 +571,10 @@ void GameScenes::Register(const GameSceneOptions& options) {
     LanguagePopup::RegisterTemplate();
     // The rate-us question of the home flow.
     RateUsPopup::RegisterTemplate();
-    // The Swamp Quest start and end popups (the event's launcher opens them by template name).
+    // The Swamp Quest start, end and tutorial popups (the event's launcher opens them by template name).
     SwampQuestStartPopup::RegisterTemplates();
     SwampQuestEndPopup::RegisterTemplates();
+    SwampQuestTutorialPopup::RegisterTemplates();
     // The profile popup the home avatar opens, with its cells and the name-change popup.
     ProfilePopup::RegisterTemplate();
     // The shop popup every coin shortfall opens (by the name "ShopPopup"), with the shop page.
