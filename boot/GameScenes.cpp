@@ -77,6 +77,7 @@
 #include "events/swamp_quest/ui/SwampQuestEndPopup.h"
 #include "events/swamp_quest/ui/SwampQuestRewardPopup.h"
 #include "events/swamp_quest/ui/SwampQuestStartPopup.h"
+#include "events/swamp_quest/ui/SwampQuestTutorialPopup.h"
 #include "events/seasonal/ui/TokenCollectionPopup.h"
 #include "events/seasonal/ui/TokenCollectionUnlockPopup.h"
 #include "events/seasonal/anniversary/ui/AnniversaryEndPopup.h"
@@ -571,10 +572,11 @@ void GameScenes::Register(const GameSceneOptions& options) {
     LanguagePopup::RegisterTemplate();
     // The rate-us question of the home flow.
     RateUsPopup::RegisterTemplate();
-    // The Swamp Quest start, end and reward popups (the event's launcher opens them by template name).
+    // The Swamp Quest screens the event's launcher opens by template name.
     SwampQuestStartPopup::RegisterTemplates();
     SwampQuestEndPopup::RegisterTemplates();
     SwampQuestRewardPopup::RegisterTemplates();
+    SwampQuestTutorialPopup::RegisterTemplates();
     // The profile popup the home avatar opens, with its cells and the name-change popup.
     ProfilePopup::RegisterTemplate();
     // The shop popup every coin shortfall opens (by the name "ShopPopup"), with the shop page.
