@@ -75,6 +75,7 @@
 #include "events/seasonal/umbrella/ui/UmbrellaPopup.h"
 #include "events/swamp_quest/SwampQuestGameplayHooks.h"
 #include "events/swamp_quest/ui/SwampQuestEndPopup.h"
+#include "events/swamp_quest/ui/SwampQuestMatchmakingPopup.h"
 #include "events/swamp_quest/ui/SwampQuestStartPopup.h"
 #include "events/seasonal/ui/TokenCollectionPopup.h"
 #include "events/seasonal/ui/TokenCollectionUnlockPopup.h"
@@ -570,9 +571,11 @@ void GameScenes::Register(const GameSceneOptions& options) {
     LanguagePopup::RegisterTemplate();
     // The rate-us question of the home flow.
     RateUsPopup::RegisterTemplate();
-    // The Swamp Quest start and end popups (the event's launcher opens them by template name).
+    // The Swamp Quest start, matchmaking and end popups (the event's launcher opens them by template
+    // name).
     SwampQuestStartPopup::RegisterTemplates();
     SwampQuestEndPopup::RegisterTemplates();
+    SwampQuestMatchmakingPopup::RegisterTemplates();
     // The profile popup the home avatar opens, with its cells and the name-change popup.
     ProfilePopup::RegisterTemplate();
     // The shop popup every coin shortfall opens (by the name "ShopPopup"), with the shop page.
