@@ -216,6 +216,7 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         if (!frame->HasOpenWaits() && !flowPaused && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
             !AnniversaryBoardAnswer::Answers(*frame) && !ThanksGivingPopupAnswer::Answers(*frame) &&
             !UmbrellaPopupAnswer::Answers(*frame) && !SwampQuestStartAnswer::Answers(*frame) &&
+            !SwampQuestMatchmakingAnswer::Answers(*frame) &&
             !WelcomeBackPopupAnswer::Answers(*frame) &&
             !TokenCollectionPopupAnswer::Answers(*frame) &&
             !TokenUnlockPopupAnswer::Answers(*frame) &&
@@ -309,6 +310,8 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     // The player joins the race: Start, whoever opened the popup.
     if (SwampQuestStartAnswer::Answers(popup) && SwampQuestStartAnswer::Answer(popup)) return Step::Busy;
+    // Then the search for rivals: tapped through to the main screen.
+    if (SwampQuestMatchmakingAnswer::Answers(popup) && SwampQuestMatchmakingAnswer::Answer(popup)) return Step::Busy;
     if (WelcomeBackPopupAnswer::Answers(popup)) {
         WelcomeBackPopupAnswer::Answer(popup);
         return Step::Busy;

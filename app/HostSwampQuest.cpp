@@ -10,6 +10,7 @@
 #include "events/swamp_quest/SwampQuestConfig.h"
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
 #include "events/swamp_quest/SwampQuestState.h"
+#include "events/swamp_quest/ui/SwampQuestMatchmakingPopup.h"
 #include "events/swamp_quest/ui/SwampQuestStartPopup.h"
 #include "platform/engine/GameObject.h"
 #include "ui_kit/frames/FrameBase.h"
@@ -67,6 +68,15 @@ bool SwampQuestStartAnswer::Answers(const FrameBase& popup) { return platform::d
 bool SwampQuestStartAnswer::Answer(FrameBase& popup) {
     auto* start = platform::detail::AsKnown<SwampQuestStartPopup>(&popup);
     return TapButton(InnerButton(start->btnStart));
+}
+
+bool SwampQuestMatchmakingAnswer::Answers(const FrameBase& popup) {
+    return platform::detail::IsA<SwampQuestMatchmakingPopup>(popup);
+}
+
+bool SwampQuestMatchmakingAnswer::Answer(FrameBase& popup) {
+    auto* matchmaking = platform::detail::AsKnown<SwampQuestMatchmakingPopup>(&popup);
+    return TapButton(InnerButton(matchmaking->btnTap));
 }
 
 }  // namespace tanglory

@@ -6,7 +6,8 @@
 //   "swamp quest: won stage 1, 12 winners, 167 coins each"  (the eighth milestone cleared)
 //   "swamp quest: eliminated at milestone 5"                (a deadline missed)
 // The first look at the record only remembers it: what happened before this run prints nothing.
-// And the start popup, answered as a player who joins: its Start button tapped.
+// And the start popup, answered as a player who joins: its Start button tapped; the matchmaking
+// popup that follows, tapped through (whether its count is done or not).
 // Internal to the host.
 #include <memory>
 
@@ -32,6 +33,13 @@ class SwampQuestStartAnswer {
   public:
     static bool Answers(const FrameBase& popup);
     // Taps Start; true when the tap was made.
+    static bool Answer(FrameBase& popup);
+};
+
+class SwampQuestMatchmakingAnswer {
+  public:
+    static bool Answers(const FrameBase& popup);
+    // Taps the popup; true when the tap was made.
     static bool Answer(FrameBase& popup);
 };
 

@@ -75,6 +75,7 @@
 #include "events/seasonal/umbrella/ui/UmbrellaPopup.h"
 #include "events/swamp_quest/SwampQuestGameplayHooks.h"
 #include "events/swamp_quest/ui/SwampQuestEndPopup.h"
+#include "events/swamp_quest/ui/SwampQuestMatchmakingPopup.h"
 #include "events/swamp_quest/ui/SwampQuestRewardPopup.h"
 #include "events/swamp_quest/ui/SwampQuestStartPopup.h"
 #include "events/swamp_quest/ui/SwampQuestTutorialPopup.h"
@@ -575,6 +576,7 @@ void GameScenes::Register(const GameSceneOptions& options) {
     // The Swamp Quest screens the event's launcher opens by template name.
     SwampQuestStartPopup::RegisterTemplates();
     SwampQuestEndPopup::RegisterTemplates();
+    SwampQuestMatchmakingPopup::RegisterTemplates();
     SwampQuestRewardPopup::RegisterTemplates();
     SwampQuestTutorialPopup::RegisterTemplates();
     // The profile popup the home avatar opens, with its cells and the name-change popup.
