@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
 #include "events/swamp_quest/ui/SwampQuestLeafPath.h"
 #include "events/swamp_quest/ui/SwampQuestMilestoneView.h"
+#include "platform/anim/SkeletonComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
@@ -33,7 +35,10 @@ class SwampQuestLeafPathTest : public ::testing::Test {
         for (int i = 0; i <= SwampQuestLeafPath::LeafCount; ++i) {
             GameObject* leaf = GameObject::CreateWith<RectTransform>("leaf", &board->transform());
             leaf->transform().SetLocalPosition(Vector3(100.f * i, 200.f * i, 0));
-            if (i > 0) leaf->AddComponent<SwampQuestMilestoneView>();
+            if (i > 0) {
+                GameObject::CreateWith<RectTransform>("art", &leaf->transform())->AddComponent<platform::SkeletonGraphic>();
+                leaf->AddComponent<SwampQuestMilestoneView>();
+            }
             path->milestonePoints[i] = static_cast<RectTransform*>(&leaf->transform());
         }
         root = GameObject::CreateWith<RectTransform>("profiles", &screen->transform());
@@ -216,6 +221,27 @@ TEST_F(SwampQuestLeafPathTest, ALayoutDestroysTheLastBoardsBotsAndSinkObjects) {
     EXPECT_FALSE(first);
     EXPECT_FALSE(maskRef);
     EXPECT_EQ(path->RiderCount(), 4u) << "three bots and the player ride again";
+}
+
+TEST_F(SwampQuestLeafPathTest, RidersFollowTheirLeafsOffsetAndGoneOnesAreDropped) {
+    path->Layout(2, 2, 2);
+    GameObject* bot = Bots()[0];
+    const float start = bot->transform().position().y;
+    const float userStart = user->transform().position().y;
+    path->GetLeaf(2)->StartDip();
+    engine.RunSeconds(0.1);
+    const float offset = path->GetLeaf(2)->BobOffsetWorld().y;
+    ASSERT_GT(std::abs(offset), 1.f) << "bobbing and dipping";
+    EXPECT_NEAR(bot->transform().position().y - start, offset, 1e-3f) << "the leaf's whole offset, in world space";
+    EXPECT_NEAR(user->transform().position().y - userStart, offset, 1e-3f);
+    // A jump takes the avatar off its leaf; a landing puts it back with the offset from then on.
+    path->StopRiding(user);
+    const float left = user->transform().position().y;
+    engine.RunSeconds(0.2);
+    EXPECT_EQ(user->transform().position().y, left);
+    platform::Object::DestroyImmediate(bot);
+    engine.RunFrames(1);
+    EXPECT_EQ(path->RiderCount(), 1u);
 }
 
 // A leaf whose dip is watched frame by frame.
