@@ -5,7 +5,11 @@
 
 #include "events/swamp_quest/ui/SwampQuestLeafPath.h"
 #include "events/swamp_quest/ui/SwampQuestMilestoneView.h"
+#include "platform/anim/AnimationState.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/anim/Skeleton.h"
+#include "platform/anim/SkeletonComponents.h"
+#include "platform/anim/SkeletonData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/tween/TransformTweens.h"
@@ -24,6 +28,9 @@ namespace {
 constexpr float kLandSquash = 0.08f;
 constexpr float kLandRecover = 0.15f;
 }  // namespace
+
+SwampQuestMainScreenTweens::SwampQuestMainScreenTweens(SwampQuestLeafPath* path) : _path(path) {}
+SwampQuestMainScreenTweens::~SwampQuestMainScreenTweens() { *_alive = false; }
 
 Vector3 SwampQuestMainScreenTweens::BaseScale(GameObject& avatar) const {
     return baseScaleOf ? baseScaleOf(avatar) : avatar.transform().localScale();
@@ -48,7 +55,7 @@ Sequence SwampQuestMainScreenTweens::JumpTween(GameObject* avatar, Vector3 targe
     seq.SetUpdate(true);
     if (!avatar) return seq;
     Transform* t = &avatar->transform();
-    if (_path) _path->StopRiding(avatar);
+    if (auto* path = _path.Get()) path->StopRiding(avatar);
     const float P = jumpPrepareDuration, D = jumpDuration, H = D / 2.f, Q = H / 2.f;
     const Vector3 B = BaseScale(*avatar);
     const Vector3 S = t->position();
@@ -67,7 +74,7 @@ Sequence SwampQuestMainScreenTweens::JumpTween(GameObject* avatar, Vector3 targe
         const float L = P + D;
         Ref<SwampQuestMilestoneView> leaf(landOn);
         Ref<GameObject> rider(avatar);
-        SwampQuestLeafPath* path = _path;
+        Ref<SwampQuestLeafPath> path = _path;
         seq.InsertCallback(L, [leaf, rider, path, rideStep] {
             if (auto* l = leaf.Get()) l->PlayLanding();
             if (path && rideStep >= 0 && rider) path->RideLeaf(rider.Get(), rideStep);
@@ -98,7 +105,7 @@ GameObject* SwampQuestMainScreenTweens::AttachSinkMask(GameObject* avatar, Vecto
     if (sinkLayer) mask->transform().SetAsLastSibling();
     else mask->transform().SetSiblingIndex(t.GetSiblingIndex());
     t.SetParent(&mask->transform(), /*worldPositionStays=*/true);
-    if (_path) _path->AddSinkObject(mask);
+    if (auto* path = _path.Get()) path->AddSinkObject(mask);
     return mask;
 }
 
@@ -111,6 +118,53 @@ void SwampQuestMainScreenTweens::PlaySplash(Vector3 position) {
     splash->SetActive(true);
     for (auto* ps : splash->GetComponentsInChildren<platform::ParticleSystem>(true)) ps->Play();
     platform::Object::Destroy(splash, 3.f);
+}
+
+void SwampQuestMainScreenTweens::PlaySinkSkeleton(Vector3 waterPoint, Transform* behind) {
+    if (!sinkSkeletonTemplate) return;
+    Transform* parent = behind && behind->parent() ? behind->parent() : profileRoot;
+    GameObject* splash = platform::Instantiate(sinkSkeletonTemplate, parent);
+    if (!splash) return;
+    splash->transform().SetPosition(waterPoint);
+    if (auto* rect = dynamic_cast<platform::RectTransform*>(&splash->transform()))
+        rect->SetAnchoredPosition(rect->anchoredPosition() + sinkSkeletonOffset);
+    // Drawn just behind the given object: it takes that object's place, which moves up one.
+    if (behind && behind->parent() == splash->transform().parent())
+        splash->transform().SetSiblingIndex(behind->GetSiblingIndex());
+    splash->SetActive(true);
+    float life = 1.5f;
+    if (auto* skeleton = splash->GetComponentInChildren<platform::SkeletonComponent>(true)) {
+        skeleton->Initialize(true);
+        platform::Skeleton* sk = skeleton->skeleton();
+        if (sk && !sinkSkeletonSkin.empty() && sk->data().FindSkin(sinkSkeletonSkin)) {
+            sk->SetSkin(sinkSkeletonSkin);
+            sk->SetSlotsToSetupPose();
+        }
+        const auto* animation = sk && !sinkSkeletonAnimation.empty() ? sk->data().FindAnimation(sinkSkeletonAnimation)
+                                                                      : nullptr;
+        if (animation && skeleton->animationState()) {
+            if (auto entry = skeleton->animationState()->SetAnimation(0, sinkSkeletonAnimation, false))
+                entry->SetMixDuration(0.f);
+            life = animation->duration();
+        }
+    }
+    if (auto* path = _path.Get()) path->AddSinkObject(splash);
+    Ref<GameObject> made(splash);
+    Ref<SwampQuestLeafPath> path = _path;
+    Tweens::DelayedCall(life, [made, path] {
+        GameObject* m = made.Get();
+        if (!m) return;
+        if (path) path->RemoveSinkObject(m);
+        platform::Object::Destroy(m);
+    }, /*ignoreTimeScale=*/true);
+}
+
+void SwampQuestMainScreenTweens::PlayCollectFx(Transform* text) {
+    if (!collectFx || !text) return;
+    collectFx->transform().SetPosition(text->position());
+    collectFx->gameObject().SetActive(true);
+    collectFx->Stop(true, platform::ParticleSystemStopBehavior::StopEmittingAndClear);
+    collectFx->Play(true);
 }
 
 Sequence SwampQuestMainScreenTweens::SinkTween(GameObject* avatar, Vector3 waterPoint, bool destroyWhenDone) {
@@ -129,23 +183,30 @@ Sequence SwampQuestMainScreenTweens::SinkTween(GameObject* avatar, Vector3 water
     seq.Append(JumpTween(avatar, waterPoint + Vector3(0, h * 0.5f * sinkWaterLine, 0), /*land=*/false));
     Ref<GameObject> sinker(avatar);
     auto mask = std::make_shared<Ref<GameObject>>();
-    seq.AppendCallback([this, sinker, mask, waterPoint, h] {
+    std::shared_ptr<bool> alive = _alive;
+    const float under = sinkDuration;
+    seq.AppendCallback([this, alive, sinker, mask, waterPoint, h, under] {
         GameObject* a = sinker.Get();
         if (!a) return;
-        *mask = Ref<GameObject>(AttachSinkMask(a, waterPoint));
-        PlaySplash(waterPoint);
+        if (*alive) {
+            *mask = Ref<GameObject>(AttachSinkMask(a, waterPoint));
+            if (sinkFxMode == SinkFxMode::Skeleton && sinkSkeletonTemplate)
+                PlaySinkSkeleton(waterPoint, mask->Get() ? &mask->Get()->transform() : &a->transform());
+            else
+                PlaySplash(waterPoint);
+        }
         PlaySfx(EnumAudio::swamp_water_splash);
-        platform::DOMoveY(&a->transform(), waterPoint.y - h, sinkDuration).SetEase(Ease::InQuad).SetUpdate(true);
+        platform::DOMoveY(&a->transform(), waterPoint.y - h, under).SetEase(Ease::InQuad).SetUpdate(true);
     });
     seq.AppendInterval(sinkDuration);
-    SwampQuestLeafPath* path = _path;
-    Transform* root = profileRoot;
+    Ref<SwampQuestLeafPath> path = _path;
+    Ref<Transform> root(profileRoot);
     seq.AppendCallback([sinker, mask, destroyWhenDone, path, root] {
         if (GameObject* a = sinker.Get()) {
             if (destroyWhenDone) {
                 platform::Object::Destroy(a);
             } else {
-                Transform* home = path && path->UserParent() ? path->UserParent() : root;
+                Transform* home = path && path->UserParent() ? path->UserParent() : root.Get();
                 if (home) a->transform().SetParent(home, /*worldPositionStays=*/true);
                 a->SetActive(false);
             }
@@ -195,5 +256,12 @@ Sequence SwampQuestMainScreenTweens::PopText(Transform* text, Counter counter, i
     seq.Append(number);
     seq.AppendInterval(textDelayAfterChange);
     seq.Append(platform::DOScale(text, base, textScaleDownDuration).SetEase(Ease::InQuad));
+    if (counter != Counter::Other) {
+        std::shared_ptr<bool> alive = _alive;
+        Ref<Transform> shown(text);
+        seq.AppendCallback([this, alive, shown] {
+            if (*alive && shown) PlayCollectFx(shown.Get());
+        });
+    }
     return seq;
 }

@@ -7,15 +7,18 @@
 // and the objects made for the sinking. Main thread only.
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "events/swamp_quest/ui/SwampQuestWidgets.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 #include "platform/tween/Tween.h"
 #include "ui_kit/audio/EnumAudio.h"
 
 namespace platform {
 class GameObject;
+class ParticleSystem;
 class Transform;
 }  // namespace platform
 
@@ -51,10 +54,18 @@ class SwampQuestMainScreenTweens {
     platform::GameObject* sinkMaskTemplate = nullptr;
     platform::Transform* sinkLayer = nullptr;
     platform::GameObject* splashTemplate = nullptr;
+    platform::GameObject* sinkSkeletonTemplate = nullptr;
+    platform::ParticleSystem* collectFx = nullptr;
     platform::Transform* profileRoot = nullptr;
+    std::string sinkSkeletonSkin = "default";
+    std::string sinkSkeletonAnimation = "Sink";
+    platform::Vector2 sinkSkeletonOffset{0, 0};
 
     // The board whose riders, player's parent and sink objects the tweens use (may be null).
-    explicit SwampQuestMainScreenTweens(SwampQuestLeafPath* path = nullptr) : _path(path) {}
+    explicit SwampQuestMainScreenTweens(SwampQuestLeafPath* path = nullptr);
+    ~SwampQuestMainScreenTweens();
+    SwampQuestMainScreenTweens(const SwampQuestMainScreenTweens&) = delete;
+    SwampQuestMainScreenTweens& operator=(const SwampQuestMainScreenTweens&) = delete;
     // The scale an avatar returns to; its scale when first asked, unless the screen tells.
     std::function<platform::Vector3(platform::GameObject&)> baseScaleOf;
 
@@ -63,6 +74,9 @@ class SwampQuestMainScreenTweens {
     platform::Sequence SinkTween(platform::GameObject* avatar, platform::Vector3 waterPoint, bool destroyWhenDone);
     platform::GameObject* AttachSinkMask(platform::GameObject* avatar, platform::Vector3 waterPoint);
     void PlaySplash(platform::Vector3 position);
+    // A skeletal splash at the water point, drawn just behind `behind`; it lives for its animation.
+    void PlaySinkSkeleton(platform::Vector3 waterPoint, platform::Transform* behind);
+    void PlayCollectFx(platform::Transform* text);
     // Base scale of a text: the one it had when first popped.
     platform::Sequence PopText(platform::Transform* text, Counter counter, int from, int to,
                                std::function<void(int)> setter, float changeDuration);
@@ -77,7 +91,9 @@ class SwampQuestMainScreenTweens {
   private:
     platform::Vector3 BaseScale(platform::GameObject& avatar) const;
 
-    SwampQuestLeafPath* _path;
+    platform::Ref<SwampQuestLeafPath> _path;
+    // Cleared when these tweens go: a sinking still running then skips its mask and splash.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     // Shared with the running pops, which may end after these tweens' owner has gone.
     std::shared_ptr<SwampQuestCountSound> _playersSound = std::make_shared<SwampQuestCountSound>();
     std::shared_ptr<SwampQuestCountSound> _levelSound = std::make_shared<SwampQuestCountSound>();
