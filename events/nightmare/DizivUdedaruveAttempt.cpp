@@ -44,8 +44,7 @@ struct QueueState {
     uint64_t loopSerial = 0;
     platform::RoutineHandle monitor;
     platform::RoutineHandle connectivity;
-    // The send-chain flag of the class; bound by Flush, the only way a chain starts.
-    bool* flushing = nullptr;
+    bool flushing = false;  // a send chain runs
 };
 
 QueueState& Q() {
@@ -186,7 +185,7 @@ void StartMonitor() {
 
 void StopChain(bool success) {
     QueueState& q = Q();
-    if (q.flushing) *q.flushing = false;
+    q.flushing = false;
     if (success) {
         q.retryCount = 0;
         q.nextRetryAt = 0;
@@ -440,26 +439,27 @@ void DizivUdedaruveAttempt::CloseRun() {
     RaiseChanged();
 }
 
+bool DizivUdedaruveAttempt::IsFlushing() { return Q().flushing; }
+
 void DizivUdedaruveAttempt::Flush() {
     QueueState& q = Q();
-    q.flushing = &flushing_;
-    if (flushing_ && Now() - q.chainCallAt > ChainAnswerTimeoutSeconds) {
+    if (q.flushing && Now() - q.chainCallAt > ChainAnswerTimeoutSeconds) {
         // An answer that never came (its runner gone, say) would hold the chain for the rest of
         // the run: the chain is abandoned and its late answers ignored.
         platform::Debug::LogWarning("[DizivUdedaruve] attempt queue: no answer after " +
                                     std::to_string(static_cast<int>(ChainAnswerTimeoutSeconds)) +
                                     " s, starting the send again");
         ++q.generation;
-        flushing_ = false;
+        q.flushing = false;
     }
-    if (flushing_ || Entries().empty()) return;
-    flushing_ = true;
+    if (q.flushing || Entries().empty()) return;
+    q.flushing = true;
     Step(q.generation);
 }
 
 void DizivUdedaruveAttempt::ClearQueue() {
     QueueState& q = Q();
-    flushing_ = false;
+    q.flushing = false;
     ++q.generation;
     q.retryCount = 0;
     q.nextRetryAt = 0;
@@ -486,7 +486,6 @@ void DizivUdedaruveAttempt::ResetForTests() {
     q = QueueState{};
     q.loopSerial = serial;
     q.generation = generation;
-    flushing_ = false;
     currentRunStatus_ = DizivUdedaruveRunStatus::None;
     OnlineCheck = nullptr;
 }

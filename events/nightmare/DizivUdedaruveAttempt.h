@@ -71,7 +71,7 @@ class DizivUdedaruveAttempt {
     // The entries, loaded on first access.
     static const std::vector<Entry>& Items();
     static int32_t PendingCount() { return static_cast<int32_t>(Items().size()); }
-    static bool IsFlushing() { return flushing_; }
+    static bool IsFlushing();
 
     // The online test; DizivUdedaruveGameplay::IsOnlineNow unless replaced.
     static inline std::function<bool()> OnlineCheck;
@@ -82,7 +82,6 @@ class DizivUdedaruveAttempt {
 
   private:
     static inline DizivUdedaruveRunStatus currentRunStatus_ = DizivUdedaruveRunStatus::None;
-    static inline bool flushing_ = false;
 };
 PLATFORM_RECORD(DizivUdedaruveAttempt::Entry, key, levelId, eventId, seq, onlineSeen, won, tokens, baseTokens,
                 durationMs, serverFailures)
