@@ -1,8 +1,9 @@
 #include "events/nightmare/NightmareHomeHooks.h"
 
-#include <exception>
 #include <string>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveHomeStarter.h"
@@ -12,38 +13,19 @@
 #include "events/nightmare/NightmareQuitPopup.h"
 #include "home/HomeFeatureHooks.h"
 #include "home/widgets/LevelHomeNightmare.h"
-#include "platform/engine/Debug.h"
 #include "ui_kit/frames/FrameManager.h"
 
 namespace {
 
-// The event's service as it stands: joining and the runs come with the leaderboard client, so
-// nobody is in a running event, no slot, start or end time exists and no flow can run (the seam's
-// own answers). The reveal mark is the saved payload's own, saved through the service.
+// The event's service as the level path asks it: the home slots of a joined player and their
+// reveal mark. The start and end flows and their times come with the home starter.
 class ServiceNightmareSource final : public LevelHomeNightmare {
   public:
-    bool IsHomeSlotsRevealed() override {
-        try {
-            auto payload = DizivUdedaruveService::FindPayload();
-            return payload && payload->homeSlotsRevealed;
-        } catch (const std::exception& error) {
-            platform::Debug::LogError(std::string("[LevelHome] nightmare payload unreadable: ") +
-                                      error.what());
-            return false;
-        }
+    std::optional<std::vector<DizivUdedaruveHomeSlot>> GetHomeSlots(int32_t currentLevel, int32_t count) override {
+        return DizivUdedaruveService::GetHomeSlots(currentLevel, count);
     }
-    void MarkHomeSlotsRevealed() override {
-        try {
-            auto payload = DizivUdedaruveService::FindPayload();
-            if (!payload || payload->homeSlotsRevealed) return;
-            payload->homeSlotsRevealed = true;
-            DizivUdedaruveService::SavePayload(payload);
-        } catch (const std::exception& error) {
-            // An unreadable payload is left as it is rather than overwritten.
-            platform::Debug::LogError(std::string("[LevelHome] nightmare payload unreadable: ") +
-                                      error.what());
-        }
-    }
+    bool IsHomeSlotsRevealed() override { return DizivUdedaruveService::IsHomeSlotsRevealed(); }
+    void MarkHomeSlotsRevealed() override { DizivUdedaruveService::MarkHomeSlotsRevealed(); }
     void RecoverInterruptedNightmare() override { DizivUdedaruveService::RecoverInterruptedNightmare(); }
 };
 
