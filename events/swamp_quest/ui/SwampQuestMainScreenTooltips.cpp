@@ -100,7 +100,7 @@ void SwampQuestMainScreen::OnLeafClicked(int32_t step) {
     SwampQuestTracking::TrackMainAction(SwampQuestTracking::MainAction::Milestone);
     if (ToggleSameTarget(step)) return;
 
-    const std::shared_ptr<SwampQuestState> state = Event()->State();
+    const std::shared_ptr<SwampQuestState> state = ObserveState();
     if (!state) {
         platform::Debug::LogError("[SwampQuestMainScreen] no state for the leaf tooltip");
         _tooltipTarget = NoTarget;
