@@ -97,15 +97,14 @@ void SwampQuestMainScreen::OnLeafClicked(int32_t step) {
         return;
     }
 
-    SwampQuestTracking::TrackMainAction(SwampQuestTracking::MainAction::Milestone);
-    if (ToggleSameTarget(step)) return;
-
     const std::shared_ptr<SwampQuestState> state = ObserveState();
     if (!state) {
         platform::Debug::LogError("[SwampQuestMainScreen] no state for the leaf tooltip");
-        _tooltipTarget = NoTarget;
         return;
     }
+    SwampQuestTracking::TrackMainAction(SwampQuestTracking::MainAction::Milestone);
+    if (ToggleSameTarget(step)) return;
+
     const Vector3 leafWorld = leaf->position();
     const bool ownLeaf = step == _userStep;
 
