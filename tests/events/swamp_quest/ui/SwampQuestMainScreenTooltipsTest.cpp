@@ -25,6 +25,7 @@
 #include "events/swamp_quest/ui/SwampQuestWidgets.h"
 #include "gameplay/level/LevelExitGate.h"
 #include "platform/engine/SystemInfo.h"
+#include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/ui/CanvasGroup.h"
@@ -440,6 +441,70 @@ TEST_F(SwampQuestMainScreenTooltipsTest, TapTargetsArePreparedOnCreation) {
     EXPECT_TRUE(screen->bigCoins->raycastTarget());
     EXPECT_FALSE(profiles->GetComponent<platform::CanvasGroup>()->blocksRaycasts());
     EXPECT_FALSE(tooltip->gameObject().activeSelf());
+}
+
+// The shipped template: nothing it draws over the board keeps a tap from a leaf, an avatar's leaf
+// or the prize.
+class SwampQuestMainScreenTooltipsTemplateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::Screen::SetSafeArea({0, 0, 1080, 1920});
+        for (const char* key : {"SwampQuest/MainBotAvatar", "SwampQuest/MainSinkMask", "SwampQuest/MainSplash",
+                                Screen::UserDefaultFrameTemplate, Screen::TemplateName})
+            if (!platform::Templates::Has(key)) added.push_back(key);
+        Screen::RegisterTemplates();
+        swampEvent = SwampQuestRegistry::AddForTests(std::make_unique<SwampQuestEvent>(
+            SwampQuestDefinitions::List().front(), store, remote, time, [] { return 30; }));
+    }
+    void TearDown() override {
+        ui.engine.RunFrames(1);
+        for (const char* key : added) platform::Templates::Unregister(key);
+        SwampQuestRegistry::ResetForTests();
+        SwampQuestFrame::ResetForTests();
+        SwampQuestTimer::ResetForTests();
+        SwampQuestCountSound::ResetForTests();
+    }
+
+    UiScene ui;
+    std::vector<const char*> added;
+    std::shared_ptr<swamp_test_fakes::MemoryStore> store =
+        std::make_shared<swamp_test_fakes::MemoryStore>(std::make_shared<SwampQuestState>());
+    std::shared_ptr<swamp_test_fakes::FakeRemote> remote = std::make_shared<swamp_test_fakes::FakeRemote>();
+    std::shared_ptr<swamp_test_fakes::FakeClock> time = std::make_shared<swamp_test_fakes::FakeClock>(
+        platform::DateTime(2026, 10, 26, 10, 0, 0, platform::DateTimeKind::Utc));
+    SwampQuestEvent* swampEvent = nullptr;
+};
+
+TEST_F(SwampQuestMainScreenTooltipsTemplateTest, EveryLeafTheAvatarsAndThePrizeTakeTheirTaps) {
+    GameObject* root = platform::Templates::Build(Screen::TemplateName, &ui.canvasGo->transform());
+    ASSERT_NE(root, nullptr);
+    auto* screen = root->GetComponent<Screen>();
+    ASSERT_NE(screen, nullptr);
+    screen->Bind(swampEvent);
+    root->SetActive(true);
+    ui.engine.RunFrames(2);
+    SwampQuestLeafPath* board = screen->path.Get();
+    ASSERT_NE(board, nullptr);
+
+    // One after the other: from the second on, through the open tooltip's blocker.
+    for (int32_t step = 1; step <= SwampQuestLeafPath::LeafCount; ++step) {
+        SCOPED_TRACE(step);
+        platform::UIPointer::Click(&board->milestonePoints[static_cast<size_t>(step)]->gameObject());
+        ui.engine.RunSeconds(0.6);
+        EXPECT_EQ(screen->TooltipTarget(), step);
+        EXPECT_TRUE(screen->tooltip->IsShowing());
+    }
+    platform::UIPointer::Click(&screen->bigCoins->gameObject());
+    ui.engine.RunSeconds(0.6);
+    EXPECT_EQ(screen->TooltipTarget(), Screen::CoinsTarget);
+
+    // The player's avatar over leaf 3 (the layout would put it there for a third milestone).
+    GameObject& user = screen->userProfile->gameObject();
+    user.transform().SetPosition(board->milestonePoints[3]->position());
+    ui.engine.RunFrames(1);
+    platform::UIPointer::Click(&user);
+    ui.engine.RunSeconds(0.6);
+    EXPECT_EQ(screen->TooltipTarget(), 3);
 }
 
 }  // namespace
