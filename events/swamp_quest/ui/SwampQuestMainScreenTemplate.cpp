@@ -177,13 +177,8 @@ void BuildScreen(GameObject& root) {
     user->userDefaultFrame = SwampQuestMainScreen::UserDefaultFrameTemplate;
     screen->userProfile = user;
     screen->userDefaultFrameOverride = SwampQuestMainScreen::UserDefaultFrameTemplate;
+    // How the avatars show their players is the screen's to say, as it wakes.
     path->SetUserAvatar(&user->gameObject());
-    path->showBot = [](GameObject& avatar, const SwampQuestBotProfile& profile) {
-        if (auto* view = avatar.GetComponent<SwampQuestProfileView>()) view->Show(profile);
-    };
-    path->showUser = [](GameObject& avatar) {
-        if (auto* view = avatar.GetComponent<SwampQuestProfileView>()) view->ShowUser();
-    };
 
     // ---- the bubble over the next leaf ----
     GameObject* bubble = UiTemplate::Child(root, "TimerBubble", LeafPosition(1) + Vector2{0, 160}, {280, 130});
