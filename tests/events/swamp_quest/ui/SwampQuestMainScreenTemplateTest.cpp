@@ -20,6 +20,8 @@
 #include "events/swamp_quest/ui/SwampQuestTutorial.h"
 #include "home/widgets/AvatarController.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/anim/SkeletonComponents.h"
+#include "platform/anim/SkeletonData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
@@ -170,7 +172,15 @@ TEST_F(SwampQuestMainScreenTemplateTest, TheBoardHasTheStartAreaAndEightLeavesEa
         if (step == 0) continue;
         SwampQuestMilestoneView* leaf = path.GetLeaf(step);
         ASSERT_NE(leaf, nullptr) << "leaf " << step;
-        EXPECT_NE(leaf->skeleton, nullptr) << "leaf " << step;
+        // Its art has data (an empty skeleton logs an error as it wakes) with both skins and the
+        // animations the leaf plays.
+        ASSERT_NE(leaf->skeleton, nullptr) << "leaf " << step;
+        const auto& art = leaf->skeleton->skeletonDataAsset();
+        ASSERT_TRUE(art && art->GetSkeletonData()) << "leaf " << step;
+        for (const std::string& skin : {leaf->normalSkin, leaf->doubleLevelSkin})
+            EXPECT_NE(art->GetSkeletonData()->FindSkin(skin), nullptr) << "leaf " << step << " " << skin;
+        for (const std::string& animation : {leaf->landingAnimation, leaf->sinkAnimation})
+            EXPECT_NE(art->GetSkeletonData()->FindAnimation(animation), nullptr) << "leaf " << step << " " << animation;
         ASSERT_EQ(leaf->WaterPoints().size(), 3u) << "leaf " << step;
         for (const platform::RectTransform* point : leaf->WaterPoints()) {
             ASSERT_TRUE(Inside(point)) << "leaf " << step;
