@@ -78,7 +78,7 @@ class GameEntry : public KitEntryScene {
     bool isFirstOpen = false;
 
     // ---- operations ----
-    bool IsLoadingScreenShowing() const;
+    bool IsLoadingScreenShowing() const override;
     // Ends the loading about a second from now.
     void SkipLoading() { totalTimeLoad = timeLoadTracking + 1.f; }
     // Removes the loading cover two frames from now (the new scene calls it once it has started).

@@ -26,6 +26,9 @@ class SceneChanger {
     // The entry component itself, kept for the whole run: a host for routines that must outlive
     // the screen that starts them.
     virtual platform::Behaviour& EntryBehaviour() = 0;
+    // The game's loading screen covers the view (a scene change is under way); a screen that
+    // would hide then stays as it is until the scene goes.
+    virtual bool IsLoadingScreenShowing() const { return false; }
 
     // The live changer, or none.
     static SceneChanger* Instance() { return provider_ ? provider_() : nullptr; }

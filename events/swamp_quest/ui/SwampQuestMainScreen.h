@@ -258,8 +258,9 @@ class SwampQuestMainScreen : public SwampQuestFrame {
     void EndTutorialWait();
     void ShowContinueWhenFree();
     platform::Routine LevelExitRoutine(std::function<void()> action);
-    platform::Routine CloseAfterFinalJump();
     void OnInfoClicked();
+    // The close is tracked once per showing (the level exit tracks it before its hide).
+    void TrackClosed();
     void StopCountSounds();
     std::shared_ptr<SwampQuestState> ObserveState() const;
 
@@ -274,6 +275,7 @@ class SwampQuestMainScreen : public SwampQuestFrame {
     bool _tutorialPending = false;
     bool _continuePending = false;
     bool _autoLoseOpenStart = false;
+    bool _closeTracked = false;
     int32_t _userStep = 0;
     bool _bubbleShown = false;
     bool _previewing = false;

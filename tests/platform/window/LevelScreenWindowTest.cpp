@@ -314,10 +314,14 @@ TEST_P(LevelScreenWindowTest, TheBackdropFillsTheScreenBehindTheModelAndThePlayA
     EXPECT_EQ(backdrop->cameraIndex, 0) << "drawn before anything else";
     for (const auto& ref : BoxManager::Instance()->ActiveBoxes())
         if (const Box* box = ref.Get(); box && box->gameObject().activeInHierarchy())
-            if (const Drawn* basket = DrawnOf(box->basketMesh.Get())) EXPECT_GT(basket->cameraIndex, 0);
+            if (const Drawn* basket = DrawnOf(box->basketMesh.Get())) {
+                EXPECT_GT(basket->cameraIndex, 0);
+            }
     for (const auto& part : platform::FindObjectsOfType<platform::MeshRenderer>())
         if (part->gameObject().layer() == LevelTemplates::PieceLayer)
-            if (const Drawn* drawn = DrawnOf(part)) EXPECT_GT(drawn->cameraIndex, 0);
+            if (const Drawn* drawn = DrawnOf(part)) {
+                EXPECT_GT(drawn->cameraIndex, 0);
+            }
     const window_test::Pixel middle = window_test::PixelAt(lastFrame, size.width, size.height, 1, size.height / 2);
     EXPECT_NEAR(middle.r, 97, 3) << middle;
     EXPECT_NEAR(middle.g, 163, 3) << middle;
