@@ -478,6 +478,8 @@ void SwampQuestMainScreen::PreviewJump() {
     if (!PreviewAllowed("[SwampQuest] Preview Jump chỉ chạy trong Play mode", "Jump")) return;
     gameObject().SetActive(true);
     StopRoutines();
+    // A new presentation: the watchdog counts from now, not from a preview this one cuts short.
+    _animatingSince = -1.0;
     _previewVisible = PreviewVisibleProfiles();
     if (auto* board = path.Get()) {
         auto visible = _previewVisible;
@@ -494,6 +496,8 @@ void SwampQuestMainScreen::PreviewLose() {
     if (!PreviewAllowed("[SwampQuest] Preview Lose chỉ chạy trong Play mode", "Lose")) return;
     gameObject().SetActive(true);
     StopRoutines();
+    // A new presentation: the watchdog counts from now, not from a preview this one cuts short.
+    _animatingSince = -1.0;
     _previewVisible = PreviewVisibleProfiles();
     if (auto* board = path.Get()) {
         auto visible = _previewVisible;
