@@ -13,6 +13,7 @@
 
 #include "SwampQuestMainScreenFixture.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Templates.h"
 
 namespace {
 
@@ -406,6 +407,55 @@ TEST_F(SwampQuestMainScreenPresentationsTest, PreviewSeedAndCountsComeFromTheRun
         EXPECT_TRUE(counts[1] >= 62 && counts[1] <= 95) << counts[1];
         EXPECT_EQ(counts[8], 5) << "the first of the A winners";
     }
+}
+
+TEST_F(SwampQuestMainScreenPresentationsTest, OnTheShippedTemplateTheSequencesPlayToTheirEndAndLeaveNoSinkingBehind) {
+    const char* const parts[] = {"SwampQuest/MainBotAvatar", "SwampQuest/MainSinkMask", "SwampQuest/MainSplash",
+                                 SwampQuestMainScreen::UserDefaultFrameTemplate, SwampQuestMainScreen::TemplateName};
+    // Gone again however the case ends.
+    struct Registered {
+        std::vector<const char*> added;
+        ~Registered() {
+            for (const char* key : added) platform::Templates::Unregister(key);
+        }
+    } registered;
+    for (const char* key : parts)
+        if (!platform::Templates::Has(key)) registered.added.push_back(key);
+    SwampQuestMainScreen::RegisterTemplates();
+    // Only the shipped screen watches the run here.
+    screenObject->SetActive(false);
+    GameObject* shipped = platform::Templates::Build(SwampQuestMainScreen::TemplateName);
+    ASSERT_NE(shipped, nullptr);
+    auto* main = shipped->GetComponent<SwampQuestMainScreen>();
+    main->Bind(swampEvent);
+
+    struct Case {
+        const char* name;
+        Mode mode;
+        int jumped, sunk;
+    } cases[] = {
+        {"jump", Mode::Jump, 7, 3},
+        {"loss", Mode::LoseAnim, 7, 2},
+        {"the others' final jump", Mode::OthersFinalJump, 0, 4},
+    };
+    for (const Case& c : cases) {
+        if (c.mode == Mode::Jump) Running(3);
+        if (c.mode == Mode::LoseAnim) Lost(3);
+        if (c.mode == Mode::OthersFinalJump) Won(1);
+        reports.clear();
+        main->Setup(c.mode, nullptr, false);
+        main->OnShow(nullptr, /*instant=*/true);
+        ASSERT_TRUE(engine->RunUntil([&] { return !main->IsAnimating(); }, 60 * 20)) << c.name;
+        ASSERT_EQ(reports.size(), 1u) << c.name;
+        EXPECT_EQ(reports.front().jumped, c.jumped) << c.name;
+        EXPECT_EQ(reports.front().sunk, c.sunk) << c.name;
+        EXPECT_EQ(Alive(main->path->Bots()), c.jumped) << c.name;
+        // A mask goes with its sinker.
+        engine->RunSeconds(1.0);
+        EXPECT_EQ(main->tweens->sinkLayer->childCount(), 0) << c.name << ": nothing left in the water";
+    }
+    platform::Object::Destroy(shipped);
+    engine->RunFrames(1);
 }
 
 }  // namespace
