@@ -16,7 +16,6 @@
 #include "events/swamp_quest/ui/SwampQuestStartPopup.h"
 #include "events/swamp_quest/ui/SwampQuestTutorial.h"
 #include "platform/engine/GameObject.h"
-#include "player_data/record/GameData.h"
 #include "ui_kit/frames/FrameBase.h"
 
 namespace tanglory {
@@ -92,6 +91,8 @@ void SwampQuestLines::Poll() {
     if (now.HasRun() && resultChanged && now.result == SwampQuestResult::Win)
         Print(fmt::format("swamp quest: won stage {}, {} winners, {} coins each", now.stage, now.winners,
                           swampEvent->Rules().GetRewardPerWinner(now)));
+    if (now.HasRun() && !newRun && now.rewardClaimed && !before.rewardClaimed)
+        Print(fmt::format("swamp reward: +{} coins", swampEvent->Rules().GetRewardPerWinner(now)));
     if (now.HasRun() && resultChanged && now.result == SwampQuestResult::Lose)
         Print(fmt::format("swamp quest: eliminated at milestone {}", now.milestoneIndex + 1));
 }
@@ -133,12 +134,7 @@ bool SwampQuestRewardAnswer::Answers(const FrameBase& popup) { return platform::
 bool SwampQuestRewardAnswer::Answer(FrameBase& popup) {
     auto* reward = platform::detail::AsKnown<SwampQuestRewardPopup>(&popup);
     if (!reward->CanClaim() || reward->Claimed()) return false;
-    GameData* data = GameData::Instance();
-    const int32_t before = data ? data->Coin() : 0;
-    if (!TapButton(InnerButton(reward->btnClaim))) return false;
-    const int32_t after = data ? data->Coin() : 0;
-    Print(fmt::format("swamp reward: +{} coins", after - before));
-    return true;
+    return TapButton(InnerButton(reward->btnClaim));
 }
 
 }  // namespace tanglory

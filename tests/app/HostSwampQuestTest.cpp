@@ -49,7 +49,66 @@ TEST(HostSwampQuest, AWindowsRunStartsFromTheHomeFlowAndAMissedDeadlineEliminate
     ASSERT_NE(again, std::string::npos) << second.out;
     EXPECT_LT(eliminated, result);
     EXPECT_LT(result, again);
+    // The result step's main screen played the lose animation before the new run.
+    const size_t lose = second.out.find("\nswamp main: LoseAnim\n");
+    ASSERT_NE(lose, std::string::npos) << second.out;
+    EXPECT_LT(result, lose);
+    EXPECT_LT(lose, again);
     EXPECT_EQ(second.out.find("[error]"), std::string::npos) << second.out;
+}
+
+// A whole run played on the main screen: each won level's jump with three sinking, the player's
+// final jump after the eighth; in the evening, after the run's end, the others' final jump with
+// the run's winners and the player's share of the prize landing in the saved coins.
+TEST(HostSwampQuest, TheMainScreenPlaysEveryJumpAndTheRunsEndPaysTheShareOnce) {
+    test::TempDir data;
+    const std::string save = (data.path() / "save").string();
+    const RunResult first = RunCommand(host_test::Host() +
+                                           " play --seed 7 --start-time 2026-10-26T09:00:00Z --level 20 --levels 9"
+                                           " --data-dir " + save,
+                                       900);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    size_t at = 0;
+    for (int leaf = 1; leaf <= 7; ++leaf) {
+        const std::string milestone = "\nswamp quest: milestone " + std::to_string(leaf) + "/8, ";
+        const std::string jump = "\nswamp main: Jump to leaf " + std::to_string(leaf) + ", 3 sink\n";
+        const size_t cleared = first.out.find(milestone, at);
+        ASSERT_NE(cleared, std::string::npos) << milestone << "\n" << first.out;
+        at = first.out.find(jump, cleared);
+        ASSERT_NE(at, std::string::npos) << jump << "\n" << first.out;
+    }
+    const std::smatch won = [&] {
+        std::smatch match;
+        std::regex_search(first.out, match, std::regex("\nswamp quest: won stage 1, ([0-9]+) winners, ([0-9]+) coins each\n"));
+        return match;
+    }();
+    ASSERT_FALSE(won.empty()) << first.out;
+    const size_t finalJump = first.out.find("\nswamp main: UserFinalJump\n", at);
+    ASSERT_NE(finalJump, std::string::npos) << first.out;
+    EXPECT_LT(static_cast<size_t>(won.position(0)), finalJump);
+    EXPECT_EQ(first.out.find("[error]"), std::string::npos) << first.out;
+    const auto before = host_test::SavedRecord(save);
+    ASSERT_TRUE(before);
+
+    const RunResult second = RunCommand(host_test::Host() +
+                                            " play --seed 7 --start-time 2026-10-26T19:30:00Z --level 20 --levels 1"
+                                            " --data-dir " + save,
+                                        900);
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    const size_t step = second.out.find("\nhome flow: SwampQuestResultStepSO\n");
+    const size_t others = second.out.find("\nswamp main: OthersFinalJump, " + won[1].str() + " winners\n");
+    const std::string share = "\nswamp reward: +" + won[2].str() + " coins\n";
+    const size_t paid = second.out.find(share);
+    ASSERT_NE(step, std::string::npos) << second.out;
+    ASSERT_NE(others, std::string::npos) << second.out;
+    ASSERT_NE(paid, std::string::npos) << share << second.out;
+    EXPECT_LT(step, others);
+    EXPECT_LT(others, paid);
+    EXPECT_EQ(second.out.find(share, paid + 1), std::string::npos) << "paid once\n" << second.out;
+    EXPECT_EQ(second.out.find("[error]"), std::string::npos) << second.out;
+    const auto after = host_test::SavedRecord(save);
+    ASSERT_TRUE(after);
+    EXPECT_GE(after->value("coin", 0) - before->value("coin", 0), std::stoi(won[2].str())) << second.out;
 }
 
 }  // namespace
