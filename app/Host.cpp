@@ -26,6 +26,7 @@
 #include "HostStampCard.h"
 #include "HostStreakAssist.h"
 #include "HostSwampQuest.h"
+#include "events/swamp_quest/ui/SwampQuestMainScreen.h"
 #include "HostLevelKits.h"
 #include "HostPurchaseBonus.h"
 #include "HostRedeem.h"
@@ -583,6 +584,25 @@ class PlaySession {
         const platform::Scene active = waitsForScene ? platform::SceneManager::GetActiveScene() : platform::Scene{};
         const std::string& scene = active.name;
         GameManager* manager = GameManager::Instance();
+        // A Swamp Quest presentation over a level's end (the quest's level-exit step opens its main
+        // screen there): watched, then tapped on, as long as a level's end may take. At "Home" the
+        // visit answers it with the other popups.
+        if (state_ != State::Entering) {
+            if (SwampQuestMainScreen* swampMain = Shown<SwampQuestMainScreen>()) {
+                if (swampMainSince_ < 0) {
+                    swampMainSince_ = now;
+                    swampTapAt_ = now + kSwampTapGapSeconds;
+                }
+                if (now - swampMainSince_ > kBetweenLevelsBoundSeconds) {
+                    Fail("tanglory: the Swamp Quest main screen did not close" + Within(kBetweenLevelsBoundSeconds));
+                    return;
+                }
+                if (now >= swampTapAt_ && SwampQuestMainAnswer::Answer(*swampMain))
+                    swampTapAt_ = now + kSwampTapGapSeconds;
+                return;
+            }
+            swampMainSince_ = -1;
+        }
         switch (state_) {
             case State::Entering:
                 if (scene == GameEntry::GameplayScene && manager) {
@@ -1639,6 +1659,10 @@ class PlaySession {
     double enteringSince_ = 0;  // the first entry counts from the start of the run
     double levelStart_ = 0;
     double leavingSince_ = 0;
+    // The Swamp Quest main screen over a level's end: since when it shows, the next tap.
+    static constexpr double kSwampTapGapSeconds = 0.5;
+    double swampMainSince_ = -1;
+    double swampTapAt_ = 0;
     // The win popup's line, printed once its coin icons have landed.
     bool winLinePending_ = false;
     int32_t winCoins_ = 0;

@@ -216,7 +216,8 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
         if (!frame->HasOpenWaits() && !flowPaused && !platform::detail::IsA<Anniversary1Plus2Popup>(*frame) &&
             !AnniversaryBoardAnswer::Answers(*frame) && !ThanksGivingPopupAnswer::Answers(*frame) &&
             !UmbrellaPopupAnswer::Answers(*frame) && !SwampQuestStartAnswer::Answers(*frame) &&
-            !SwampQuestMatchmakingAnswer::Answers(*frame) &&
+            !SwampQuestMatchmakingAnswer::Answers(*frame) && !SwampQuestMainAnswer::Answers(*frame) &&
+            !SwampQuestRewardAnswer::Answers(*frame) &&
             !WelcomeBackPopupAnswer::Answers(*frame) &&
             !TokenCollectionPopupAnswer::Answers(*frame) &&
             !TokenUnlockPopupAnswer::Answers(*frame) &&
@@ -312,6 +313,15 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     if (SwampQuestStartAnswer::Answers(popup) && SwampQuestStartAnswer::Answer(popup)) return Step::Busy;
     // Then the search for rivals: tapped through to the main screen.
     if (SwampQuestMatchmakingAnswer::Answers(popup) && SwampQuestMatchmakingAnswer::Answer(popup)) return Step::Busy;
+    // The main screen watched through to its continue (or close); the prize claimed.
+    if (SwampQuestMainAnswer::Answers(popup)) {
+        SwampQuestMainAnswer::Answer(popup);
+        return Step::Busy;
+    }
+    if (SwampQuestRewardAnswer::Answers(popup)) {
+        SwampQuestRewardAnswer::Answer(popup);
+        return Step::Busy;
+    }
     if (WelcomeBackPopupAnswer::Answers(popup)) {
         WelcomeBackPopupAnswer::Answer(popup);
         return Step::Busy;

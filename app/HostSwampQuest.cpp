@@ -10,21 +10,54 @@
 #include "events/swamp_quest/SwampQuestConfig.h"
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
 #include "events/swamp_quest/SwampQuestState.h"
+#include "events/swamp_quest/ui/SwampQuestMainScreen.h"
 #include "events/swamp_quest/ui/SwampQuestMatchmakingPopup.h"
+#include "events/swamp_quest/ui/SwampQuestRewardPopup.h"
 #include "events/swamp_quest/ui/SwampQuestStartPopup.h"
+#include "events/swamp_quest/ui/SwampQuestTutorial.h"
 #include "platform/engine/GameObject.h"
+#include "player_data/record/GameData.h"
 #include "ui_kit/frames/FrameBase.h"
 
 namespace tanglory {
+
+namespace {
+
+void PrintPresentation(const SwampQuestPresentationReport& report) {
+    switch (report.mode) {
+        case SwampQuestPresentation::Jump:
+            Print(fmt::format("swamp main: Jump to leaf {}, {} sink", report.toStep, report.sunk));
+            break;
+        case SwampQuestPresentation::HalfProgress:
+            Print("swamp main: HalfProgress");
+            break;
+        case SwampQuestPresentation::UserFinalJump:
+            Print("swamp main: UserFinalJump");
+            break;
+        case SwampQuestPresentation::OthersFinalJump:
+            Print(fmt::format("swamp main: OthersFinalJump, {} winners", report.winners));
+            break;
+        case SwampQuestPresentation::LoseAnim:
+            Print("swamp main: LoseAnim");
+            break;
+        case SwampQuestPresentation::None:
+            break;
+    }
+}
+
+}  // namespace
 
 struct SwampQuestLines::Impl {
     // The record as last seen; none before the first look.
     std::optional<SwampQuestState> last;
     EventPayloadStorage::FindMemo memo;
+    platform::Delegate<const SwampQuestPresentationReport&> presented{&PrintPresentation};
 };
 
-SwampQuestLines::SwampQuestLines() : impl_(std::make_unique<Impl>()) {}
-SwampQuestLines::~SwampQuestLines() = default;
+SwampQuestLines::SwampQuestLines() : impl_(std::make_unique<Impl>()) {
+    SwampQuestMainScreen::OnPresentationPlayed.Add(impl_->presented);
+}
+SwampQuestLines::~SwampQuestLines() { SwampQuestMainScreen::OnPresentationPlayed.Remove(impl_->presented); }
 
 void SwampQuestLines::Poll() {
     const std::shared_ptr<SwampQuestState> found =
@@ -77,6 +110,35 @@ bool SwampQuestMatchmakingAnswer::Answers(const FrameBase& popup) {
 bool SwampQuestMatchmakingAnswer::Answer(FrameBase& popup) {
     auto* matchmaking = platform::detail::AsKnown<SwampQuestMatchmakingPopup>(&popup);
     return TapButton(InnerButton(matchmaking->btnTap));
+}
+
+bool SwampQuestMainAnswer::Answers(const FrameBase& popup) { return platform::detail::IsA<SwampQuestMainScreen>(popup); }
+
+bool SwampQuestMainAnswer::Answer(FrameBase& popup) {
+    auto* screen = platform::detail::AsKnown<SwampQuestMainScreen>(&popup);
+    if (SwampQuestTutorial* tutorial = screen->tutorial.Get(); tutorial && tutorial->IsShowing()) {
+        for (const auto* stages : {&tutorial->introStages, &tutorial->stage2Stages})
+            for (const SwampQuestTutorial::Stage& stage : *stages)
+                if (stage.root && stage.root->activeInHierarchy() && TapButton(stage.tapClose.Get())) return true;
+        return false;
+    }
+    if (screen->IsAnimating() || screen->TutorialPending()) return false;
+    if (screen->ContinueShown()) return TapButton(InnerButton(screen->maskBtn));
+    if (screen->Mode() == SwampQuestPresentation::OthersFinalJump) return false;
+    return TapButton(InnerButton(screen->btnClose));
+}
+
+bool SwampQuestRewardAnswer::Answers(const FrameBase& popup) { return platform::detail::IsA<SwampQuestRewardPopup>(popup); }
+
+bool SwampQuestRewardAnswer::Answer(FrameBase& popup) {
+    auto* reward = platform::detail::AsKnown<SwampQuestRewardPopup>(&popup);
+    if (!reward->CanClaim() || reward->Claimed()) return false;
+    GameData* data = GameData::Instance();
+    const int32_t before = data ? data->Coin() : 0;
+    if (!TapButton(InnerButton(reward->btnClaim))) return false;
+    const int32_t after = data ? data->Coin() : 0;
+    Print(fmt::format("swamp reward: +{} coins", after - before));
+    return true;
 }
 
 }  // namespace tanglory

@@ -6,6 +6,12 @@
 //   "swamp quest: won stage 1, 12 winners, 167 coins each"  (the eighth milestone cleared)
 //   "swamp quest: eliminated at milestone 5"                (a deadline missed)
 // The first look at the record only remembers it: what happened before this run prints nothing.
+// And what the main screen played, as each presentation ends:
+//   "swamp main: Jump to leaf 3, 3 sink"      (the leaf gone to, the simulated players who sank)
+//   "swamp main: HalfProgress"                (a double milestone's first level)
+//   "swamp main: UserFinalJump"               (the player on the last leaf)
+//   "swamp main: OthersFinalJump, 12 winners" (the run's end; the winners with the player)
+//   "swamp main: LoseAnim"                    (a deadline missed)
 // And the start popup, answered as a player who joins: its Start button tapped; the matchmaking
 // popup that follows, tapped through (whether its count is done or not).
 // Internal to the host.
@@ -40,6 +46,25 @@ class SwampQuestMatchmakingAnswer {
   public:
     static bool Answers(const FrameBase& popup);
     // Taps the popup; true when the tap was made.
+    static bool Answer(FrameBase& popup);
+};
+
+// The main screen, watched through as a player does: the in-screen tutorial's stages tapped on;
+// once the presentation has ended, the continue button, or on a screen with nothing to play its
+// close button once it takes a tap. A screen that closes by itself (the others' final jump) is
+// only watched.
+class SwampQuestMainAnswer {
+  public:
+    static bool Answers(const FrameBase& popup);
+    // True when a tap was made.
+    static bool Answer(FrameBase& popup);
+};
+
+// The reward popup: its claim once it takes one, with the line "swamp reward: +S coins" (the coins
+// the claim added to the balance).
+class SwampQuestRewardAnswer {
+  public:
+    static bool Answers(const FrameBase& popup);
     static bool Answer(FrameBase& popup);
 };
 

@@ -75,6 +75,7 @@
 #include "events/seasonal/umbrella/ui/UmbrellaPopup.h"
 #include "events/swamp_quest/SwampQuestGameplayHooks.h"
 #include "events/swamp_quest/ui/SwampQuestEndPopup.h"
+#include "events/swamp_quest/ui/SwampQuestMainScreen.h"
 #include "events/swamp_quest/ui/SwampQuestMatchmakingPopup.h"
 #include "events/swamp_quest/ui/SwampQuestRewardPopup.h"
 #include "events/swamp_quest/ui/SwampQuestStartPopup.h"
@@ -579,6 +580,7 @@ void GameScenes::Register(const GameSceneOptions& options) {
     SwampQuestMatchmakingPopup::RegisterTemplates();
     SwampQuestRewardPopup::RegisterTemplates();
     SwampQuestTutorialPopup::RegisterTemplates();
+    SwampQuestMainScreen::RegisterTemplates();
     // The profile popup the home avatar opens, with its cells and the name-change popup.
     ProfilePopup::RegisterTemplate();
     // The shop popup every coin shortfall opens (by the name "ShopPopup"), with the shop page.
