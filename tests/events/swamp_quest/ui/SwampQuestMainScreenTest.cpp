@@ -34,44 +34,9 @@ namespace {
 using platform::GameObject;
 using Presentation = SwampQuestPresentation;
 
-constexpr const char* kTemplateBubble = "{[PARAM_0]} of {[PARAM_1]} (template)";
-
-// The smallest screen these cases need: the counters, the four header variants, the bubble with its
-// countdown companion, the close and continue buttons and a tutorial of one stage per sequence.
-void BuildSmallScreen(GameObject& root) {
-    auto* screen = root.AddComponent<SwampQuestMainScreen>();
-    screen->txtLevel = UiTemplate::TextChild(root, "TxtLevel", {0, 800}, {200, 60}, "-");
-    screen->txtPlayer = UiTemplate::TextChild(root, "TxtPlayer", {300, 800}, {200, 60}, "-");
-    screen->txtGrandPrize = UiTemplate::TextChild(root, "TxtGrandPrize", {-300, 800}, {200, 60}, "-");
-    screen->txtSubTitle = UiTemplate::Child(root, "TxtSubTitle");
-    screen->txtFailed = UiTemplate::Child(root, "TxtFailed");
-    screen->txtNextStep = UiTemplate::Child(root, "TxtNextStep");
-    screen->txtSuccess = UiTemplate::Child(root, "TxtSuccess");
-
-    GameObject* bubble = UiTemplate::Child(root, "TimerBubble", {0, 0}, {260, 120});
-    screen->timerBubble = UiTemplate::RectOf(*bubble);
-    screen->txtBubbleLevel = UiTemplate::TextChild(*bubble, "TxtBubbleLevel", {0, 30}, {240, 50}, kTemplateBubble);
-    screen->txtTimer = UiTemplate::TextChild(*bubble, "TxtTimer", {0, -30}, {240, 50}, "");
-    screen->timer = bubble->AddComponent<SwampQuestTimer>();
-    bubble->SetActive(false);
-
-    screen->btnClose = UiTemplate::KitButtonChild(root, "BtnClose", {450, 900}, {100, 100}, "x");
-    screen->maskBtn = UiTemplate::KitButtonChild(root, "MaskBtn", {0, 0}, {1080, 1920}, "");
-
-    GameObject* holder = UiTemplate::Child(root, "Tutorial");
-    auto* tutorial = holder->AddComponent<SwampQuestTutorial>();
-    for (auto* stages : {&tutorial->introStages, &tutorial->stage2Stages}) {
-        GameObject* layer = UiTemplate::Child(*holder, stages == &tutorial->introStages ? "Intro" : "Stage2");
-        SwampQuestTutorial::Stage stage;
-        stage.root = layer;
-        stage.tapClose = UiTemplate::ButtonChild(*layer, "TapClose", {0, 0}, {1080, 1920});
-        layer->SetActive(false);
-        stages->push_back(stage);
-    }
-    screen->tutorial = tutorial;
-    screen->tweens = std::make_unique<SwampQuestMainScreenTweens>();
-    root.SetActive(false);
-}
+// The template's own parts, registered beside it.
+const char* const kTemplates[] = {"SwampQuest/MainBotAvatar", "SwampQuest/MainSinkMask", "SwampQuest/MainSplash",
+                                  SwampQuestMainScreen::UserDefaultFrameTemplate};
 
 // A scene changer whose loading screen is up.
 class LoadingChanger : public SceneChanger {
@@ -104,9 +69,13 @@ class SwampQuestMainScreenTest : public SwampQuestScreensTest {
   protected:
     void SetUp() override {
         SwampQuestScreensTest::SetUp();
+        // The shipped template in place of the launcher tests' stand-in (the base removes it after).
         const SwampQuestPopupNames names;
+        ASSERT_STREQ(names.main.c_str(), SwampQuestMainScreen::TemplateName);
         platform::Templates::Unregister(names.main);
-        UiTemplate::RegisterOnce(names.main, BuildSmallScreen);
+        for (const char* key : kTemplates)
+            if (!platform::Templates::Has(key)) addedTemplates.push_back(key);
+        SwampQuestMainScreen::RegisterTemplates();
         GameObject::Create("Settings")->AddComponent<SettingManager>();
         launcher = std::make_unique<SwampQuestPopupLauncher>(event);
     }
@@ -123,6 +92,8 @@ class SwampQuestMainScreenTest : public SwampQuestScreensTest {
         platform::Time::SetTimeScale(1.f);
         launcher.reset();
         SwampQuestScreensTest::TearDown();
+        for (const char* key : addedTemplates) platform::Templates::Unregister(key);
+        addedTemplates.clear();
     }
 
     // Opens the screen as the launcher does, with a level-exit action when one is given.
@@ -170,6 +141,21 @@ class SwampQuestMainScreenTest : public SwampQuestScreensTest {
         SceneChanger::SetProvider([]() -> SceneChanger* { return LoadingChanger::current; });
     }
 
+    // Plays the intro or stage-2 sequence through, tapping each stage once its bubble has settled.
+    void TapThroughTutorial(SwampQuestTutorial& tutorial, const std::vector<SwampQuestTutorial::Stage>& stages) {
+        for (int taps = 0; tutorial.IsShowing() && taps < 10; ++taps) {
+            ASSERT_TRUE(engine->RunUntil([&tutorial] { return !tutorial.Busy(); }, 120));
+            if (!tutorial.IsShowing()) break;  // the last stage's bubble has gone
+            const int index = tutorial.Index();
+            ASSERT_GE(index, 0);
+            ASSERT_LT(index, static_cast<int>(stages.size()));
+            stages[static_cast<size_t>(index)].tapClose->Press();
+            engine->RunFrames(1);
+        }
+        EXPECT_FALSE(tutorial.IsShowing());
+    }
+
+    std::vector<const char*> addedTemplates;
     std::unique_ptr<SwampQuestPopupLauncher> launcher;
     std::unique_ptr<LoadingChanger> changer;
     std::unique_ptr<platform::LocalizationManager> locale;
@@ -286,15 +272,20 @@ TEST_F(SwampQuestMainScreenTest, PlayersCounterReadsTheCountTheResultCallsFor) {
 TEST_F(SwampQuestMainScreenTest, AScreenWithoutAnEventKeepsItsTemplateTexts) {
     GameObject* root = platform::Templates::Build(launcher->Names().main, nullptr);
     ASSERT_NE(root, nullptr);
-    root->SetActive(true);
     auto* screen = root->GetComponent<SwampQuestMainScreen>();
     ASSERT_NE(screen, nullptr);
+    const std::string players = screen->PlayersText(), level = screen->LevelText(),
+                      bubble = screen->BubbleLevelText();
+    root->SetActive(true);
+    screen->OnShow(nullptr, true);
     screen->SetPlayersText(12);
     screen->RefreshTexts();
-    EXPECT_EQ(screen->PlayersText(), "-") << "no counts: the players counter is left as it was";
-    EXPECT_EQ(screen->LevelText(), "-");
-    EXPECT_EQ(screen->BubbleLevelText(), kTemplateBubble);
+    engine->RunFrames(2);
+    EXPECT_EQ(screen->PlayersText(), players) << "no counts: the players counter is left as it was";
+    EXPECT_EQ(screen->LevelText(), level);
+    EXPECT_EQ(screen->BubbleLevelText(), bubble);
     EXPECT_EQ(screen->PlayersValue(State()), 0);
+    EXPECT_FALSE(screen->IsAnimating()) << "no presentation without an event";
     platform::Object::Destroy(root);
 }
 
@@ -304,6 +295,7 @@ TEST_F(SwampQuestMainScreenTest, BubbleTextFillsTheLocalizedFormatOrFallsBackToL
         std::optional<std::string> localized;  // none: no table installed
         int32_t done, required;
         std::string expected;
+        std::string templateText = "{[PARAM_0]} of {[PARAM_1]} (template)";
     };
     const Case cases[] = {
         {"localized", "{[PARAM_0]} won, {[PARAM_1]} to go", 1, 2, "1 won, 2 to go"},
@@ -313,6 +305,7 @@ TEST_F(SwampQuestMainScreenTest, BubbleTextFillsTheLocalizedFormatOrFallsBackToL
         {"no placeholder, done clamped low", "Levels", -1, 1, "0/1 Level"},
         {"localized, done clamped", "{[PARAM_0]}/{[PARAM_1]}", 3, 1, "1/1"},
         {"no translation: the template's text", std::nullopt, 1, 2, "1 of 2 (template)"},
+        {"neither has a placeholder", std::nullopt, 1, 2, "1/2 Level", "Levels (template)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,7 +313,10 @@ TEST_F(SwampQuestMainScreenTest, BubbleTextFillsTheLocalizedFormatOrFallsBackToL
         SetUp();
         if (c.localized) Localize(*c.localized);
         RunningAt(0);
-        SwampQuestMainScreen* screen = Open(Presentation::None);
+        SwampQuestMainScreen* screen = Open(Presentation::None, true, nullptr, nullptr, [&c](SwampQuestMainScreen& s) {
+            ASSERT_NE(s.txtBubbleLevel.Get(), nullptr);
+            s.txtBubbleLevel->SetText(c.templateText);  // before the screen captures it
+        });
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->BubbleText(c.done, c.required), c.expected);
     }
@@ -497,28 +493,33 @@ TEST_F(SwampQuestMainScreenTest, AStuckPresentationIsCutOffAfterFifteenSecondsWi
 
 // ---- the in-screen tutorial ----
 
-TEST_F(SwampQuestMainScreenTest, IntroTutorialPlaysOnTheFirstLookOfARunThenTheBubbleComesIn) {
+TEST_F(SwampQuestMainScreenTest, TutorialPlaysOnTheFirstLookOfARunThenTheBubbleComesIn) {
+    enum class Plays { Nothing, Intro, Stage2 };
     struct Case {
         const char* name;
         int32_t milestone;
         int32_t stage;
         bool firstRun;
         bool markedRun;  // introTutorialRunUtc set to this run's start
-        bool intro;
+        bool stage2Shown;
+        Plays plays;
     };
     const Case cases[] = {
-        {"first run, milestone 0", 0, 1, true, false, true},
-        {"first run, stage 2", 0, 2, true, false, true},
-        {"a run marked for the intro", 0, 1, false, true, true},
-        {"first run, milestone 1", 1, 1, true, false, false},
-        {"a later run", 0, 1, false, false, false},
+        {"first run, milestone 0", 0, 1, true, false, true, Plays::Intro},
+        {"first run of stage 2: the intro covers both", 0, 2, true, false, false, Plays::Intro},
+        {"a run marked for the intro", 0, 1, false, true, true, Plays::Intro},
+        {"first run, milestone 1", 1, 1, true, false, true, Plays::Nothing},
+        {"a later run", 0, 1, false, false, true, Plays::Nothing},
+        {"a later run of stage 2", 0, 2, false, false, false, Plays::Stage2},
+        {"a later run of stage 2, its tutorial seen", 0, 2, false, false, true, Plays::Nothing},
+        {"a later run of stage 2, milestone 1", 1, 2, false, false, false, Plays::Nothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         RunningAt(c.milestone, c.stage);
-        State().stage2TutorialShown = true;
+        State().stage2TutorialShown = c.stage2Shown;
         State().firstRunDone = !c.firstRun;
         if (c.markedRun) State().introTutorialRunUtc = State().runStartUtc;
         SwampQuestMainScreen* screen = Open(Presentation::None);
@@ -526,23 +527,23 @@ TEST_F(SwampQuestMainScreenTest, IntroTutorialPlaysOnTheFirstLookOfARunThenTheBu
         SwampQuestTutorial* tutorial = screen->tutorial.Get();
         ASSERT_NE(tutorial, nullptr);
         engine->RunFrames(2);
-        EXPECT_EQ(tutorial->IsShowing(), c.intro);
-        EXPECT_EQ(screen->BubbleShown(), !c.intro) << "the bubble waits for the tutorial";
-        if (c.intro) {
-            EXPECT_TRUE(screen->TutorialPending());
-            State().stage2TutorialShown = false;
-            tutorial->introStages[0].tapClose->Press();
-            engine->RunFrames(2);
-            EXPECT_FALSE(tutorial->IsShowing());
+        const bool plays = c.plays != Plays::Nothing;
+        EXPECT_EQ(tutorial->IsShowing(), plays);
+        EXPECT_EQ(screen->TutorialPending(), plays);
+        EXPECT_EQ(screen->BubbleShown(), !plays) << "the bubble waits for the tutorial";
+        if (plays) {
+            EXPECT_FALSE(State().firstRunDone && State().introTutorialRunUtc == 0 && State().stage2TutorialShown)
+                << "nothing is marked before the sequence ends";
+            TapThroughTutorial(*tutorial, c.plays == Plays::Intro ? tutorial->introStages : tutorial->stage2Stages);
+            // The bubble fades in once the sequence is over.
+            engine->RunSeconds(screen->timerBubbleFadeDuration + 0.1);
         }
         EXPECT_FALSE(screen->TutorialPending());
         EXPECT_TRUE(screen->BubbleShown());
         EXPECT_TRUE(screen->timerBubble->gameObject().activeSelf());
-        EXPECT_EQ(State().firstRunDone, c.intro || !c.firstRun) << "marked only by a played intro";
-        if (c.intro) {
-            EXPECT_EQ(State().introTutorialRunUtc, 0);
-            EXPECT_EQ(State().stage2TutorialShown, c.stage == 2) << "the intro covers stage 2's on a stage-2 run";
-        }
+        EXPECT_EQ(State().firstRunDone, c.plays == Plays::Intro || !c.firstRun) << "marked only by a played intro";
+        if (c.plays == Plays::Intro) EXPECT_EQ(State().introTutorialRunUtc, 0);
+        EXPECT_EQ(State().stage2TutorialShown, c.stage2Shown || (plays && c.stage == 2));
     }
 }
 
