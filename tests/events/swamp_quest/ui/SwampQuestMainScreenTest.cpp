@@ -438,23 +438,33 @@ TEST_F(SwampQuestMainScreenTest, ALoseAnimationOffersTheNextPopupOnlyWhenOpenedB
     }
 }
 
-TEST_F(SwampQuestMainScreenTest, ARunEndingWhileThePlayerWaitsPlaysTheOthersFinalJumpThenThePrize) {
-    Won(-30);
-    ASSERT_EQ(event->Status(), SwampQuestStatus::WaitingRunEnd);
-    SwampQuestMainScreen* screen = Open(Presentation::None);
-    ASSERT_NE(screen, nullptr);
-    engine->RunSeconds(1.5);
-    EXPECT_EQ(screen->Mode(), Presentation::None);
+TEST_F(SwampQuestMainScreenTest, ARunEndingWhileThePlayerWaitsPlaysTheOthersFinalJumpThenMovesOn) {
+    for (bool levelExit : {false, true}) {
+        SCOPED_TRACE(levelExit ? "opened on a level exit: the exit goes on" : "opened by a tap: the prize follows");
+        TearDown();
+        SetUp();
+        Won(-30);
+        ASSERT_EQ(event->Status(), SwampQuestStatus::WaitingRunEnd);
+        int exits = 0;
+        SwampQuestMainScreen* screen =
+            levelExit ? Open(Presentation::UserFinalJump, false, nullptr, [&exits] { ++exits; })
+                      : Open(Presentation::None);
+        ASSERT_NE(screen, nullptr);
+        engine->RunSeconds(1.5);
+        EXPECT_NE(screen->Mode(), Presentation::OthersFinalJump);
 
-    clock->now = kNow.AddMinutes(31);
-    ASSERT_EQ(event->Status(), SwampQuestStatus::RewardPending);
-    const double endedAt = Now();
-    ASSERT_TRUE(engine->RunUntil([screen] { return screen->Mode() == Presentation::OthersFinalJump; }, 120));
-    EXPECT_LE(Now() - endedAt, 1.05);
-    EXPECT_FALSE(screen->ContinueShown());
-    ASSERT_TRUE(engine->RunUntil([screen] { return !Shown(screen); }, 1200)) << "closes by itself";
-    EXPECT_TRUE(event->FinalJumpShownThisRun());
-    EXPECT_NE(Showing<TestRewardPopup>(), nullptr);
+        clock->now = kNow.AddMinutes(31);
+        ASSERT_EQ(event->Status(), SwampQuestStatus::RewardPending);
+        const double endedAt = Now();
+        ASSERT_TRUE(engine->RunUntil([screen] { return screen->Mode() == Presentation::OthersFinalJump; }, 120));
+        EXPECT_LE(Now() - endedAt, 1.05);
+        EXPECT_FALSE(screen->ContinueShown());
+        EXPECT_EQ(screen->ActiveHeader(), "success");
+        ASSERT_TRUE(engine->RunUntil([screen] { return !Shown(screen); }, 1200)) << "closes by itself";
+        EXPECT_TRUE(event->FinalJumpShownThisRun());
+        EXPECT_EQ(exits, levelExit ? 1 : 0);
+        EXPECT_EQ(Showing<TestRewardPopup>() != nullptr, !levelExit);
+    }
 }
 
 // ---- the watchdog ----
