@@ -585,6 +585,9 @@ TEST_F(SwampQuestMainScreenTest, LevelExitRunsItsActionWaitsForTheGateThenHidesU
         ASSERT_TRUE(LevelExitGate::IsRunning());
         engine->RunFrames(10);
         EXPECT_TRUE(Shown(screen)) << "kept while the gate runs";
+        screen->btnClose->UiButton()->Press();
+        engine->RunFrames(1);
+        EXPECT_TRUE(Shown(screen)) << "the close button waits with it";
 
         interceptor.release = true;
         engine->RunFrames(5);
