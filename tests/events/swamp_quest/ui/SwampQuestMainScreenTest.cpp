@@ -418,6 +418,30 @@ TEST_F(SwampQuestMainScreenTest, ADeadlinePassingOnAnOpenScreenSwitchesToTheLose
     }
 }
 
+TEST_F(SwampQuestMainScreenTest, ADeadlinePassingDuringAPresentationWaitsForItsEnd) {
+    RunningAt(3);
+    int exits = 0;
+    SwampQuestMainScreen* screen = Open(Presentation::Jump, false, nullptr, [&exits] { ++exits; });
+    ASSERT_NE(screen, nullptr);
+    engine->RunFrames(1);
+    ASSERT_TRUE(screen->IsAnimating());
+    clock->now = event->MilestoneDeadline().AddMinutes(1);
+    while (screen->IsAnimating()) {
+        ASSERT_EQ(screen->Mode(), Presentation::Jump) << "the jump is not cut short";
+        engine->RunFrames(1);
+    }
+    ASSERT_TRUE(engine->RunUntil([screen] { return screen->Mode() == Presentation::LoseAnim; }, 120));
+    EXPECT_FALSE(State().loseAnimPending);
+    ASSERT_TRUE(engine->RunUntil([screen] { return screen->ContinueShown(); }, 1200));
+    // Still a level-exit screen: the continue goes on with the exit, not to the start popup.
+    screen->maskBtn->UiButton()->Press();
+    engine->RunFrames(2);
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(Shown(screen));
+    EXPECT_EQ(StartPopup(), nullptr);
+    EXPECT_EQ(Showing<TestEndPopup>(), nullptr);
+}
+
 TEST_F(SwampQuestMainScreenTest, ALoseAnimationOffersTheNextPopupOnlyWhenOpenedByATap) {
     for (bool byClick : {true, false}) {
         SCOPED_TRACE(byClick ? "opened by a tap" : "opened from a level's result");
@@ -450,6 +474,8 @@ TEST_F(SwampQuestMainScreenTest, ARunEndingWhileThePlayerWaitsPlaysTheOthersFina
             levelExit ? Open(Presentation::UserFinalJump, false, nullptr, [&exits] { ++exits; })
                       : Open(Presentation::None);
         ASSERT_NE(screen, nullptr);
+        // The player's own jump first: no switch cuts a presentation short.
+        ASSERT_TRUE(engine->RunUntil([screen] { return !screen->IsAnimating(); }, 1200));
         engine->RunSeconds(1.5);
         EXPECT_NE(screen->Mode(), Presentation::OthersFinalJump);
 
