@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "../SwampQuestScreensFixture.h"
-#include "events/swamp_quest/SwampQuestRules.h"
 #include "events/swamp_quest/ui/SwampQuestMainScreen.h"
 #include "events/swamp_quest/ui/SwampQuestTutorial.h"
 #include "framework/bases/SceneChanger.h"
@@ -23,10 +22,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiTestSupport.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitButton.h"
-#include "ui_kit/kit/UiTemplate.h"
 
 namespace swamp_screens_test {
 namespace {
@@ -84,9 +81,11 @@ class SwampQuestMainScreenTest : public SwampQuestScreensTest {
         LoadingChanger::current = nullptr;
         changer.reset();
         platform::LocalizationManager::SetInstance(nullptr);
+        locale.reset();
         if (!localeFolder.empty()) {
             std::error_code ignored;
             std::filesystem::remove_all(localeFolder, ignored);
+            localeFolder.clear();
         }
         LevelExitGate::ResetForTests();
         platform::Time::SetTimeScale(1.f);
@@ -113,7 +112,7 @@ class SwampQuestMainScreenTest : public SwampQuestScreensTest {
     }
     static double Now() { return platform::Time::realtimeSinceStartupAsDouble(); }
 
-    // A table of one language whose bubble term is `format` (none: the term is missing).
+    // Installs a table of one language whose bubble term is `format`.
     void Localize(const std::string& format) {
         std::random_device random;
         localeFolder = std::filesystem::temp_directory_path() / ("tanglory-sqmain-" + std::to_string(random()));
