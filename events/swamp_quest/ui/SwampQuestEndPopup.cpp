@@ -61,9 +61,7 @@ void BuildPopup(GameObject& root) {
     popup->timer =
         SwampQuestTemplateParts::Countdown(*panel, {0, -320}, {500, 70}, SwampQuestTimer::Target::NextStart, 44);
 
-    KitButton* close = UiTemplate::KitButtonChild(*panel, "BtnClose", {380, 560}, {110, 110}, "X");
-    L::Apply(close->gameObject(), L::Paint("", L::Colored(P::Close)));
-    popup->btnClose = close;
+    SwampQuestTemplateParts::CloseButton(*popup, *panel, {380, 560});
     root.SetActive(false);
 }
 

@@ -22,6 +22,7 @@
 #include "framework/util/TMPLocalizeUtils.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/anim/SkeletonComponents.h"
+#include "platform/anim/SkeletonData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Transform.h"
@@ -89,6 +90,23 @@ Vector2 LeafPosition(int leaf) {
     return {x, -520.f + 140.f * static_cast<float>(leaf - 1)};
 }
 
+// A leaf's skeleton: its two skins (a one- and a two-level milestone), its idle sway, its landing
+// and its sinking; made once and shared by every leaf.
+std::shared_ptr<platform::SkeletonDataAsset> LeafSkeleton() {
+    static const std::shared_ptr<platform::SkeletonDataAsset> asset = [] {
+        platform::SkeletonDescription description;
+        description.name = "SwampQuestLeaf";
+        description.x = -120;
+        description.y = -65;
+        description.width = 240;
+        description.height = 130;
+        description.skins = {"default", "Green", "Purple"};
+        description.animations = {{"Idle", 2.f}, {"Landing", 0.4f}, {"Sink", 0.5f}};
+        return platform::SkeletonDataAsset::Create(description);
+    }();
+    return asset;
+}
+
 RectTransform* Point(GameObject& parent, const std::string& name, Vector2 position, Vector2 size = {40, 40}) {
     return Rect(*UiTemplate::Child(parent, name, position, size));
 }
@@ -109,15 +127,21 @@ void BuildStartArea(SwampQuestLeafPath& path, GameObject& board) {
         path.startAreaWaterPoints.push_back(Point(board, "StartWater" + std::to_string(k + 1), water[k]));
 }
 
-// A leaf: the point the formation stands on, its art (a skeletal graphic that bobs, with a plain
-// pad until the art has data) and three water points around it, kept outside the leaf so a sunk
+// A leaf: the point the formation stands on, its art (a skeletal graphic that bobs, over a plain
+// pad) and three water points around it, kept outside the leaf so a sunk
 // (shrunk) leaf does not pull them in.
 void BuildLeaf(SwampQuestLeafPath& path, GameObject& board, int leaf) {
     const Vector2 at = LeafPosition(leaf);
     GameObject* point = UiTemplate::Child(board, "Leaf" + std::to_string(leaf), at, {240, 130});
     auto* view = point->AddComponent<SwampQuestMilestoneView>();
     GameObject* art = Layer(*point, "Art");
-    view->skeleton = art->AddComponent<platform::SkeletonGraphic>();
+    auto* skeleton = art->AddComponent<platform::SkeletonGraphic>();
+    skeleton->SetSkeletonDataAsset(LeafSkeleton());
+    skeleton->SetInitialSkinName(view->normalSkin);
+    skeleton->SetStartingAnimation("Idle");
+    skeleton->SetStartingLoop(true);
+    skeleton->SetRaycastTarget(false);
+    view->skeleton = skeleton;
     L::Apply(*art, L::Paint("", L::Colored(kLeaf)));
     const float side = at.x < 0 ? 1.f : -1.f;
     const Vector2 water[] = {{at.x - 170.f * side, at.y - 30.f}, {at.x + 170.f * side, at.y - 30.f},
@@ -177,13 +201,8 @@ void BuildScreen(GameObject& root) {
     user->userDefaultFrame = SwampQuestMainScreen::UserDefaultFrameTemplate;
     screen->userProfile = user;
     screen->userDefaultFrameOverride = SwampQuestMainScreen::UserDefaultFrameTemplate;
+    // How the avatars show their players is the screen's to say, as it wakes.
     path->SetUserAvatar(&user->gameObject());
-    path->showBot = [](GameObject& avatar, const SwampQuestBotProfile& profile) {
-        if (auto* view = avatar.GetComponent<SwampQuestProfileView>()) view->Show(profile);
-    };
-    path->showUser = [](GameObject& avatar) {
-        if (auto* view = avatar.GetComponent<SwampQuestProfileView>()) view->ShowUser();
-    };
 
     // ---- the bubble over the next leaf ----
     GameObject* bubble = UiTemplate::Child(root, "TimerBubble", LeafPosition(1) + Vector2{0, 160}, {280, 130});

@@ -15,7 +15,6 @@
 #include "events/swamp_quest/SwampQuestState.h"
 #include "events/swamp_quest/ui/SwampQuestPopupLauncher.h"
 #include "events/swamp_quest/ui/SwampQuestTemplateParts.h"
-#include "home/widgets/AvatarController.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -317,28 +316,13 @@ using L = UiLayout;
 using P = UiPalette;
 
 constexpr platform::Color kSwamp{0.20f, 0.44f, 0.31f, 1.f};
-constexpr platform::Color kPlaceholder{0.55f, 0.62f, 0.58f, 1.f};
 constexpr platform::Color kUserFrame{0.95f, 0.78f, 0.22f, 1.f};
 // The simulated players found for a run: the main screen's first step shows as many.
 constexpr int kBotPortraits = 11;
 constexpr float kPortraitSize = 150.f;
 
 using SwampQuestTemplateParts::Label;
-
-// A portrait: the view and the avatar widget on one object, a canvas group for its fade and a
-// placeholder that a simulated player's look hides.
-SwampQuestProfileView* Portrait(GameObject& parent, const std::string& name, Vector2 position, float size) {
-    GameObject* object = UiTemplate::Child(parent, name, position, {size, size});
-    auto* view = object->AddComponent<SwampQuestProfileView>();
-    auto* controller = object->AddComponent<AvatarController>();
-    view->avatarController = controller;
-    view->canvasGroup = object->AddComponent<platform::CanvasGroup>();
-    GameObject* placeholder = UiTemplate::Child(*object, "Default", {0, 0}, {size, size});
-    L::Apply(*placeholder, L::Paint("", L::Colored(kPlaceholder)));
-    view->defaultObjects.emplace_back(placeholder);
-    controller->avatarDefault = placeholder;
-    return view;
-}
+using SwampQuestTemplateParts::Portrait;
 
 void BuildPopup(GameObject& root) {
     auto* popup = root.AddComponent<SwampQuestMatchmakingPopup>();

@@ -5,8 +5,11 @@
 
 #include "events/swamp_quest/SwampQuestEvent.h"
 #include "events/swamp_quest/ui/SwampQuestEndPopup.h"
-#include "events/swamp_quest/ui/SwampQuestLaterScreens.h"
+#include "events/swamp_quest/ui/SwampQuestMainScreen.h"
+#include "events/swamp_quest/ui/SwampQuestMatchmakingPopup.h"
+#include "events/swamp_quest/ui/SwampQuestRewardPopup.h"
 #include "events/swamp_quest/ui/SwampQuestStartPopup.h"
+#include "events/swamp_quest/ui/SwampQuestTutorialPopup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 
@@ -49,7 +52,6 @@ SwampQuestStartPopup* SwampQuestPopupLauncher::OpenStart(bool force, bool byClic
 }
 
 SwampQuestMatchmakingPopup* SwampQuestPopupLauncher::OpenMatchmaking(bool byClick) {
-    if (!SwampQuestScreensToCome::Built(Names().matchmaking)) return nullptr;
     return Push<SwampQuestMatchmakingPopup>(
         Names().matchmaking, [byClick](SwampQuestMatchmakingPopup* popup) { popup->Setup(byClick); });
 }
@@ -57,20 +59,12 @@ SwampQuestMatchmakingPopup* SwampQuestPopupLauncher::OpenMatchmaking(bool byClic
 SwampQuestMainScreen* SwampQuestPopupLauncher::OpenMain(SwampQuestPresentation presentation,
                                                         std::function<void()> onPresentationDone,
                                                         bool byClick) {
-    if (!SwampQuestScreensToCome::Built(Names().main)) {
-        SwampQuestScreensToCome::EndPresentation(_event, presentation, onPresentationDone);
-        return nullptr;
-    }
     return Push<SwampQuestMainScreen>(
         Names().main, [presentation, done = std::move(onPresentationDone), byClick](
                           SwampQuestMainScreen* screen) { screen->Setup(presentation, done, byClick); });
 }
 
 platform::Routine SwampQuestPopupLauncher::OpenMainAndWait(SwampQuestPresentation presentation) {
-    if (!SwampQuestScreensToCome::Built(Names().main)) {
-        SwampQuestScreensToCome::EndPresentation(_event, presentation, nullptr);
-        co_return;
-    }
     std::function<void(SwampQuestMainScreen*)> setup = [presentation](SwampQuestMainScreen* screen) {
         screen->Setup(presentation, nullptr, false);
     };
@@ -79,10 +73,6 @@ platform::Routine SwampQuestPopupLauncher::OpenMainAndWait(SwampQuestPresentatio
 }
 
 platform::Routine SwampQuestPopupLauncher::OpenMainForLevelExit(SwampQuestPresentation presentation) {
-    if (!SwampQuestScreensToCome::Built(Names().main)) {
-        SwampQuestScreensToCome::EndPresentation(_event, presentation, nullptr);
-        co_return;
-    }
     auto done = std::make_shared<bool>(false);
     // The level-exit action goes in before the screen shows: the screen decides on its continue
     // button from it as it opens.
@@ -116,7 +106,6 @@ platform::Routine SwampQuestPopupLauncher::WaitSwampFramesClosed() {
 }
 
 SwampQuestTutorialPopup* SwampQuestPopupLauncher::OpenTutorial() {
-    if (!SwampQuestScreensToCome::Built(Names().tutorial)) return nullptr;
     return Push<SwampQuestTutorialPopup>(Names().tutorial);
 }
 
@@ -124,20 +113,15 @@ SwampQuestEndPopup* SwampQuestPopupLauncher::OpenEnd(bool isWin) {
     return Push<SwampQuestEndPopup>(Names().end, [isWin](SwampQuestEndPopup* popup) { popup->Setup(isWin); });
 }
 
+// The prize is claimed only by the popup that shows it: when none opens it stays pending and the
+// next tap on the icon (or the next reward flow) shows it.
 SwampQuestRewardPopup* SwampQuestPopupLauncher::OpenReward() {
-    if (!SwampQuestScreensToCome::Built(Names().reward)) {
-        SwampQuestScreensToCome::ClaimPrize(_event);
-        return nullptr;
-    }
     return Push<SwampQuestRewardPopup>(Names().reward);
 }
 
 platform::Routine SwampQuestPopupLauncher::RewardFlow() {
     auto presentationDone = std::make_shared<bool>(_event && _event->FinalJumpShownThisRun());
-    if (!*presentationDone && !SwampQuestScreensToCome::Built(Names().main)) {
-        SwampQuestScreensToCome::EndPresentation(_event, SwampQuestPresentation::OthersFinalJump,
-                                                 [presentationDone] { *presentationDone = true; });
-    } else if (!*presentationDone) {
+    if (!*presentationDone) {
         std::function<void(SwampQuestMainScreen*)> setup = [presentationDone](SwampQuestMainScreen* screen) {
             screen->Setup(
                 SwampQuestPresentation::OthersFinalJump, [presentationDone] { *presentationDone = true; },
@@ -149,10 +133,8 @@ platform::Routine SwampQuestPopupLauncher::RewardFlow() {
     // Closed before the final jump ended: the prize is still shown while it is pending.
     if (!*presentationDone && !(_event && _event->Status() == SwampQuestStatus::RewardPending)) co_return;
 
-    if (!SwampQuestScreensToCome::Built(Names().reward)) {
-        SwampQuestScreensToCome::ClaimPrize(_event);
-        co_return;
-    }
+    // No reward popup (no popup manager, or no template): the routine ends and the prize stays
+    // pending, to be claimed when the popup opens later.
     auto reward = std::make_shared<platform::Ref<SwampQuestRewardPopup>>();
     std::function<void(SwampQuestRewardPopup*)> keep = [reward](SwampQuestRewardPopup* popup) {
         *reward = popup;

@@ -12,12 +12,12 @@
 #include "events/swamp_quest/SwampQuestBots.h"
 #include "events/swamp_quest/SwampQuestEvent.h"
 #include "events/swamp_quest/SwampQuestTracking.h"
+#include "events/swamp_quest/ui/SwampQuestProfileView.h"
 #include "events/swamp_quest/ui/SwampQuestTemplateParts.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
 #include "home/profile/ProfileConfig.h"
 #include "home/screen/HomeFrame.h"
-#include "home/widgets/AvatarController.h"
 #include "home/widgets/HomeController.h"
 #include "ui_kit/widgets/ResourcesBar.h"
 #include "level_flow/rewards/RewardUtils.h"
@@ -72,17 +72,6 @@ Transform* TransformOf(const platform::Component* component) {
     return component ? &component->transform() : nullptr;
 }
 
-// A simulated player's looks on a portrait; a look it lacks leaves the portrait's own in place,
-// a missing badge hides the badge.
-void ShowBot(AvatarController& portrait, const SwampQuestBotProfile& profile) {
-    if (profile.avatar) portrait.ShowAvatar(*profile.avatar);
-    if (profile.frame) portrait.ShowFrame(*profile.frame);
-    if (profile.badge)
-        portrait.ShowBadgeWithoutUserCheck(*profile.badge);
-    else
-        portrait.HideBadge();
-}
-
 }  // namespace
 
 bool SwampQuestRewardPopup::IsFlyingCoins() const { return gFlyingCoins; }
@@ -99,7 +88,7 @@ std::vector<platform::Transform*> SwampQuestRewardPopup::StaticTargets() const {
     for (const auto& entry : rewardGroup)
         if (Transform* t = entry.Get()) targets.push_back(t);
     for (const auto& entry : sharingGroup)
-        if (Transform* t = entry.Get(); t && !t->gameObject().GetComponent<AvatarController>()) targets.push_back(t);
+        if (Transform* t = entry.Get(); t && !t->gameObject().GetComponent<SwampQuestProfileView>()) targets.push_back(t);
     if (Transform* more = MoreWinnersTransform()) targets.push_back(more);
     if (Transform* tap = txtTapToClaim.Get()) targets.push_back(tap);
     return targets;
@@ -108,7 +97,7 @@ std::vector<platform::Transform*> SwampQuestRewardPopup::StaticTargets() const {
 std::vector<platform::Transform*> SwampQuestRewardPopup::AllTargets() const {
     std::vector<Transform*> targets = StaticTargets();
     for (const auto& entry : sharingGroup)
-        if (Transform* t = entry.Get(); t && t->gameObject().GetComponent<AvatarController>()) targets.push_back(t);
+        if (Transform* t = entry.Get(); t && t->gameObject().GetComponent<SwampQuestProfileView>()) targets.push_back(t);
     for (const auto& slot : winnerProfiles)
         if (Transform* t = TransformOf(slot.Get())) targets.push_back(t);
     return targets;
@@ -160,7 +149,7 @@ void SwampQuestRewardPopup::Setup(int32_t total, int32_t perWinner, int32_t othe
     SetText(txtRewardPerWinner, "0");
     SetText(txtSharing,
             FormatCount(SharingFormat(), others, ReplaceAll(SharingFallback, "{0}", std::to_string(others))));
-    if (AvatarController* user = userProfile.Get()) user->ForceApplyAvatar();
+    if (SwampQuestProfileView* user = userProfile.Get()) user->ShowUser();
     ShowWinners(others, seed);
     const int32_t slots = static_cast<int32_t>(winnerProfiles.size());
     PlayIntro(perWinner, std::min(others, slots), slots < others);
@@ -209,12 +198,12 @@ void SwampQuestRewardPopup::ShowWinners(int32_t others, int32_t seed) {
     const std::vector<SwampQuestBotProfile> profiles =
         SwampQuestBotGenerator().GenerateWithDefaultFrame(seed, largest + 1);
     for (size_t i = 0; i < winnerProfiles.size(); ++i) {
-        AvatarController* slot = winnerProfiles[i].Get();
+        SwampQuestProfileView* slot = winnerProfiles[i].Get();
         if (!slot) continue;
         const bool active = static_cast<int32_t>(i) < others;
         slot->gameObject().SetActive(active);
         const int32_t id = ids[i];
-        if (active && id >= 0 && static_cast<size_t>(id) < profiles.size()) ShowBot(*slot, profiles[id]);
+        if (active && id >= 0 && static_cast<size_t>(id) < profiles.size()) slot->Show(profiles[id]);
     }
     const int32_t more = others - static_cast<int32_t>(winnerProfiles.size());
     if (platform::Text* label = txtMoreWinners.Get()) {
@@ -461,16 +450,11 @@ using L = UiLayout;
 using P = UiPalette;
 
 constexpr platform::Color kSwamp{0.22f, 0.47f, 0.33f, 1.f};
-constexpr platform::Color kSlot{0.85f, 0.85f, 0.78f, 1.f};
+constexpr platform::Color kUserFrame{0.95f, 0.78f, 0.22f, 1.f};
 constexpr int kWinnerSlots = 6;
 
 using SwampQuestTemplateParts::Label;
-
-AvatarController* Portrait(GameObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-    GameObject* object = UiTemplate::Child(parent, name, position, size);
-    L::Apply(*object, L::Paint("", L::Colored(kSlot)));
-    return object->AddComponent<AvatarController>();
-}
+using SwampQuestTemplateParts::Portrait;
 
 void BuildPopup(GameObject& root) {
     auto* popup = root.AddComponent<SwampQuestRewardPopup>();
@@ -492,7 +476,8 @@ void BuildPopup(GameObject& root) {
     popup->rewardGroup = {&shareCaption->transform(), &popup->txtRewardPerWinner->transform()};
 
     popup->txtSharing = Label(*panel, "TxtSharing", {0, 20}, {860, 140}, SwampQuestRewardPopup::SharingFallback, 44);
-    AvatarController* user = Portrait(*panel, "UserProfile", {0, -130}, {130, 130});
+    SwampQuestProfileView* user = Portrait(*panel, "UserProfile", {0, -130}, 130.f);
+    user->userDefaultFrame = SwampQuestRewardPopup::UserDefaultFrameTemplate;
     popup->userProfile = user;
 
     // The clip rectangle's left edge is its pivot, so its anchored x is where the row starts.
@@ -511,7 +496,7 @@ void BuildPopup(GameObject& root) {
     popup->winnersRow = row;
     for (int i = 0; i < kWinnerSlots; ++i)
         popup->winnerProfiles.emplace_back(
-            Portrait(*rowObject, "Winner" + std::to_string(i + 1), {65.f + 140.f * static_cast<float>(i), 0}, {130, 130}));
+            Portrait(*rowObject, "Winner" + std::to_string(i + 1), {65.f + 140.f * static_cast<float>(i), 0}, 130.f));
     popup->txtMoreWinners = Label(*panel, "TxtMoreWinners", {360, -320}, {120, 80}, "+{[PARAM_0]}", 52);
     popup->sharingGroup = {&popup->txtSharing->transform(), &user->transform()};
 
@@ -520,14 +505,16 @@ void BuildPopup(GameObject& root) {
     KitButton* claim = UiTemplate::KitButtonChild(*panel, "BtnClaim", {0, -580}, {480, 150}, "CLAIM");
     L::Apply(claim->gameObject(), L::Paint("", L::Colored(P::Play)));
     popup->btnClaim = claim;
-    KitButton* close = UiTemplate::KitButtonChild(*panel, "BtnClose", {400, 620}, {110, 110}, "X");
-    L::Apply(close->gameObject(), L::Paint("", L::Colored(P::Close)));
-    popup->btnClose = close;
+    SwampQuestTemplateParts::CloseButton(*popup, *panel, {400, 620});
     root.SetActive(false);
 }
+
+// The frame a player who wears the plain default frame is shown with here.
+void BuildUserDefaultFrame(GameObject& root) { L::Apply(root, L::Fill("", {0, 0}, L::Colored(kUserFrame))); }
 
 }  // namespace
 
 void SwampQuestRewardPopup::RegisterTemplates() {
     UiTemplate::RegisterOnce(TemplateName, [](GameObject& root) { BuildPopup(root); });
+    UiTemplate::RegisterOnce(UserDefaultFrameTemplate, [](GameObject& root) { BuildUserDefaultFrame(root); });
 }

@@ -21,8 +21,8 @@
 #include "platform/tween/Tween.h"
 #include "ui_kit/kit/KitClickHook.h"
 
-class AvatarController;
 class KitButton;
+class SwampQuestProfileView;
 class TitleAnimation;
 struct SwampQuestBotProfile;
 namespace platform {
@@ -43,6 +43,8 @@ class SwampQuestRewardPopup : public SwampQuestFrame {
     static constexpr const char* SharingFallback =
         "You are sharing the reward\nwith <color=#FFD700>{0}</color> other winners!";
     static constexpr const char* MoreWinnersFallback = "+{0}";
+    // The frame the player's portrait wears here instead of the plain default frame.
+    static constexpr const char* UserDefaultFrameTemplate = "SwampQuest/RewardUserDefaultFrame";
 
     // ---- set on the template; each may be missing ----
     platform::Ref<KitButton> btnClaim;
@@ -52,9 +54,10 @@ class SwampQuestRewardPopup : public SwampQuestFrame {
     platform::Ref<platform::Text> txtSharing;
     // Its template text is the label's format ("+{0}" when it has none).
     platform::Ref<platform::Text> txtMoreWinners;
-    platform::Ref<AvatarController> userProfile;
-    // The other winners' portrait slots, in order.
-    std::vector<platform::Ref<AvatarController>> winnerProfiles;
+    // The player's portrait, shown as the player (with its userDefaultFrame over the plain default).
+    platform::Ref<SwampQuestProfileView> userProfile;
+    // The other winners' portrait slots, in order; each shows a simulated player's look.
+    std::vector<platform::Ref<SwampQuestProfileView>> winnerProfiles;
     // The rectangle that clips the winners' row, its mask (enabled only when clipping) and the row.
     platform::Ref<platform::RectTransform> winnersMask;
     platform::Ref<platform::Mask> winnersSoftMask;
@@ -130,7 +133,7 @@ class SwampQuestRewardPopup : public SwampQuestFrame {
     bool Claimed() const { return _claimed; }
     // The clip rectangle's measured width (-1 until measured).
     float MaskWidth() const { return _maskWidth; }
-    // The template "SwampQuestRewardPopup".
+    // The template "SwampQuestRewardPopup" and the player's frame art.
     static void RegisterTemplates();
 
   private:

@@ -79,9 +79,7 @@ void BuildPopup(GameObject& root) {
     KitButton* start = UiTemplate::KitButtonChild(*panel, "BtnStart", {0, -420}, {480, 160}, "START");
     L::Apply(start->gameObject(), L::Paint("", L::Colored(P::Play)));
     popup->btnStart = start;
-    KitButton* close = UiTemplate::KitButtonChild(*panel, "BtnClose", {400, 520}, {110, 110}, "X");
-    L::Apply(close->gameObject(), L::Paint("", L::Colored(P::Close)));
-    popup->btnClose = close;
+    SwampQuestTemplateParts::CloseButton(*popup, *panel, {400, 520});
     root.SetActive(false);
 }
 

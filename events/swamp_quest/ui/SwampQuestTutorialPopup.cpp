@@ -102,9 +102,7 @@ void BuildPopup(GameObject& root) {
     animator->SetUpdateMode(platform::AnimatorUpdateMode::UnscaledTime);
     popup->contentAnimator = animator;
 
-    KitButton* close = UiTemplate::KitButtonChild(*panel, "BtnClose", {400, 620}, {110, 110}, "X");
-    L::Apply(close->gameObject(), L::Paint("", L::Colored(P::Close)));
-    popup->btnClose = close;
+    SwampQuestTemplateParts::CloseButton(*popup, *panel, {400, 620});
     root.SetActive(false);
 }
 

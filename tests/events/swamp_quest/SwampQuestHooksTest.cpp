@@ -13,7 +13,7 @@
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
 #include "events/swamp_quest/SwampQuestTimer.h"
 #include "events/swamp_quest/ui/SwampQuestFrame.h"
-#include "events/swamp_quest/ui/SwampQuestLaterScreens.h"
+#include "events/swamp_quest/ui/SwampQuestMainScreen.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
 #include "gameplay/level/LevelExitGate.h"

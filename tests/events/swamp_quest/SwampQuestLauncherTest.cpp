@@ -289,34 +289,43 @@ TEST_F(SwampQuestLauncherTest, LevelExitEndsWhenItsPresentationIsDoneOrTheScreen
     }
 }
 
-// Until the main screen and the reward popup ship, nothing waits on them and the run does not
-// stall on what they would have done: a lose animation counts as shown (the next run can start) and
-// a won prize is granted directly, once.
-TEST_F(SwampQuestLauncherTest, ScreensNotBuiltYetAreSkippedWithoutStallingTheRun) {
+// When a push makes nothing (here the screens' templates are missing; the manager itself is made
+// on demand), every routine of the launcher still ends at once, and nothing the player has won is
+// lost or paid unseen: the prize stays pending until a reward popup shows it, and a lose animation
+// stays to be shown.
+TEST_F(SwampQuestLauncherTest, RoutinesEndWhenNothingOpensAndThePrizeWaitsForItsPopup) {
     const SwampQuestPopupNames names;
     platform::Templates::Unregister(names.main);
     platform::Templates::Unregister(names.reward);
     GameData::Install(GameData::CreateGameData());
-    EXPECT_FALSE(Run(launcher.OpenMainForLevelExit(Presentation::Jump)).IsRunning());
+    const int32_t coins = GameData::Instance()->Coin();
 
+    Running();
+    EXPECT_FALSE(Run(launcher.OpenMainForLevelExit(Presentation::Jump)).IsRunning());
+    EXPECT_EQ(launcher.OpenMain(Presentation::None, nullptr, /*byClick=*/true), nullptr);
+
+    store->state = std::make_shared<SwampQuestState>();
     Lost(5);
     EXPECT_FALSE(Run(launcher.OpenMainAndWait(Presentation::LoseAnim)).IsRunning());
-    EXPECT_FALSE(State().loseAnimPending);
-    EXPECT_NE(event->Status(), SwampQuestStatus::LoseAnimPending);
+    EXPECT_EQ(event->Status(), SwampQuestStatus::LoseAnimPending);
 
     store->state = std::make_shared<SwampQuestState>();
     Won(5);
     ASSERT_EQ(event->Status(), SwampQuestStatus::RewardPending);
-    const int32_t share = event->RewardPerWinner();
-    const int32_t coins = GameData::Instance()->Coin();
     EXPECT_FALSE(Run(launcher.RewardFlow()).IsRunning());
+    EXPECT_EQ(launcher.OpenReward(), nullptr);
+    launcher.OpenForIconTap();
+    engine->RunFrames(1);
+    EXPECT_FALSE(State().rewardClaimed);
+    EXPECT_EQ(event->Status(), SwampQuestStatus::RewardPending);
+    EXPECT_EQ(GameData::Instance()->Coin(), coins);
+
+    // Once the popup is there again, the prize is shown and claimed by it.
+    RegisterStandIn<TestRewardPopup>(names.reward);
+    auto* reward = dynamic_cast<TestRewardPopup*>(launcher.OpenReward());
+    ASSERT_NE(reward, nullptr);
+    reward->Claim();
     EXPECT_TRUE(State().rewardClaimed);
-    EXPECT_TRUE(event->FinalJumpShownThisRun());
-    EXPECT_EQ(GameData::Instance()->Coin(), coins + share);
-    // A second flow (or a tap) finds nothing left to pay.
-    EXPECT_FALSE(Run(launcher.RewardFlow()).IsRunning());
-    launcher.OpenReward();
-    EXPECT_EQ(GameData::Instance()->Coin(), coins + share);
 }
 
 }  // namespace

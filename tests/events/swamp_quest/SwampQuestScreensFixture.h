@@ -2,8 +2,9 @@
 // What the launcher, step and start popup tests share: a fresh engine (analytics ready) stepped
 // frame by frame, one Swamp Quest event in the registry over a record and a clock of the test's
 // own (Monday 2026-10-26 10:00 UTC, inside the first one-day window; the player at level 20), the
-// real start popup's template, and small stand-ins for the screens that have none yet: they note
-// what the launcher handed them and play the part of the real screen that the flows rely on.
+// real start popup's template, and small stand-ins for the other screens (a case that needs a real
+// one registers its template instead): they derive from the real classes, note what the launcher
+// handed them and play the part of the real screen that the flows rely on.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,10 +21,13 @@
 #include "events/swamp_quest/SwampQuestTracking.h"
 #include "events/swamp_quest/ui/SwampQuestEndPopup.h"
 #include "events/swamp_quest/ui/SwampQuestFrame.h"
-#include "events/swamp_quest/ui/SwampQuestLaterScreens.h"
+#include "events/swamp_quest/ui/SwampQuestMainScreen.h"
+#include "events/swamp_quest/ui/SwampQuestMatchmakingPopup.h"
+#include "events/swamp_quest/ui/SwampQuestRewardPopup.h"
 #include "player_data/record/GameData.h"
 #include "events/swamp_quest/ui/SwampQuestPopupLauncher.h"
 #include "events/swamp_quest/ui/SwampQuestStartPopup.h"
+#include "events/swamp_quest/ui/SwampQuestTutorialPopup.h"
 #include "gameplay/level/LevelExitGate.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -56,7 +60,7 @@ inline int64_t UnixAt(int minutesFromNow) {
 using swamp_test_fakes::FakeClock;
 using swamp_test_fakes::MemoryStore;
 
-// ---- stand-ins of the screens without a template of their own ----
+// ---- stand-ins of the screens ----
 
 class TestMainScreen : public SwampQuestMainScreen {
   public:
@@ -157,7 +161,6 @@ class SwampQuestScreensTest : public ::testing::Test {
         SwampQuestFrame::ResetForTests();
         SwampQuestTimer::ResetForTests();
         SwampQuestTracking::ResetForTests();
-        SwampQuestScreensToCome::ResetForTests();
         LevelExitGate::ResetForTests();
     }
     template <class T>

@@ -1,11 +1,14 @@
 // The main screen's shipped template: every scene reference the screen reads is set, the board is
 // complete (start area and eight leaves, each leaf with its view and water points), the parts
-// that must start hidden do, and what the board and the tweens copy can be copied.
+// that must start hidden do, what the board and the tweens copy can be copied, and the screen
+// opened on it by the launcher lays the run out.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
+
+#include "../SwampQuestScreensFixture.h"
 
 #include "events/swamp_quest/SwampQuestTimer.h"
 #include "events/swamp_quest/ui/SwampQuestLeafPath.h"
@@ -17,6 +20,8 @@
 #include "events/swamp_quest/ui/SwampQuestTutorial.h"
 #include "home/widgets/AvatarController.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/anim/SkeletonComponents.h"
+#include "platform/anim/SkeletonData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
@@ -167,7 +172,15 @@ TEST_F(SwampQuestMainScreenTemplateTest, TheBoardHasTheStartAreaAndEightLeavesEa
         if (step == 0) continue;
         SwampQuestMilestoneView* leaf = path.GetLeaf(step);
         ASSERT_NE(leaf, nullptr) << "leaf " << step;
-        EXPECT_NE(leaf->skeleton, nullptr) << "leaf " << step;
+        // Its art has data (an empty skeleton logs an error as it wakes) with both skins and the
+        // animations the leaf plays.
+        ASSERT_NE(leaf->skeleton, nullptr) << "leaf " << step;
+        const auto& art = leaf->skeleton->skeletonDataAsset();
+        ASSERT_TRUE(art && art->GetSkeletonData()) << "leaf " << step;
+        for (const std::string& skin : {leaf->normalSkin, leaf->doubleLevelSkin})
+            EXPECT_NE(art->GetSkeletonData()->FindSkin(skin), nullptr) << "leaf " << step << " " << skin;
+        for (const std::string& animation : {leaf->landingAnimation, leaf->sinkAnimation})
+            EXPECT_NE(art->GetSkeletonData()->FindAnimation(animation), nullptr) << "leaf " << step << " " << animation;
         ASSERT_EQ(leaf->WaterPoints().size(), 3u) << "leaf " << step;
         for (const platform::RectTransform* point : leaf->WaterPoints()) {
             ASSERT_TRUE(Inside(point)) << "leaf " << step;
@@ -232,3 +245,72 @@ TEST_F(SwampQuestMainScreenTemplateTest, TheBoardLaysOutCopiesOfItsAvatarAndTheT
 }
 
 }  // namespace
+
+namespace swamp_screens_test {
+namespace {
+
+// The screen as the launcher opens it from its shipped template, over a running record.
+class SwampQuestMainScreenOnItsTemplateTest : public SwampQuestScreensTest {
+  protected:
+    void SetUp() override {
+        SwampQuestScreensTest::SetUp();
+        for (const char* key : kParts)
+            if (!platform::Templates::Has(key)) added.push_back(key);
+        platform::Templates::Unregister(SwampQuestPopupNames{}.main);
+        SwampQuestMainScreen::RegisterTemplates();
+    }
+    void TearDown() override {
+        for (const char* key : added) platform::Templates::Unregister(key);
+        SwampQuestScreensTest::TearDown();
+    }
+    std::vector<const char*> added;
+};
+
+// The screen wakes on its template (its buttons, board and avatars wired) and shows the run; its
+// board then lays out the step reached with avatars that show the run's players.
+TEST_F(SwampQuestMainScreenOnItsTemplateTest, OpenedOnARunItShowsAndItsBoardLaysOutTheStepReached) {
+    for (int32_t milestone : {0, 3}) {
+        SCOPED_TRACE("milestone " + std::to_string(milestone));
+        store->state = std::make_shared<SwampQuestState>();
+        Running();
+        State().milestoneIndex = milestone;
+        SwampQuestMainScreen* screen =
+            SwampQuestPopupLauncher(event).OpenMain(SwampQuestPresentation::None, nullptr, /*byClick=*/true);
+        ASSERT_NE(screen, nullptr);
+        engine->RunFrames(3);
+        ASSERT_TRUE(screen->gameObject().activeInHierarchy());
+        EXPECT_FALSE(screen->IsAnimating());
+        EXPECT_EQ(screen->LevelText(), std::to_string(milestone) + "/8");
+        EXPECT_EQ(screen->ActiveHeader(), "subtitle");
+        EXPECT_TRUE(screen->CloseInteractable());
+        EXPECT_FALSE(screen->ContinueShown());
+
+        SwampQuestLeafPath& path = *screen->path;
+        const int32_t bots = event->VisibleProfiles(milestone) - 1;
+        ASSERT_GT(bots, 0);
+        path.BuildRoster(State().seed, [this](int32_t step) { return event->VisibleProfiles(step) - 1; });
+        path.Layout(milestone, bots, milestone);
+        engine->RunFrames(1);
+        ASSERT_EQ(static_cast<int32_t>(path.Bots().size()), bots);
+        for (const auto& bot : path.Bots()) {
+            ASSERT_TRUE(bot);
+            EXPECT_TRUE(bot->activeInHierarchy());
+            // Shown as a simulated player: the placeholder gave way to the look.
+            for (const auto& placeholder : bot->GetComponent<SwampQuestProfileView>()->defaultObjects)
+                EXPECT_FALSE(placeholder->activeSelf());
+        }
+        EXPECT_TRUE(screen->userProfile->gameObject().activeInHierarchy());
+        for (int leaf = 1; leaf <= 8; ++leaf)
+            EXPECT_EQ(path.milestonePoints[leaf]->localScale().x, leaf < milestone ? 0.f : 1.f) << "leaf " << leaf;
+        // The player on its spot (riding the leaf's bob, so only near it in height).
+        const platform::Vector3 user = screen->userProfile->transform().position();
+        const platform::Vector3 spot = path.PointPosition(milestone, -1, 0);
+        EXPECT_NEAR(user.x, spot.x, 1e-3f);
+        EXPECT_NEAR(user.y, spot.y, 20.f);
+        screen->Hide(nullptr, /*instant=*/true);
+        engine->RunFrames(1);
+    }
+}
+
+}  // namespace
+}  // namespace swamp_screens_test

@@ -6,11 +6,15 @@
 // the coin bar held until the first coin lands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "../SwampQuestScreensFixture.h"
 #include "events/swamp_quest/SwampQuestBots.h"
+#include "events/swamp_quest/ui/SwampQuestProfileView.h"
 #include "events/swamp_quest/ui/SwampQuestRewardPopup.h"
 #include "events/swamp_quest/ui/SwampQuestWidgets.h"
 #include "gameplay/TempData.h"
@@ -40,6 +44,9 @@ struct GrantRecorder {
     }
 };
 
+// Art of the portraits' catalogue, registered by the cases that need a catalogue.
+const char* const kArt[] = {"Test/AvatarBear", "Test/AvatarDog", "Test/FrameDefault", "Test/FrameBlue"};
+
 class SwampQuestRewardPopupTest : public SwampQuestScreensTest {
   protected:
     void SetUp() override {
@@ -53,6 +60,8 @@ class SwampQuestRewardPopupTest : public SwampQuestScreensTest {
     }
     void TearDown() override {
         ResourceEvents::OnResource.Remove(&recorder, &GrantRecorder::On);
+        for (const char* key : kArt) platform::Templates::Unregister(key);
+        platform::Templates::Unregister(SwampQuestRewardPopup::UserDefaultFrameTemplate);
         // The base takes the reward template back.
         SwampQuestScreensTest::TearDown();
         ForgetRewardStatics();
@@ -193,6 +202,47 @@ TEST_F(SwampQuestRewardPopupTest, WinnersAreTheFinalJumpsSurvivorsForTheSameSeed
         EXPECT_FALSE(popup->txtMoreWinners->gameObject().activeSelf());
         popup->Hide(nullptr, true);
     }
+}
+
+// The portraits are profile views: each winner shows the look that names the same simulated player
+// on the board, and the player wears the popup's own frame over the plain default one.
+TEST_F(SwampQuestRewardPopupTest, WinnerPortraitsShowTheirPlayersLooksAndThePlayerTheirOwnFrame) {
+    // Two avatars and two frames, each with art of its own.
+    const auto file = resources.path() / "Configs" / "ProfileConfig.json";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({
+      "listAvatarRewards": [{"avatarType": 2, "avatarObject": "Test/AvatarBear"},
+                            {"avatarType": 4, "avatarObject": "Test/AvatarDog"}],
+      "listFrameRewards": [{"frameType": 0, "frameObject": "Test/FrameDefault"},
+                           {"frameType": 2, "frameObject": "Test/FrameBlue"}],
+      "listBadgeRewards": []})";
+    for (const char* key : kArt) platform::Templates::Register(key, [](platform::GameObject&) {});
+    GameData::Instance()->SetCurrentFrame("Default");
+
+    WonWith(4);  // three others
+    SwampQuestRewardPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    const std::vector<int32_t> ids = popup->WinnerIds(3, State().seed);
+    const auto looks = SwampQuestBotGenerator().GenerateWithDefaultFrame(
+        State().seed, *std::max_element(ids.begin(), ids.end()) + 1);
+    for (int32_t slot : ActiveSlots(*popup)) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        SwampQuestProfileView* portrait = popup->winnerProfiles[static_cast<size_t>(slot)].Get();
+        for (const auto& placeholder : portrait->defaultObjects) EXPECT_FALSE(placeholder->activeSelf());
+        AvatarController* controller = portrait->avatarController.Get();
+        const SwampQuestBotProfile& look = looks[static_cast<size_t>(ids[static_cast<size_t>(slot)])];
+        ASSERT_NE(look.avatar, nullptr);
+        ASSERT_NE(controller->CurrentAvatar(), nullptr);
+        EXPECT_EQ(controller->CurrentAvatar()->name(), look.avatar->avatarObject.substr(5) + "(Clone)");
+        ASSERT_NE(controller->CurrentFrame(), nullptr);
+        EXPECT_EQ(controller->CurrentFrame()->name(), "FrameDefault(Clone)");
+    }
+
+    SwampQuestProfileView* user = popup->userProfile.Get();
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->userDefaultFrame, SwampQuestRewardPopup::UserDefaultFrameTemplate);
+    ASSERT_NE(user->FrameOverride(), nullptr);
+    EXPECT_TRUE(user->FrameOverride()->activeSelf());
 }
 
 TEST_F(SwampQuestRewardPopupTest, MoreOtherWinnersThanSlotsShowEveryPortraitAndTheRestAsANumber) {
