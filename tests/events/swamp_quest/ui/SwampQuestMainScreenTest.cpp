@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -112,13 +113,14 @@ class SwampQuestMainScreenTest : public SwampQuestScreensTest {
     }
     static double Now() { return platform::Time::realtimeSinceStartupAsDouble(); }
 
-    // Installs a table of one language whose bubble term is `format`.
-    void Localize(const std::string& format) {
+    // Installs a table of one language whose bubble term is `format` (none: a table without it).
+    void Localize(const std::optional<std::string>& format) {
         std::random_device random;
         localeFolder = std::filesystem::temp_directory_path() / ("tanglory-sqmain-" + std::to_string(random()));
         std::filesystem::create_directories(localeFolder);
+        const std::string term = format ? std::string(SwampQuestMainScreen::BubbleLevelTerm) : "OTHER_TERM";
         std::ofstream(localeFolder / "English.json", std::ios::binary)
-            << R"({"order":0,"code":"en","terms":{"SWAMP_QUEST_LEVEL_BUBBLE":")" << format << R"("}})";
+            << R"({"order":0,"code":"en","terms":{")" << term << R"(":")" << format.value_or("x") << R"("}})";
         locale = std::make_unique<platform::LocalizationManager>();
         locale->SetSystemLanguage(platform::SystemLanguage::English);
         ASSERT_EQ(locale->LoadFrom(localeFolder), 1u);
@@ -291,7 +293,7 @@ TEST_F(SwampQuestMainScreenTest, AScreenWithoutAnEventKeepsItsTemplateTexts) {
 TEST_F(SwampQuestMainScreenTest, BubbleTextFillsTheLocalizedFormatOrFallsBackToLevelCount) {
     struct Case {
         const char* name;
-        std::optional<std::string> localized;  // none: no table installed
+        std::optional<std::string> localized;  // none: the table lacks the term
         int32_t done, required;
         std::string expected;
         std::string templateText = "{[PARAM_0]} of {[PARAM_1]} (template)";
@@ -310,7 +312,7 @@ TEST_F(SwampQuestMainScreenTest, BubbleTextFillsTheLocalizedFormatOrFallsBackToL
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        if (c.localized) Localize(*c.localized);
+        Localize(c.localized);
         RunningAt(0);
         SwampQuestMainScreen* screen = Open(Presentation::None, true, nullptr, nullptr, [&c](SwampQuestMainScreen& s) {
             ASSERT_NE(s.txtBubbleLevel.Get(), nullptr);
