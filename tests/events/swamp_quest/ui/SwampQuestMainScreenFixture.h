@@ -66,6 +66,8 @@ class SwampQuestMainScreenFixture : public ::testing::Test {
         ForgetStatics();
         engine = std::make_unique<platform::Engine>();
         platform::Random::InitState(1234);
+        // The previews are developer tools; a case about release builds turns this off itself.
+        platform::Application::SetDevelopmentBuild(true);
         GameData::Install(GameData::CreateGameData());
         platform::AudioLog::Clear();
         GameObject::Create("SettingManager")->AddComponent<SettingManager>();

@@ -414,8 +414,12 @@ TEST_F(SwampQuestMainScreenTest, ADeadlinePassingOnAnOpenScreenSwitchesToTheLose
         EXPECT_EQ(event->StartShownAfterLoseThisSession, c.start);
         TestEndPopup* end = Showing<TestEndPopup>();
         EXPECT_EQ(end != nullptr, c.end);
-        if (end) EXPECT_FALSE(end->IsWin);
-        if (c.status == SwampQuestStatus::Start) EXPECT_TRUE(event->AutoStartShownThisWindow());
+        if (end) {
+            EXPECT_FALSE(end->IsWin);
+        }
+        if (c.status == SwampQuestStatus::Start) {
+            EXPECT_TRUE(event->AutoStartShownThisWindow());
+        }
     }
 }
 
@@ -579,7 +583,9 @@ TEST_F(SwampQuestMainScreenTest, TutorialPlaysOnTheFirstLookOfARunThenTheBubbleC
         EXPECT_TRUE(screen->BubbleShown());
         EXPECT_TRUE(screen->timerBubble->gameObject().activeSelf());
         EXPECT_EQ(State().firstRunDone, c.plays == Plays::Intro || !c.firstRun) << "marked only by a played intro";
-        if (c.plays == Plays::Intro) EXPECT_EQ(State().introTutorialRunUtc, 0);
+        if (c.plays == Plays::Intro) {
+            EXPECT_EQ(State().introTutorialRunUtc, 0);
+        }
         EXPECT_EQ(State().stage2TutorialShown, c.stage2Shown || (plays && c.stage == 2));
     }
 }
