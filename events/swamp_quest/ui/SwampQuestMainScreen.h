@@ -247,6 +247,9 @@ class SwampQuestMainScreen : public SwampQuestFrame {
     static constexpr const char* UserDefaultFrameTemplate = "SwampQuest/MainUserDefaultFrame";
 
   private:
+    // Tests put the screen straight into a state its show and presentations would leave.
+    friend struct SwampQuestMainScreenTestAccess;
+
     // SwampQuestMainScreen.cpp
     platform::Routine Play(SwampQuestState state);
     void EndPresentation(const SwampQuestState& state);

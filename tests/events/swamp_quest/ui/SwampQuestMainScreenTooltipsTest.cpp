@@ -40,27 +40,11 @@
 
 // The player's leaf, the presentation flag and the tutorial wait are the screen's own state, left
 // by its show and its presentations; these cases put the screen in the state they need directly.
-namespace {
-template <class Tag, typename Tag::type Member>
-struct Expose {
-    friend typename Tag::type Field(Tag) { return Member; }
+struct SwampQuestMainScreenTestAccess {
+    static int32_t& UserStep(SwampQuestMainScreen& screen) { return screen._userStep; }
+    static bool& Animating(SwampQuestMainScreen& screen) { return screen._animating; }
+    static bool& TutorialPending(SwampQuestMainScreen& screen) { return screen._tutorialPending; }
 };
-struct UserStepField {
-    using type = int32_t SwampQuestMainScreen::*;
-    friend type Field(UserStepField);
-};
-struct AnimatingField {
-    using type = bool SwampQuestMainScreen::*;
-    friend type Field(AnimatingField);
-};
-struct TutorialPendingField {
-    using type = bool SwampQuestMainScreen::*;
-    friend type Field(TutorialPendingField);
-};
-template struct Expose<UserStepField, &SwampQuestMainScreen::_userStep>;
-template struct Expose<AnimatingField, &SwampQuestMainScreen::_animating>;
-template struct Expose<TutorialPendingField, &SwampQuestMainScreen::_tutorialPending>;
-}  // namespace
 
 namespace {
 
@@ -172,7 +156,7 @@ class SwampQuestMainScreenTooltipsTest : public ::testing::Test {
     }
     // The player's avatar on a leaf, as the screen's layout leaves it.
     void StandOn(int32_t step) {
-        screen->*Field(UserStepField{}) = step;
+        SwampQuestMainScreenTestAccess::UserStep(*screen) = step;
         avatar->transform().SetPosition(Leaf(step)->position() + kAvatarOnLeaf);
     }
     RectTransform* Leaf(int32_t step) const { return path->milestonePoints[static_cast<size_t>(step)]; }
@@ -348,10 +332,10 @@ TEST_F(SwampQuestMainScreenTooltipsTest, NothingOpensWhileAPresentationOrTheTuto
         std::function<void()> release;
     };
     const Case cases[] = {
-        {"a presentation runs", [this] { screen->*Field(AnimatingField{}) = true; },
-         [this] { screen->*Field(AnimatingField{}) = false; }},
-        {"the tutorial is pending", [this] { screen->*Field(TutorialPendingField{}) = true; },
-         [this] { screen->*Field(TutorialPendingField{}) = false; }},
+        {"a presentation runs", [this] { SwampQuestMainScreenTestAccess::Animating(*screen) = true; },
+         [this] { SwampQuestMainScreenTestAccess::Animating(*screen) = false; }},
+        {"the tutorial is pending", [this] { SwampQuestMainScreenTestAccess::TutorialPending(*screen) = true; },
+         [this] { SwampQuestMainScreenTestAccess::TutorialPending(*screen) = false; }},
         {"the tutorial shows", [this] { tutorial->PlayIntro(nullptr); }, [this] { tutorial->Stop(); }},
         {"no event is bound", [this] { screen->Bind(nullptr); }, [this] { screen->Bind(swampEvent); }},
     };
