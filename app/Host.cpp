@@ -601,6 +601,8 @@ class PlaySession {
                     swampTapAt_ = now + kSwampTapGapSeconds;
                 return;
             }
+            // The screen's time is its own: the level's end is bounded without it.
+            if (swampMainSince_ >= 0) leavingSince_ += now - swampMainSince_;
             swampMainSince_ = -1;
         }
         switch (state_) {

@@ -16,6 +16,7 @@
 #include "events/swamp_quest/ui/SwampQuestStartPopup.h"
 #include "events/swamp_quest/ui/SwampQuestTutorial.h"
 #include "platform/engine/GameObject.h"
+#include "player_data/record/GameData.h"
 #include "ui_kit/frames/FrameBase.h"
 
 namespace tanglory {
@@ -50,6 +51,8 @@ struct SwampQuestLines::Impl {
     // The record as last seen; none before the first look.
     std::optional<SwampQuestState> last;
     EventPayloadStorage::FindMemo memo;
+    // The balance as last seen: the claim's grant lands in the frame its record is saved.
+    int32_t coins = 0;
     platform::Delegate<const SwampQuestPresentationReport&> presented{&PrintPresentation};
 };
 
@@ -62,6 +65,9 @@ void SwampQuestLines::Poll() {
     const std::shared_ptr<SwampQuestState> found =
         EventService::FindPayload<SwampQuestState>(SwampQuestDefinitions::EventId, impl_->memo);
     const SwampQuestState now = found ? *found : SwampQuestState{};
+    const GameData* data = GameData::Instance();
+    const int32_t coinsBefore = impl_->coins;
+    impl_->coins = data ? data->Coin() : 0;
     if (!impl_->last) {
         impl_->last = now;
         return;
@@ -92,7 +98,7 @@ void SwampQuestLines::Poll() {
         Print(fmt::format("swamp quest: won stage {}, {} winners, {} coins each", now.stage, now.winners,
                           swampEvent->Rules().GetRewardPerWinner(now)));
     if (now.HasRun() && !newRun && now.rewardClaimed && !before.rewardClaimed)
-        Print(fmt::format("swamp reward: +{} coins", swampEvent->Rules().GetRewardPerWinner(now)));
+        Print(fmt::format("swamp reward: +{} coins", impl_->coins - coinsBefore));
     if (now.HasRun() && resultChanged && now.result == SwampQuestResult::Lose)
         Print(fmt::format("swamp quest: eliminated at milestone {}", now.milestoneIndex + 1));
 }
@@ -125,7 +131,8 @@ bool SwampQuestMainAnswer::Answer(FrameBase& popup) {
     }
     if (screen->IsAnimating() || screen->TutorialPending()) return false;
     if (screen->ContinueShown()) return TapButton(InnerButton(screen->maskBtn));
-    if (screen->Mode() == SwampQuestPresentation::OthersFinalJump) return false;
+    // The others' final jump keeps its close off until it has closed itself; a jump cut off by the
+    // screen's watchdog turns it on again, and then the player closes the screen.
     return TapButton(InnerButton(screen->btnClose));
 }
 

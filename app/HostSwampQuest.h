@@ -5,7 +5,7 @@
 //   "swamp quest: milestone 2/8, 60 players, 11 shown"      (each cleared milestone: players left, portraits shown)
 //   "swamp quest: won stage 1, 12 winners, 167 coins each"  (the eighth milestone cleared)
 //   "swamp quest: eliminated at milestone 5"                (a deadline missed)
-//   "swamp reward: +167 coins"                              (the prize claimed: the player's share)
+//   "swamp reward: +167 coins"                              (the prize claimed: the coins it added)
 // The first look at the record only remembers it: what happened before this run prints nothing.
 // And what the main screen played, as each presentation ends:
 //   "swamp main: Jump to leaf 3, 3 sink"      (the leaf gone to, the simulated players who sank)

@@ -106,9 +106,13 @@ TEST(HostSwampQuest, TheMainScreenPlaysEveryJumpAndTheRunsEndPaysTheShareOnce) {
     EXPECT_LT(others, paid);
     EXPECT_EQ(second.out.find(share, paid + 1), std::string::npos) << "paid once\n" << second.out;
     EXPECT_EQ(second.out.find("[error]"), std::string::npos) << second.out;
+    // The balance grew by the share on top of the evening's level ("win popup: +C coins").
+    std::smatch level;
+    ASSERT_TRUE(std::regex_search(second.out, level, std::regex("\nwin popup: \\+([0-9]+) coins"))) << second.out;
     const auto after = host_test::SavedRecord(save);
     ASSERT_TRUE(after);
-    EXPECT_GE(after->value("coin", 0) - before->value("coin", 0), std::stoi(won[2].str())) << second.out;
+    EXPECT_EQ(after->value("coin", 0) - before->value("coin", 0), std::stoi(won[2].str()) + std::stoi(level[1].str()))
+        << second.out;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "events/swamp_quest/ui/SwampQuestMilestoneView.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/tween/Tween.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/RectTransform.h"
 
@@ -41,6 +42,13 @@ void SwampQuestLeafPath::RemoveSinkObject(GameObject* made) {
 }
 
 void SwampQuestLeafPath::ClearBoard() {
+    // A sinking cut short leaves the player inside its mask: it comes home before the masks go,
+    // or their destruction would take the player's avatar with them.
+    if (GameObject* user = _user.Get()) {
+        platform::Tweens::Kill(&user->transform());
+        if (_userParent && user->transform().parent() != _userParent)
+            user->transform().SetParent(_userParent, /*worldPositionStays=*/false);
+    }
     for (auto& bot : _bots)
         if (GameObject* b = bot.Get()) platform::Object::Destroy(b);
     _bots.clear();

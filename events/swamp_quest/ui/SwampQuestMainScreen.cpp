@@ -102,7 +102,17 @@ std::shared_ptr<SwampQuestState> SwampQuestMainScreen::ObserveState() const {
 
 void SwampQuestMainScreen::Awake() {
     SwampQuestFrame::Awake();
-    if (!tweens) tweens = std::make_unique<SwampQuestMainScreenTweens>(path.Get());
+    if (!tweens) {
+        tweens = std::make_unique<SwampQuestMainScreenTweens>(path.Get());
+        tweens->collectFx = collectFx.Get();
+        tweens->profileRoot = profileRoot.Get();
+    }
+    if (!tweens->baseScaleOf)
+        // An avatar returns to its view's own scale, not to whatever a cut-off tween left it at.
+        tweens->baseScaleOf = [](GameObject& avatar) {
+            auto* view = avatar.GetComponent<SwampQuestProfileView>();
+            return view ? view->BaseScale() : avatar.transform().localScale();
+        };
     if (_captured) return;
     _captured = true;
 
@@ -134,6 +144,7 @@ void SwampQuestMainScreen::Awake() {
                 auto* view = avatar.GetComponent<SwampQuestProfileView>();
                 SwampQuestMainScreen* screen = self.Get();
                 if (!view) return;
+                view->ResetVisual();
                 if (screen && !screen->userDefaultFrameOverride.empty())
                     view->ShowUser(screen->userDefaultFrameOverride);
                 else
@@ -179,6 +190,7 @@ void SwampQuestMainScreen::OnShow(std::function<void()> onCompleted, bool instan
     _previewVisible = nullptr;
     _animatingSince = -1.0;
     _nextTick = 0.0;
+    _leavingForLevelExit = false;
 
     if (_mode == SwampQuestPresentation::LoseAnim) swampEvent->MarkLoseAnimShown();
     const std::shared_ptr<SwampQuestState> state = ObserveState();
@@ -232,6 +244,7 @@ platform::Routine SwampQuestMainScreen::Play(SwampQuestState state) {
     if (_onLevelExit) {
         std::function<void()> action = std::move(_onLevelExit);
         _onLevelExit = nullptr;
+        _leavingForLevelExit = true;
         StartCoroutine(LevelExitRoutine(std::move(action)));
         co_return;
     }
@@ -297,6 +310,8 @@ bool SwampQuestMainScreen::Watchdog(double now) {
 }
 
 bool SwampQuestMainScreen::AutoLose() {
+    // A screen on its way out with the level exit plays nothing more.
+    if (_leavingForLevelExit) return false;
     if (_animating || _previewing || _tutorialPending || (tutorial && tutorial->IsShowing())) return false;
     if (_mode == SwampQuestPresentation::OthersFinalJump || _mode == SwampQuestPresentation::LoseAnim) return false;
     SwampQuestEvent* swampEvent = Event();
@@ -309,6 +324,8 @@ bool SwampQuestMainScreen::AutoLose() {
 }
 
 bool SwampQuestMainScreen::AutoFinish() {
+    // A screen on its way out with the level exit plays nothing more.
+    if (_leavingForLevelExit) return false;
     if (_animating || _previewing || _tutorialPending || (tutorial && tutorial->IsShowing())) return false;
     if (_mode == SwampQuestPresentation::OthersFinalJump || _mode == SwampQuestPresentation::LoseAnim) return false;
     SwampQuestEvent* swampEvent = Event();
@@ -606,6 +623,7 @@ void SwampQuestMainScreen::OnCloseClicked() {
         _animating = false;
         _continuePending = false;
         _animatingSince = -1.0;
+        _leavingForLevelExit = true;
         StartCoroutine(LevelExitRoutine(std::move(action)));
         return;
     }

@@ -279,6 +279,8 @@ class SwampQuestMainScreen : public SwampQuestFrame {
     bool _continuePending = false;
     bool _autoLoseOpenStart = false;
     bool _closeTracked = false;
+    // The level-exit routine runs: the screen only waits to hide.
+    bool _leavingForLevelExit = false;
     int32_t _userStep = 0;
     bool _bubbleShown = false;
     bool _previewing = false;

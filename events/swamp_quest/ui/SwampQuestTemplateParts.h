@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the Swamp Quest templates (the popups, the main screen and the home icon) are built of.
+// What the Swamp Quest templates (the popups, the main screen and the home icon) are built from.
 #include <string>
 
 #include "events/swamp_quest/SwampQuestTimer.h"

@@ -223,6 +223,21 @@ TEST_F(SwampQuestLeafPathTest, ALayoutDestroysTheLastBoardsBotsAndSinkObjects) {
     EXPECT_EQ(path->RiderCount(), 4u) << "three bots and the player ride again";
 }
 
+TEST_F(SwampQuestLeafPathTest, APlayerStillInsideASinkMaskComesHomeBeforeTheMaskGoes) {
+    path->Layout(1, 2, 1);
+    // A sinking cut short: the player sits in its mask when the next layout comes.
+    GameObject* mask = GameObject::Create("mask");
+    path->AddSinkObject(mask);
+    user->transform().SetParent(&mask->transform(), false);
+    platform::Ref<GameObject> userRef(user);
+    path->Layout(1, 2, 1);
+    engine.RunFrames(1);
+    ASSERT_TRUE(userRef) << "the player's avatar survives the mask";
+    EXPECT_EQ(user->transform().parent(), &root->transform());
+    EXPECT_TRUE(user->activeSelf());
+    EXPECT_EQ(path->UserAvatar(), user);
+}
+
 TEST_F(SwampQuestLeafPathTest, RidersFollowTheirLeafsOffsetAndGoneOnesAreDropped) {
     path->Layout(2, 2, 2);
     GameObject* bot = Bots()[0];

@@ -621,6 +621,14 @@ TEST_F(SwampQuestMainScreenTest, LevelExitRunsItsActionWaitsForTheGateThenHidesU
         screen->btnClose->UiButton()->Press();
         engine->RunFrames(1);
         EXPECT_TRUE(Shown(screen)) << "the close button waits with it";
+        // The milestone's deadline passing meanwhile changes nothing: the screen is on its way out
+        // (no lose animation over the level's exit, no lose marked on a screen that goes).
+        clock->now = event->MilestoneDeadline().AddMinutes(1);
+        ASSERT_EQ(event->Status(), SwampQuestStatus::LoseAnimPending);
+        engine->RunFrames(90);
+        EXPECT_EQ(screen->Mode(), Presentation::Jump);
+        EXPECT_FALSE(screen->IsAnimating());
+        EXPECT_EQ(event->Status(), SwampQuestStatus::LoseAnimPending);
 
         interceptor.release = true;
         engine->RunFrames(5);
