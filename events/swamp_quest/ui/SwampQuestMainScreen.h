@@ -266,6 +266,8 @@ class SwampQuestMainScreen : public SwampQuestFrame {
     void TrackClosed();
     void StopCountSounds();
     std::shared_ptr<SwampQuestState> ObserveState() const;
+    // SwampQuestMainScreenPresentations.cpp: what both previews set up; false when refused.
+    bool BeginPreview(const char* playModeWarning, const char* name, bool lose);
 
     // Presentation state.
     SwampQuestPresentation _mode = SwampQuestPresentation::None;

@@ -474,8 +474,8 @@ std::function<int32_t(int32_t)> SwampQuestMainScreen::PreviewVisibleProfiles() c
     return [tables = SwampQuestTables()](int32_t step) { return tables.VisibleProfiles(step); };
 }
 
-void SwampQuestMainScreen::PreviewJump() {
-    if (!PreviewAllowed("[SwampQuest] Preview Jump chỉ chạy trong Play mode", "Jump")) return;
+bool SwampQuestMainScreen::BeginPreview(const char* playModeWarning, const char* name, bool lose) {
+    if (!PreviewAllowed(playModeWarning, name)) return false;
     gameObject().SetActive(true);
     StopRoutines();
     // A new presentation: the watchdog counts from now, not from a preview this one cuts short.
@@ -486,26 +486,19 @@ void SwampQuestMainScreen::PreviewJump() {
         board->BuildRoster(PreviewSeed(), [visible](int32_t step) { return visible(step) - 1; });
     }
     _previewing = true;
-    _previewLose = false;
+    _previewLose = lose;
     _previewCounts = PreviewPlayerCounts();
+    return true;
+}
+
+void SwampQuestMainScreen::PreviewJump() {
+    if (!BeginPreview("[SwampQuest] Preview Jump chỉ chạy trong Play mode", "Jump", /*lose=*/false)) return;
     const int32_t from = std::clamp(previewFromStep, 0, kLastJumpLeaf);
     StartCoroutine(PreviewRoutine(from, from + 1));
 }
 
 void SwampQuestMainScreen::PreviewLose() {
-    if (!PreviewAllowed("[SwampQuest] Preview Lose chỉ chạy trong Play mode", "Lose")) return;
-    gameObject().SetActive(true);
-    StopRoutines();
-    // A new presentation: the watchdog counts from now, not from a preview this one cuts short.
-    _animatingSince = -1.0;
-    _previewVisible = PreviewVisibleProfiles();
-    if (auto* board = path.Get()) {
-        auto visible = _previewVisible;
-        board->BuildRoster(PreviewSeed(), [visible](int32_t step) { return visible(step) - 1; });
-    }
-    _previewing = true;
-    _previewLose = true;
-    _previewCounts = PreviewPlayerCounts();
+    if (!BeginPreview("[SwampQuest] Preview Lose chỉ chạy trong Play mode", "Lose", /*lose=*/true)) return;
     StartCoroutine(PreviewLoseRoutine(std::clamp(previewFromStep, 0, kLastJumpLeaf)));
 }
 
