@@ -336,12 +336,13 @@ bool AnimationState::UpdateMixingFrom(TrackEntry& to, float delta) {
 
 bool AnimationState::Apply(Skeleton& skeleton) {
     bool applied = false;
-    std::vector<SkeletonEvent> events;
+    std::vector<SkeletonEvent>& events = events_;
     for (size_t i = 0; i < tracks_.size(); ++i) {
         TrackEntryPtr current = tracks_[i];
         if (!current || current->delay_ > 0) continue;
         applied = true;
-        std::vector<Skeleton::AppliedAnimation> layers;
+        std::vector<Skeleton::AppliedAnimation>& layers = layers_;
+        layers.clear();
         float mix = current->alpha_;
         if (current->mixingFrom_) {
             mix *= ApplyMixingFrom(*current, layers);

@@ -183,6 +183,9 @@ class AnimationState {
     std::shared_ptr<AnimationStateData> data_;
     std::vector<TrackEntryPtr> tracks_;
     std::vector<Queued> queue_;
+    // Scratch of Apply, kept so that a steady pose costs no allocation per frame.
+    std::vector<Skeleton::AppliedAnimation> layers_;
+    std::vector<SkeletonEvent> events_;
     bool drainDisabled_ = false;
     float timeScale_ = 1;
 };

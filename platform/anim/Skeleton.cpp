@@ -59,7 +59,7 @@ std::vector<Skeleton::AppliedAnimation> Skeleton::PoseOfTrack(int track) const {
     return out;
 }
 
-void Skeleton::SetTrackPose(int track, std::vector<AppliedAnimation> layers) {
+void Skeleton::SetTrackPose(int track, const std::vector<AppliedAnimation>& layers) {
     std::erase_if(pose_, [&](const AppliedAnimation& a) { return a.track == track; });
     auto at =
         std::find_if(pose_.begin(), pose_.end(), [&](const AppliedAnimation& a) { return a.track > track; });

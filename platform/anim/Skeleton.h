@@ -85,7 +85,7 @@ class Skeleton {
     // The pose of one track (empty when the track is at the setup pose).
     std::vector<AppliedAnimation> PoseOfTrack(int track) const;
     // Used by the animation state when it applies a track.
-    void SetTrackPose(int track, std::vector<AppliedAnimation> layers);
+    void SetTrackPose(int track, const std::vector<AppliedAnimation>& layers);
 
   private:
     std::shared_ptr<const SkeletonData> data_;
