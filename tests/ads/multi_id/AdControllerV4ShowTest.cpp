@@ -46,7 +46,9 @@ class AdControllerV4ShowTest : public ControllerFixture {
         backend_test::RunUntilReady(*engine);
         ASSERT_TRUE(Start());
         ASSERT_TRUE(engine->RunUntil([] { return Ready(Inter, Id3); }, kMaxFrames));
-        if (rewardRevenue) ASSERT_TRUE(engine->RunUntil([] { return Ready(Reward, Id3); }, kMaxFrames));
+        if (rewardRevenue) {
+            ASSERT_TRUE(engine->RunUntil([] { return Ready(Reward, Id3); }, kMaxFrames));
+        }
         platform::Services::EmbeddedAnalytics().ClearRecords();
     }
     // A new engine on an emptied store, for the next case of a table.
@@ -107,7 +109,9 @@ TEST_F(AdControllerV4ShowTest, ARewardedRequestShowsTheInterstitialOnlyWhenItPay
         ASSERT_FALSE(Network().ShownAds().empty());
         EXPECT_EQ(Network().ShownAds().back().format, c.shownFormat);
         EXPECT_EQ(log->Contains("[SwapRW] reward -> inter (nhanh trong AdControllerV4) | "), c.logTail != nullptr);
-        if (c.logTail) EXPECT_TRUE(log->Contains(c.logTail));
+        if (c.logTail) {
+            EXPECT_TRUE(log->Contains(c.logTail));
+        }
     }
 }
 

@@ -334,8 +334,9 @@ TEST_F(PacingV4Test, AResumeSkipsOnlyTheIntervalAndAnAdBreakSkipsBoth) {
                 // 30 s interval, about 10 s played since the last close.
                 const auto& entries = log->Entries();
                 for (const auto& e : entries)
-                    if (e.message.find("threshold not reached") != std::string::npos)
+                    if (e.message.find("threshold not reached") != std::string::npos) {
                         EXPECT_NEAR(std::stod(e.message.substr(e.message.find("reached ") + 8)), 20.0, 0.1);
+                    }
             }
             continue;
         }

@@ -177,7 +177,9 @@ TEST_F(StageConfigsTest, TheShippedPassTableIsWholeForEverySkin) {
                 for (const Reward& reward : track->rewards) {
                     EXPECT_NE(std::find(known.begin(), known.end(), reward.type), known.end()) << i;
                     EXPECT_GT(reward.amount, 0) << i;
-                    if (reward.type == Reward::Type::Frame) EXPECT_EQ(reward.amount, 9) << "only the golden frame";
+                    if (reward.type == Reward::Type::Frame) {
+                        EXPECT_EQ(reward.amount, 9) << "only the golden frame";
+                    }
                 }
             }
         }

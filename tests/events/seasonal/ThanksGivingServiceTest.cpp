@@ -105,13 +105,16 @@ class ThanksGivingServiceTest : public ::testing::Test {
         ThanksGivingService::SetConfig(config);
         for (Reward::Type type : {Reward::Type::CASilver, Reward::Type::CAGold})
             RewardTypeHandlers().Add(
-                type, RewardTypeHandler{[this](const Reward& reward, const RewardGrant& grant) {
-                    packs.push_back(
-                        std::to_string(static_cast<int>(reward.type)) + "x" + std::to_string(reward.amount) +
-                        "@" + grant.placement +
-                        (Store().HasKey(ThanksGivingService::PendingCardPackRewardsKey) ? " key kept" : ""));
-                    return true;
-                }});
+                type, RewardTypeHandler{
+                          [this](const Reward& reward, const RewardGrant& grant) {
+                              packs.push_back(std::to_string(static_cast<int>(reward.type)) + "x" +
+                                              std::to_string(reward.amount) + "@" + grant.placement +
+                                              (Store().HasKey(ThanksGivingService::PendingCardPackRewardsKey)
+                                                   ? " key kept"
+                                                   : ""));
+                              return true;
+                          },
+                          {}});
     }
     void TearDown() override {
         RecordHooks::OnCoinsCollected = nullptr;

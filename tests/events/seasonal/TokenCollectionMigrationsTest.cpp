@@ -374,7 +374,9 @@ TEST_F(TokenCollectionMigrationTest, EventCycleStepMovesAnOlderWindowOntoTheConf
             EXPECT_EQ(version, 2);
         } else {
             EXPECT_EQ(stored, c.window);
-            if (stored) EXPECT_EQ(start, oldStart);
+            if (stored) {
+                EXPECT_EQ(start, oldStart);
+            }
         }
         auto saved = Saved();
         EXPECT_EQ(static_cast<bool>(saved), c.payload);

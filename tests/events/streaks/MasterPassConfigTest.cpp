@@ -237,7 +237,9 @@ TEST_F(PassConfigTest, StagesComeFromTheCardAlbumSetOnlyWhileItAppliesAndOnlyWhe
         EXPECT_EQ(entry.rewardPreview.rewards.front().amount, c.amount) << c.name;
         EXPECT_EQ(entry.stage, c.shownStage) << c.name;
         EXPECT_EQ(entry.tokenRequired, c.shownStage * 2) << c.name;
-        if (c.log) EXPECT_EQ(logs->Count(platform::LogType::Log, c.log), 1) << c.name;
+        if (c.log) {
+            EXPECT_EQ(logs->Count(platform::LogType::Log, c.log), 1) << c.name;
+        }
     }
 }
 

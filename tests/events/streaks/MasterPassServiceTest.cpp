@@ -58,7 +58,9 @@ TEST(MasterPassServiceTest, AnalyticsFeatureFollowsThePassSkin) {
         EXPECT_EQ(static_cast<int32_t>(MasterPassService::GetMetricoveFeatureType(payload ? &*payload : nullptr)),
                   feature)
             << (skin ? *skin : -99);
-        if (skin) EXPECT_EQ(static_cast<int32_t>(MasterPassService::ConvertEventIdToFeatureType(*skin)), feature);
+        if (skin) {
+            EXPECT_EQ(static_cast<int32_t>(MasterPassService::ConvertEventIdToFeatureType(*skin)), feature);
+        }
     }
 }
 

@@ -61,7 +61,9 @@ class KeyTokenTest : public ::testing::Test {
                  prewarmAsked.push_back(prewarm);
                  for (int id = 0; id < 2; ++id) KeyTokenManager::RegisterTokenPool(id, templates[id], prewarm);
              },
-             [this] { return currentPool; }});
+             [this] { return currentPool; },
+             {},
+             {}});
         arrivals = platform::Delegate<int32_t, int32_t>(
             [this](int32_t collected, int32_t total) { arrived.push_back({collected, total}); });
         KeyTokenManager::OnKeyTokenArrived.Add(arrivals);

@@ -251,7 +251,9 @@ TEST_F(RopeTest, GrownThreadsTopFollowsTheSlotTheCamerasAndThePlane) {
         const Vector3 expected = Rope::ComputeTopWorld(box, ortho, persp, rope->ropePlane);
         EXPECT_TRUE(rope->topWorld == expected) << change.what;
         EXPECT_FALSE(rope->topWorld == box->GetAnchorWorldPosition()) << change.what << ": the ray meets the plane";
-        if (std::string(change.what) != "nothing") EXPECT_FALSE(rope->topWorld == before) << change.what;
+        if (std::string(change.what) != "nothing") {
+            EXPECT_FALSE(rope->topWorld == before) << change.what;
+        }
         before = rope->topWorld;
     }
     platform::Object::DestroyImmediate(thread);

@@ -53,7 +53,9 @@ class HomeEntriesTest : public ::testing::Test {
         engine->RunFrames(1);
         HomeFrame* frame = controller->HomeFrame();
         EXPECT_NE(frame, nullptr);
-        if (frame) EXPECT_TRUE(engine->RunUntil([frame] { return !frame->ShowTrace().empty(); }, 120));
+        if (frame) {
+            EXPECT_TRUE(engine->RunUntil([frame] { return !frame->ShowTrace().empty(); }, 120));
+        }
         return frame;
     }
     // The names of a column's children, in their order.

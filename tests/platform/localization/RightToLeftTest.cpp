@@ -41,7 +41,7 @@ TEST(RightToLeftFix, BytesThatAreNotShortestFormUtf8AreNotReadAsCharacters) {
     // Overlong forms of ")" and "<", a surrogate, a value past U+10FFFF and a lead byte that
     // starts no character: copied as bytes, never mirrored or taken for a tag, so the text
     // keeps its length and its brackets (an overlong ")" read as one would come out as "(").
-    for (const std::string text : {"\xD7\xA9(\xC0\xA9", "\xD7\xA9\xE0\x80\xBCb>x", "\xD7\xA9\xED\xA0\x80",
+    for (const std::string text : {"\xD7\xA9(\xC0\xA9", "\xD7\xA9\xE0\x80\xBC\x62>x", "\xD7\xA9\xED\xA0\x80",
                                    "\xD7\xA9\xF4\x90\x80\x80", "\xD7\xA9\xF8\x88\x80\x80\x80"}) {
         const std::string fixed = FixRightToLeft(text);
         EXPECT_EQ(fixed.size(), text.size());

@@ -197,7 +197,9 @@ TEST(Raycast, AGraphicIsHitWhereItIsNowAfterItOrAnythingAboveItMoved) {
 
         c.change(ui, *holder, *panel, leaf);
         EXPECT_EQ(HitNames(ui, c.nowAt), (std::vector<std::string>{"leaf"}));
-        if (c.nowAt != wasAt) EXPECT_TRUE(HitNames(ui, wasAt).empty()) << "nothing is left where it was";
+        if (c.nowAt != wasAt) {
+            EXPECT_TRUE(HitNames(ui, wasAt).empty()) << "nothing is left where it was";
+        }
     }
 }
 

@@ -77,7 +77,9 @@ TEST(EnumAudioTest, EveryNameKeepsItsShippedNumberAndNoOtherNumberIsAName) {
     }
     // The gap between 66 and 100, and past the end, names nothing (a stored number there is junk).
     for (int number = 1; number <= 130; ++number)
-        if (!used.count(number)) EXPECT_FALSE(EnumAudioFromInt(number).has_value()) << number;
+        if (!used.count(number)) {
+            EXPECT_FALSE(EnumAudioFromInt(number).has_value()) << number;
+        }
     EXPECT_EQ(EnumAudioFromInt(0), EnumAudio::None);
     EXPECT_TRUE(EnumAudioName(EnumAudio::None).empty());
     EXPECT_FALSE(EnumAudioFromName("button_click").has_value());
@@ -106,8 +108,9 @@ TEST(EnumAudioTest, VolumeScalesFollowTheMixTable) {
         }
     }
     for (const auto& [name, number] : ShippedNumbers())
-        if (!listed.count(number))
+        if (!listed.count(number)) {
             EXPECT_FLOAT_EQ(AudioVolumeConstant::GetVolumeScale(*EnumAudioFromInt(number)), 1.f) << name;
+        }
 }
 
 // ---------------------------------------------------------------- the audio table asset

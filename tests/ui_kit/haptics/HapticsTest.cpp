@@ -180,7 +180,9 @@ TEST_F(HapticsTest, VibrationKindsPlayTheGamesTableWithoutCuttingOff) {
         ASSERT_EQ(records.size(), 1u) << "no cancel before a kind";
         EXPECT_EQ(records[0].kind, c.kind);
         EXPECT_EQ(records[0].milliseconds, c.milliseconds);
-        if (c.kind != VibrationKind::Waveform) EXPECT_EQ(records[0].amplitude, c.amplitude);
+        if (c.kind != VibrationKind::Waveform) {
+            EXPECT_EQ(records[0].amplitude, c.amplitude);
+        }
         EXPECT_EQ(records[0].timings, c.timings);
         EXPECT_EQ(records[0].amplitudes, c.amplitudes);
         EXPECT_EQ(records[0].repeat, -1);

@@ -94,7 +94,9 @@ TEST_F(KitButtonTest, AClickSoundsVibratesAndRaisesOnClicked) {
         button->SetEnabled(c.enabled);
         uiButton->Press();
         EXPECT_EQ(audio->PlayedSounds().size() - soundsBefore, c.sounds);
-        if (c.sounds) EXPECT_EQ(audio->PlayedSounds().back(), EnumAudio::button);
+        if (c.sounds) {
+            EXPECT_EQ(audio->PlayedSounds().back(), EnumAudio::button);
+        }
         const auto pulses = Pulses();
         if (c.pulseMs) {
             ASSERT_EQ(pulses.size(), pulsesBefore + 1);

@@ -197,7 +197,9 @@ TEST_F(ResourcesItemTest, SetSingleLaysOutFromTheTemplateEveryTime) {
             EXPECT_EQ(Sprite(), *c.sprite ? c.sprite : "before");
             const bool shown = *c.amountText != '\0';
             EXPECT_EQ(cell->amountText->gameObject().activeSelf(), shown);
-            if (shown) EXPECT_EQ(cell->amountText->text(), c.amountText);
+            if (shown) {
+                EXPECT_EQ(cell->amountText->text(), c.amountText);
+            }
             EXPECT_NEAR(icon->sizeDelta().x, c.size.x, 1e-3f);
             EXPECT_NEAR(icon->sizeDelta().y, c.size.y, 1e-3f);
             EXPECT_EQ(icon->anchoredPosition(), (platform::Vector2{3, c.iconY}));

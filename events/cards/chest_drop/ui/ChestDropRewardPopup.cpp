@@ -33,9 +33,6 @@ namespace {
 
 constexpr int TopStarLevel = 5;
 
-void SetShown(platform::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 template <class T>
 void SetShown(const platform::Ref<T>& part, bool shown) {
     if (T* got = part.Get()) {

@@ -274,11 +274,16 @@ TEST_F(ChestDropTest, ASessionClimbsByTheStartingTiersChancesAndEndsAfterFive) {
             CardUnitData* card = Draw();
             EXPECT_EQ(flushes, 1) << i;
             ASSERT_NE(card, nullptr);
-            if (c.star == 1) EXPECT_EQ(card->Rarity(), c.rarities[i]) << i;
-            if (c.star == 4 && i > 0)
+            if (c.star == 1) {
+                EXPECT_EQ(card->Rarity(), c.rarities[i]) << i;
+            }
+            if (c.star == 4 && i > 0) {
                 EXPECT_TRUE(card->Rarity() == R::Legendary || card->Rarity() == R::Secret) << i;
+            }
             drawn.insert(card->Guid());
-            if (i + 1 < c.rarities.size()) EXPECT_LE(Runtime::GetCurrentStarLevel(Chest()), 5);
+            if (i + 1 < c.rarities.size()) {
+                EXPECT_LE(Runtime::GetCurrentStarLevel(Chest()), 5);
+            }
         }
         platform::Engine::CurrentStore()->SetFlushObserver(nullptr);
         EXPECT_EQ(drawn.size(), 5u);  // a session never draws a card twice

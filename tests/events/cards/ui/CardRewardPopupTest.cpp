@@ -152,8 +152,12 @@ TEST_P(CardRewardPopupOpening, PlaysOnePackToTheGridAndClosesOnce) {
             return Shown(popup->buttonClose);
         }));
         EXPECT_EQ(popup->RevealedCount(), cards) << "every card turned face up on its own";
-        if (cards == 1) EXPECT_FALSE(waitingShown) << "one card has no waiting card";
-        if (cards > 1) EXPECT_TRUE(waitingShown);
+        if (cards == 1) {
+            EXPECT_FALSE(waitingShown) << "one card has no waiting card";
+        }
+        if (cards > 1) {
+            EXPECT_TRUE(waitingShown);
+        }
         if (skip == SkipAt::AllShown) Tap(popup->buttonSkip);
         Seconds(popup->timeScaleGroupCard + 0.1f);
     }

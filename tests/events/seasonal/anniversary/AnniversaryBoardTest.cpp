@@ -66,7 +66,9 @@ TEST(AnniversaryBoardTest, HitsBreakBlocksRevealGiftsAndCompleteTheStage) {
         const auto before = progress.RemainingBlockIds;
         const HitBlockResult result = board.HitBlock(step.block, &progress, &layout);
         EXPECT_EQ(Hit(result), step.result) << "block " << step.block;
-        if (!result.Success) EXPECT_EQ(progress.RemainingBlockIds, before) << "block " << step.block;
+        if (!result.Success) {
+            EXPECT_EQ(progress.RemainingBlockIds, before) << "block " << step.block;
+        }
     }
     EXPECT_EQ(progress.CollectedItemIds, (std::vector<int32_t>{0, 1}));
     EXPECT_TRUE(board.IsStageCompleted(&progress, &layout));

@@ -357,7 +357,9 @@ TEST_F(AnniversaryStepsTest, TheEndStepRunsFromThreeSecondsBeforeTheEndForAStart
         SetNowUnix(EndUnix() - c.secondsBeforeEnd);
         c.arrange();
         EXPECT_EQ(step->CanExecute(), c.runs);
-        if (c.runs) EXPECT_EQ(step->GetReason(), static_cast<int32_t>(EndCase::HasPickaxesStageIncomplete));
+        if (c.runs) {
+            EXPECT_EQ(step->GetReason(), static_cast<int32_t>(EndCase::HasPickaxesStageIncomplete));
+        }
     }
 }
 

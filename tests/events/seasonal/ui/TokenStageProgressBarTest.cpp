@@ -192,11 +192,11 @@ TEST(TokenStageProgressBarRules, TextByMode) {
 
 TEST(TokenStageProgressBarRules, TheRunsArithmetic) {
     using Branch = TokenStageProgressBarAutoRunBranch;
-    const TokenUIData twoOfTen{3, 2, 10, false};
-    const TokenUIData sevenOfTen{3, 7, 10, false};
-    const TokenUIData laterStage{4, 1, 10, false};
-    const TokenUIData lastStage{4, 6, 10, false};
-    const TokenUIData max{4, 0, 0, true};
+    const TokenUIData twoOfTen{3, 2, 10, false, std::nullopt};
+    const TokenUIData sevenOfTen{3, 7, 10, false, std::nullopt};
+    const TokenUIData laterStage{4, 1, 10, false, std::nullopt};
+    const TokenUIData lastStage{4, 6, 10, false, std::nullopt};
+    const TokenUIData max{4, 0, 0, true, std::nullopt};
     EXPECT_EQ(Branch::ComputeKeyToReachTarget(twoOfTen, sevenOfTen), 5);
     EXPECT_FLOAT_EQ(Branch::ComputeTweenTarget(twoOfTen, sevenOfTen), 0.7f);
     EXPECT_EQ(Branch::ComputeKeyToReachTarget(twoOfTen, laterStage), 8) << "the rest of the shown stage";
@@ -377,12 +377,12 @@ TEST_F(TokenStageProgressBarTest, TheEndedPresentation) {
         const char* text;
     };
     const std::vector<Case> cases = {
-        {true, {2, 3, 5, false}, 1.f, "Max"},
-        {false, {2, 3, 5, false}, 0.6f, "Finished"},
-        {false, {2, 0, 0, false}, 0.f, "Finished"},
+        {true, {2, 3, 5, false, std::nullopt}, 1.f, "Max"},
+        {false, {2, 3, 5, false, std::nullopt}, 0.6f, "Finished"},
+        {false, {2, 0, 0, false, std::nullopt}, 0.f, "Finished"},
     };
     for (const Case& c : cases) {
-        bar->SetSnapshot({1, 1, 5, false});
+        bar->SetSnapshot({1, 1, 5, false, std::nullopt});
         bar->ApplyEndedSnapshot(c.view, c.completed);
         EXPECT_FLOAT_EQ(bar->Fill(), c.fill) << c.text;
         EXPECT_EQ(bar->ProgressTextShown(), c.text);

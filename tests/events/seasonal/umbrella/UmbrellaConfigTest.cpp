@@ -53,9 +53,11 @@ TEST_F(UmbrellaConfigTest, TheShippedMissionsCountOnTheirChannelsAndEveryStageCa
         ASSERT_TRUE(stage.reward.rewards && !stage.reward.rewards->empty()) << s;
         for (int32_t id = 0; id < static_cast<int32_t>(stage.missionTargets.size()); ++id) {
             EXPECT_GT(stage.GetTarget(id)->targetAmount, 0) << s << "/" << id;
-            if (const UmbrellaStageConfig* previous = config->GetStage(s - 1); previous && previous->GetTarget(id))
+            if (const UmbrellaStageConfig* previous = config->GetStage(s - 1);
+                previous && previous->GetTarget(id)) {
                 EXPECT_GT(stage.GetTarget(id)->targetAmount, previous->GetTarget(id)->targetAmount)
                     << "targets are running totals: stage " << s << " mission " << id;
+            }
         }
     }
     ASSERT_TRUE(config->finalReward.rewards && !config->finalReward.rewards->empty());

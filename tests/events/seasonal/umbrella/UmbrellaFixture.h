@@ -69,12 +69,14 @@ class UmbrellaFixture : public ::testing::Test {
         config->globalMissions.resize(4);
         UmbrellaConfigSO::SetOverride(config);
         for (Reward::Type type : {Reward::Type::CASilver, Reward::Type::CAGold})
-            RewardTypeHandlers().Add(type, RewardTypeHandler{[this](const Reward& reward, const RewardGrant& grant) {
-                                         granted.push_back(std::to_string(static_cast<int>(reward.type)) + "x" +
-                                                           std::to_string(reward.amount) + "@" + grant.placement +
-                                                           "/" + grant.reason);
-                                         return true;
-                                     }});
+            RewardTypeHandlers().Add(
+                type, RewardTypeHandler{[this](const Reward& reward, const RewardGrant& grant) {
+                                            granted.push_back(std::to_string(static_cast<int>(reward.type)) +
+                                                              "x" + std::to_string(reward.amount) + "@" +
+                                                              grant.placement + "/" + grant.reason);
+                                            return true;
+                                        },
+                                        {}});
     }
     void TearDown() override {
         RewardTypeHandlers().Remove(Reward::Type::CASilver);

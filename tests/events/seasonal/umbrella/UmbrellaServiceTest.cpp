@@ -61,7 +61,9 @@ TEST_P(UmbrellaActivityTest, TheChainIsAskedInOrder) {
     c.arrange(*this);
     EXPECT_EQ(UmbrellaService::IsActive(), c.active) << c.what;
     EXPECT_EQ(UmbrellaService::CanShowHomeIcon(), c.active) << c.what;
-    if (Store().HasKey(Key())) EXPECT_EQ(Saved()["endedSession"], c.endedAfter) << c.what;
+    if (Store().HasKey(Key())) {
+        EXPECT_EQ(Saved()["endedSession"], c.endedAfter) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -331,7 +333,9 @@ TEST_F(UmbrellaFixture, TheSessionEndsByTimeOnlyWhenNothingIsLeftToHandOut) {
         const nlohmann::json saved = Saved();
         EXPECT_EQ(saved["endedSession"], c.ended) << c.what;
         EXPECT_EQ(saved["lockedYearMask"], c.ended ? 1 : 0) << c.what;
-        if (c.ended) EXPECT_EQ(saved["progresses"], nlohmann::json::array()) << c.what;
+        if (c.ended) {
+            EXPECT_EQ(saved["progresses"], nlohmann::json::array()) << c.what;
+        }
     }
 }
 

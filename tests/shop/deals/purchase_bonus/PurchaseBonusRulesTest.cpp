@@ -173,7 +173,9 @@ TEST(PurchaseBonusOfferResolverTest, TryResolveStagePrefersTheSessionThenWalksCa
         EXPECT_EQ(set, c.set) << c.name;
         EXPECT_EQ(tier, c.tier) << c.name;
         EXPECT_EQ(stage != nullptr, c.found) << c.name;
-        if (stage) EXPECT_EQ(stage->ProductId(), c.product) << c.name;
+        if (stage) {
+            EXPECT_EQ(stage->ProductId(), c.product) << c.name;
+        }
     }
     const PurchaseBonusRewardStage* stage = nullptr;
     int set = 0, tier = 0;

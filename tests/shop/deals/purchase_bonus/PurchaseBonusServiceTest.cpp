@@ -101,7 +101,9 @@ TEST_F(PurchaseBonusServiceTest, ClockGuardMovesStrictlyForwardAndBlocksAnyBackw
         EXPECT_EQ(Service::IsValidLoginTime(), s.valid) << s.at;
         EXPECT_EQ(Service::IsClockRollbackDetected(), !s.valid) << s.at;
         EXPECT_EQ(Service::IsClockRollbackBeyondTolerance(), s.beyondTolerance) << s.at;
-        if (s.at <= 0) EXPECT_FALSE(Service::TouchLastSeenLocalTime()) << "never lowered: " << s.at;
+        if (s.at <= 0) {
+            EXPECT_FALSE(Service::TouchLastSeenLocalTime()) << "never lowered: " << s.at;
+        }
     }
     EXPECT_TRUE(Service::TouchLastSeenLocalTime());
     const PurchaseBonusPayload saved = Reread();

@@ -318,7 +318,9 @@ TEST(OnlyRewardPickTest, TheIconOfTheTypeWithItsAmount) {
         texts[4]->SetText("stale");
         pick->UpdateDisplay(row.reward);
         for (int i = 0; i < 5; ++i) EXPECT_EQ((*icons[i])->activeSelf(), i == row.icon) << i;
-        if (row.icon >= 0) EXPECT_EQ(texts[row.icon]->text(), row.text);
+        if (row.icon >= 0) {
+            EXPECT_EQ(texts[row.icon]->text(), row.text);
+        }
     }
 }
 

@@ -30,7 +30,6 @@ constexpr int64_t kDay = 86400;
 constexpr int64_t kBaseMonday = 1769990400;
 
 void SetUtc(int64_t unix) { DeviceClock::SetUtcNow(DateTime::FromUnixTimeSeconds(unix)); }
-int64_t Unix(const DateTime& local) { return platform::DateTimeOffset(local).ToUnixTimeSeconds(); }
 
 class RecurringServicesTest : public test::TimedOfferTest {
   protected:
@@ -193,9 +192,13 @@ TEST_F(RecurringServicesTest, OnePlusOneEndsAfterItsCycleOnlyOnceNothingIsOwed) 
         EXPECT_EQ(payload->lastLoginUnixTime, s.now);
         EXPECT_EQ(payload->isClosedSession, s.closed);
         EXPECT_EQ(payload->endedSession, s.ended);
-        if (s.log) EXPECT_TRUE(log->Contains(s.log));
+        if (s.log) {
+            EXPECT_TRUE(log->Contains(s.log));
+        }
         // The remaining time counts from the stored login to the cycle end.
-        if (s.now == start + 3600) EXPECT_TRUE(log->Contains("the event remaining time: 5.20:00:00"));
+        if (s.now == start + 3600) {
+            EXPECT_TRUE(log->Contains("the event remaining time: 5.20:00:00"));
+        }
     }
     EXPECT_FALSE(EventIndexStorage::HasJoined("recurring_1plus1"));
 }

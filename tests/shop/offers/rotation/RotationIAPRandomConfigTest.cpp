@@ -175,8 +175,9 @@ TEST(RotationIAPRandomConfigAssetTest, EveryPackageServesEveryTier) {
             const RotationIAPPackage& package = list.rotation->packages[i];
             EXPECT_EQ(package.PackageType(), i % 2 == 0 ? list.even : list.odd) << i;
             for (const UserSegmentRewardRotationPackage& entry : package.rewardsByTier) {
-                if (package.PackageType() == ERotationIAPPackage::SamePriceBiggerPrize)
+                if (package.PackageType() == ERotationIAPPackage::SamePriceBiggerPrize) {
                     EXPECT_GE(entry.rewards.size(), 3u) << entry.packageName;
+                }
                 for (const RewardRotationPackage& product : entry.rewards) {
                     EXPECT_NE(store.Find(product.productIapId), nullptr) << product.productIapId;
                     IAPRewardCatalogSO::Entry known;

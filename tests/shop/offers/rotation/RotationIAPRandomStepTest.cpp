@@ -143,7 +143,9 @@ TEST_F(RotationStepTest, AnInactiveRotationIsOfferedOnTheSessionsWinsFromLevel29
         auto* low = platform::ScriptableObject::CreateInstance<RotationEvenIAPRandomStepSO>();
         EXPECT_EQ(high->CanExecute(), c.high);
         EXPECT_EQ(low->CanExecute(), c.low);
-        if (c.high) EXPECT_EQ(high->GetReason(), static_cast<int32_t>(RotationHomeFlowReason::FirstLevelInSession));
+        if (c.high) {
+            EXPECT_EQ(high->GetReason(), static_cast<int32_t>(RotationHomeFlowReason::FirstLevelInSession));
+        }
     }
 }
 

@@ -120,7 +120,9 @@ TEST_F(RotationTest, HowALivePackageEndsDecidesWhenTheRestEnds) {
         handler->SetIsShowingForPurchase(c.showing);
         if (c.pending) handler->BeginPurchase("rot.p0.0");
         At(c.checkAt);
-        if (c.buy) EXPECT_EQ(Coins(handler->BuyCurrentEvent("reward", "lucky")), 100);
+        if (c.buy) {
+            EXPECT_EQ(Coins(handler->BuyCurrentEvent("reward", "lucky")), 100);
+        }
         handler->CheckEndCurrentEventByTime();
         EXPECT_EQ(!handler->IsCurrentPackEnable(), c.endedAtCheck);
         EXPECT_FALSE(handler->IsEventAvailableToShow());
@@ -167,8 +169,9 @@ TEST_F(RotationTest, EachTypeSellsAsManyTimesAsItsRulesSay) {
             const auto rewards = handler->BuyCurrentEvent("reward", "pack");
             EXPECT_EQ(Coins(rewards), c.grants[i]) << "purchase " << i;
             if (rewards) granted += Coins(rewards);
-            if (c.grants[i] >= 0)
+            if (c.grants[i] >= 0) {
                 EXPECT_EQ(handler->IsCurrentPackEnable(), static_cast<int>(i) < c.liveAfter) << "purchase " << i;
+            }
         }
         EXPECT_EQ(Data().Coin() - coinsBefore, granted);
     }

@@ -353,7 +353,9 @@ TEST(RotationScreenTextsTest, MultiplierLabelsAndRewardTexts) {
         SCOPED_TRACE(c.discount);
         const auto label = RotationScreenSupport::MultiplierLabel(c.discount);
         EXPECT_EQ(label.has_value(), c.label != nullptr);
-        if (label && c.label) EXPECT_EQ(*label, c.label);
+        if (label && c.label) {
+            EXPECT_EQ(*label, c.label);
+        }
     }
     const struct {
         int32_t minutes;

@@ -317,7 +317,9 @@ TEST_F(ChestDropStepTest, AsksToRunForACompletedTierOrAChangedCount) {
         SetCounts(row.current, row.shown);
         step->ForceBypassQuotaFlag = step->SkipShowCountThisRun = false;
         EXPECT_EQ(step->CanExecute(), row.runs);
-        if (row.runs) EXPECT_EQ(step->GetReason(), static_cast<int32_t>(row.reason));
+        if (row.runs) {
+            EXPECT_EQ(step->GetReason(), static_cast<int32_t>(row.reason));
+        }
         EXPECT_EQ(step->ForceBypassQuotaFlag, row.bypass);
         EXPECT_EQ(step->SkipShowCountThisRun, row.bypass);
     }

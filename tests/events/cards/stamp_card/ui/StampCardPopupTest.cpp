@@ -232,10 +232,11 @@ TEST_F(StampCardPopupTest, ACardWithoutNewStampsIsDrawnAtOnceWithItsSlotsForTheT
     for (int i = 0; i < 6; ++i) {
         StampCardStampView* view = popup->stampViews[i].Get();
         EXPECT_EQ(view->gameObject().activeSelf(), i < 4) << i;
-        if (i < 4)
+        if (i < 4) {
             EXPECT_EQ(StateOf(*view),
                       i < 2 ? StampCardStampView::DoneState() : StampCardStampView::IdleState())
                 << i;
+        }
     }
     auto* slot = popup->stampSlots[3]->GetComponent<platform::RectTransform>();
     EXPECT_EQ(slot->anchoredPosition(), (platform::Vector2{140, 173}));

@@ -149,7 +149,9 @@ TEST_F(StampCardWidgetsTest, PackMarkerShowsPlusOneOnlyOnStampPacksWhileACardIsO
         StampCardPackMarker* marker = Marker();
         marker->Configure(c.type);
         EXPECT_EQ(marker->IsShown(), c.shown) << static_cast<int>(c.type);
-        if (c.shown) EXPECT_EQ(marker->amountText->text(), "+1");
+        if (c.shown) {
+            EXPECT_EQ(marker->amountText->text(), "+1");
+        }
     }
     StampCardPackMarker* bonus = Marker();
     bonus->Configure(CardPackType::Ruby);

@@ -271,7 +271,9 @@ TEST_P(UmbrellaClaimTest, OnlyTheCurrentStagesCompletingClaimChangesTheStage) {
     EXPECT_TRUE(finishTimes.empty());
     EXPECT_EQ(payload->currentStage, 0);
     EXPECT_FALSE(popup->IsTransitioning());
-    if (c.stage >= 0 && c.stage < kStages) EXPECT_EQ(BoxLook(popup, c.stage), c.boxLook);
+    if (c.stage >= 0 && c.stage < kStages) {
+        EXPECT_EQ(BoxLook(popup, c.stage), c.boxLook);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -343,7 +345,9 @@ TEST_F(UmbrellaPopupTest, OpenedWhileTheEventIsOffItClosesAtOnceAndChangesNothin
     engine->RunFrames(2);
     EXPECT_EQ(inits, 0);
     EXPECT_EQ(GameData::Instance()->showUmbrellaPopupDate, shownDate);
-    if (feature) EXPECT_EQ(feature->OpenIndex, opens);
+    if (feature) {
+        EXPECT_EQ(feature->OpenIndex, opens);
+    }
 
     // On again with no record: one is made before anything shows.
     active = true;

@@ -383,7 +383,9 @@ TEST_F(UmbrellaWidgetsTest, AClaimedRowFliesItsStageTokenFromThePoolToTheBox) {
         platform::Transform& root = canvas->transform();
         platform::GameObject* flying = &root.GetChild(root.childCount() - 1)->gameObject();
         ASSERT_NE(flying->GetComponent<UmbrellaPooledEffect>(), nullptr) << "the icon flies last under the canvas";
-        if (icon) EXPECT_EQ(flying, icon) << "the second flight reuses the pooled icon";
+        if (icon) {
+            EXPECT_EQ(flying, icon) << "the second flight reuses the pooled icon";
+        }
         icon = flying;
         EXPECT_TRUE(icon->activeSelf());
         auto* image = icon->GetComponent<platform::Image>();

@@ -125,10 +125,12 @@ class WinterTrinketsPopupTest : public ::testing::Test {
         WinterTrinketsConfig::SetOverride(stages);
         RewardTypeHandlers().Add(Reward::Type::CASilver,
                                  RewardTypeHandler{[this](const Reward& reward, const RewardGrant& grant) {
-                                     granted.push_back(std::to_string(reward.amount) + "@" + grant.placement + "/" +
-                                                       grant.reason);
-                                     return true;
-                                 }});
+                                                       granted.push_back(std::to_string(reward.amount) + "@" +
+                                                                         grant.placement + "/" +
+                                                                         grant.reason);
+                                                       return true;
+                                                   },
+                                                   {}});
 
         for (const char* name : {WinterTrinketsPopup::TemplateName, "WinterTrinkets/Block",
                                  WinterTrinketsEndQuitPopup::TemplateName, PurchaseSuccessPopup::TemplateName})

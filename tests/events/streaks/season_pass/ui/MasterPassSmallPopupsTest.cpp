@@ -100,7 +100,7 @@ class PassSmallPopupsTest : public cards_test::CardsFixture {
         payload.isChangeByCardSeason = cardSeason;
         return pass.Store(payload);
     }
-    static std::vector<std::string> ShownContainers(const MasterPassActivatePopup& popup,
+    static std::vector<std::string> ShownContainers(const MasterPassActivatePopup&,
                                                     std::initializer_list<platform::GameObject*> containers) {
         std::vector<std::string> shown;
         for (platform::GameObject* container : containers)
@@ -283,7 +283,9 @@ TEST_F(PassSmallPopupsTest, PlayStartsTheCycleOnceAndOpensTheExplanationInTheFir
         MasterPassActivatePopup* activate = frames->CheckShowingFrame<MasterPassActivatePopup>();
         EXPECT_EQ(tutorial != nullptr, c.explanation);
         EXPECT_EQ(activate != nullptr, !c.explanation);
-        if (activate) EXPECT_EQ(activate->Placement(), IAPPlacement::home_popup);
+        if (activate) {
+            EXPECT_EQ(activate->Placement(), IAPPlacement::home_popup);
+        }
         if (tutorial) tutorial->Hide(nullptr, true);
         if (activate) activate->Hide(nullptr, true);
     }

@@ -113,7 +113,9 @@ TEST_F(PurchaseBonusRewardDisplayerTest, EachStageShowsItsRowsAndDiscount) {
         PurchaseBonusRewardDisplayer* panel = MakePanel(c.tier);
         EXPECT_EQ(panel->discountDisplayTxt->text(), c.discount);
         EXPECT_EQ(Shown(panel->coinsRewardDisplay.Get()), c.coins != nullptr);
-        if (c.coins) EXPECT_EQ(panel->coinsRewardTxt->text(), c.coins);
+        if (c.coins) {
+            EXPECT_EQ(panel->coinsRewardTxt->text(), c.coins);
+        }
         EXPECT_EQ(Shown(panel->heartTimeRewardDisplay.Get()), c.hearts);
         EXPECT_EQ(Shown(panel->chestRewardDisplay.Get()), c.chest);
         EXPECT_EQ(panel->chestRewardImg->enabled(), c.chest);
@@ -122,7 +124,9 @@ TEST_F(PurchaseBonusRewardDisplayerTest, EachStageShowsItsRowsAndDiscount) {
         EXPECT_EQ(Shown(panel->hammerResourceItem), c.boosters);
         EXPECT_EQ(Shown(panel->cleanResourceItem), c.boosters);
         EXPECT_EQ(panel->CachedChestRewards().size(), c.chest ? 3u : 0u);
-        if (c.hearts) EXPECT_EQ(panel->heartTimeRewardTxt->text(), "1h30m");
+        if (c.hearts) {
+            EXPECT_EQ(panel->heartTimeRewardTxt->text(), "1h30m");
+        }
         platform::Object::DestroyImmediate(&panel->gameObject());
         objects.clear();
     }
