@@ -52,7 +52,7 @@ void RegisterNightmareHomeHooks() {
     HomeFeatureHooks::showNightmareOffline = [](std::function<void()> retry) {
         NightmareOfflinePopup::RegisterTemplates();
         auto* popup = FrameManager::Instance()->Push<NightmareOfflinePopup>();
-        if (popup) popup->onOk = std::move(retry);
+        if (popup) popup->Init(std::move(retry));
     };
     HomeFeatureHooks::tryStartNightmare = [](int32_t& index) {
         return DizivUdedaruveService::TryStartNightmare(index);

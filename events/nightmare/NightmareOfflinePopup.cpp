@@ -1,5 +1,7 @@
 #include "events/nightmare/NightmareOfflinePopup.h"
 
+#include <utility>
+
 #include "platform/engine/Templates.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -10,15 +12,25 @@ void NightmareOfflinePopup::Awake() {
     if (btnClose) btnClose->onClick.AddListener(this, &NightmareOfflinePopup::OnClose);
 }
 
+void NightmareOfflinePopup::OnShow(std::function<void()> onCompleted, bool instant) {
+    FrameBase::OnShow(std::move(onCompleted), instant);
+    _isClicked = false;
+}
+
 void NightmareOfflinePopup::OnOk() {
+    if (_isClicked) return;
+    _isClicked = true;
     // Taken first: hiding disables the popup, which drops the action.
     auto action = std::move(onOk);
     onOk = nullptr;
-    Hide();
-    if (action) action();
+    Hide([action = std::move(action)] {
+        if (action) action();
+    });
 }
 
 void NightmareOfflinePopup::OnClose() {
+    if (_isClicked) return;
+    _isClicked = true;
     onOk = nullptr;
     Hide();
 }

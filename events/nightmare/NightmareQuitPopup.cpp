@@ -15,6 +15,12 @@ void NightmareQuitPopup::Init(std::function<void()> quitAction, std::function<vo
 void NightmareQuitPopup::Awake() {
     if (btnQuit) btnQuit->onClick.AddListener(this, &NightmareQuitPopup::OnQuit);
     if (btnReturn) btnReturn->onClick.AddListener(this, &NightmareQuitPopup::OnReturn);
+    if (btnClose) btnClose->onClick.AddListener(this, &NightmareQuitPopup::OnReturn);
+}
+
+void NightmareQuitPopup::OnShow(std::function<void()> onCompleted, bool instant) {
+    FrameBase::OnShow(std::move(onCompleted), instant);
+    _isClicked = false;
 }
 
 void NightmareQuitPopup::OnDisable() {
@@ -22,17 +28,17 @@ void NightmareQuitPopup::OnDisable() {
     returnAction_ = nullptr;
 }
 
-void NightmareQuitPopup::OnQuit() {
-    // Taken first: hiding disables the popup, which drops the actions.
-    auto action = std::move(quitAction_);
-    Hide();
-    if (action) action();
-}
+void NightmareQuitPopup::OnQuit() { HideThen(std::move(quitAction_)); }
 
-void NightmareQuitPopup::OnReturn() {
-    auto action = std::move(returnAction_);
-    Hide();
-    if (action) action();
+void NightmareQuitPopup::OnReturn() { HideThen(std::move(returnAction_)); }
+
+void NightmareQuitPopup::HideThen(std::function<void()> action) {
+    if (_isClicked) return;
+    _isClicked = true;
+    // Taken before the hide: hiding disables the popup, which drops the actions.
+    Hide([action = std::move(action)] {
+        if (action) action();
+    });
 }
 
 namespace {
@@ -41,6 +47,7 @@ void BuildNightmareQuitPopup(platform::GameObject& root) {
     auto* popup = root.AddComponent<NightmareQuitPopup>();
     popup->btnQuit = UiTemplate::ButtonChild(root, "BtnQuit");
     popup->btnReturn = UiTemplate::ButtonChild(root, "BtnReturn");
+    popup->btnClose = UiTemplate::ButtonChild(root, "BtnClose");
     // Pushed popups start hidden; the framework shows them.
     root.SetActive(false);
 }

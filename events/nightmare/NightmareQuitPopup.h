@@ -1,8 +1,9 @@
 #pragma once
-// The Nightmare level's quit confirmation: quit hides it and then runs the quit action (the
-// level is left); return hides it and then runs the return action, when one was given (the
-// in-level settings give none: the player just stays in the level). Both actions are dropped when
-// the popup is disabled, so a later showing never runs an old one.
+// The Nightmare level's quit confirmation: quit hides it and, once the hide has completed, runs
+// the quit action (the level is left); return and close hide it and then run the return action,
+// when one was given (the in-level settings give none: the player just stays in the level). A
+// showing takes one press. Both actions are dropped when the popup is disabled, so a later showing
+// never runs an old one.
 #include <functional>
 
 #include "ui_kit/frames/FrameBase.h"
@@ -17,9 +18,11 @@ class NightmareQuitPopup : public FrameBase {
 
     platform::Ref<platform::Button> btnQuit;
     platform::Ref<platform::Button> btnReturn;
+    platform::Ref<platform::Button> btnClose;
 
     void Init(std::function<void()> quitAction, std::function<void()> returnAction = nullptr);
     void Awake() override;
+    void OnShow(std::function<void()> onCompleted, bool instant) override;
     void OnDisable() override;
     void OnQuit();
     void OnReturn();
@@ -28,6 +31,9 @@ class NightmareQuitPopup : public FrameBase {
     static void RegisterTemplates();
 
   private:
+    void HideThen(std::function<void()> action);
+
+    bool _isClicked = false;
     std::function<void()> quitAction_;
     std::function<void()> returnAction_;
 };
