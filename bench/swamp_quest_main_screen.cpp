@@ -46,6 +46,29 @@ using platform::GameObject;
 using platform::RectTransform;
 using platform::Vector3;
 
+// Times frames while the player jumps from the first leaf to the second, again and again (the
+// jump is restarted outside the timing), and counts the timed frames' allocations.
+void TimeJumpFrames(benchmark::State& state, platform::Engine& engine, SwampQuestLeafPath& path,
+                    SwampQuestMainScreenTweens& tweens, GameObject* user) {
+    long long frames = 0, allocated = 0;
+    platform::Sequence jump;
+    for (auto _ : state) {
+        if (!jump.IsActive()) {
+            state.PauseTiming();
+            user->transform().SetPosition(path.PointPosition(1, -1, 0));
+            jump = tweens.JumpTween(user, path.PointPosition(2, -1, 0), true, path.GetLeaf(2), 2);
+            engine.Tick(1.0 / 60.0);
+            state.ResumeTiming();
+        }
+        const long long before = allocations.load(std::memory_order_relaxed);
+        engine.Tick(1.0 / 60.0);
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    if (path.RiderCount() < 12) state.SkipWithError("the bots stopped riding their leaf");
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocated) / static_cast<double>(frames) : 0.0;
+}
+
 void BM_SwampQuestBoardFrame(benchmark::State& state) {
     platform::Engine engine;
     platform::Templates::Register("bench/SwampQuestBot", [](GameObject&) {},
@@ -68,23 +91,7 @@ void BM_SwampQuestBoardFrame(benchmark::State& state) {
     SwampQuestMainScreenTweens tweens(path);
     engine.Tick(1.0 / 60.0);
 
-    long long frames = 0, allocated = 0;
-    platform::Sequence jump;
-    for (auto _ : state) {
-        if (!jump.IsActive()) {
-            state.PauseTiming();
-            user->transform().SetPosition(path->PointPosition(1, -1, 0));
-            jump = tweens.JumpTween(user, path->PointPosition(2, -1, 0), true, path->GetLeaf(2), 2);
-            engine.Tick(1.0 / 60.0);
-            state.ResumeTiming();
-        }
-        const long long before = allocations.load(std::memory_order_relaxed);
-        engine.Tick(1.0 / 60.0);
-        allocated += allocations.load(std::memory_order_relaxed) - before;
-        ++frames;
-    }
-    if (path->RiderCount() < 12) state.SkipWithError("the bots stopped riding their leaf");
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocated) / static_cast<double>(frames) : 0.0;
+    TimeJumpFrames(state, engine, *path, tweens, user);
     platform::Templates::Unregister("bench/SwampQuestBot");
 }
 BENCHMARK(BM_SwampQuestBoardFrame)->Unit(benchmark::kMicrosecond);
@@ -107,23 +114,7 @@ void BM_SwampQuestMainScreenFrame(benchmark::State& state) {
     GameObject* user = path->UserAvatar();
     engine.Tick(1.0 / 60.0);
 
-    long long frames = 0, allocated = 0;
-    platform::Sequence jump;
-    for (auto _ : state) {
-        if (!jump.IsActive()) {
-            state.PauseTiming();
-            user->transform().SetPosition(path->PointPosition(1, -1, 0));
-            jump = screen->tweens->JumpTween(user, path->PointPosition(2, -1, 0), true, path->GetLeaf(2), 2);
-            engine.Tick(1.0 / 60.0);
-            state.ResumeTiming();
-        }
-        const long long before = allocations.load(std::memory_order_relaxed);
-        engine.Tick(1.0 / 60.0);
-        allocated += allocations.load(std::memory_order_relaxed) - before;
-        ++frames;
-    }
-    if (path->RiderCount() < 12) state.SkipWithError("the bots stopped riding their leaf");
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocated) / static_cast<double>(frames) : 0.0;
+    TimeJumpFrames(state, engine, *path, *screen->tweens, user);
 }
 BENCHMARK(BM_SwampQuestMainScreenFrame)->Unit(benchmark::kMicrosecond);
 

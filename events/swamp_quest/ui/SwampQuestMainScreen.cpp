@@ -19,6 +19,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/UiTweens.h"
@@ -50,11 +51,6 @@ const char* ModeName(SwampQuestPresentation mode) {
 }
 
 double Now() { return platform::Time::realtimeSinceStartupAsDouble(); }
-
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-}
 
 const std::string& TextOf(const platform::Ref<platform::Text>& text) {
     static const std::string empty;
@@ -116,7 +112,6 @@ void SwampQuestMainScreen::Awake() {
     if (_captured) return;
     _captured = true;
 
-    if (SwampQuestProfileView* user = userProfile.Get()) _userParent = user->transform().parent();
     if (platform::RectTransform* bubble = timerBubble.Get()) {
         _bubbleScale = bubble->localScale();
         platform::CanvasGroup* group = bubble->gameObject().GetComponent<platform::CanvasGroup>();
@@ -126,9 +121,6 @@ void SwampQuestMainScreen::Awake() {
     }
     if (const platform::Text* time = txtTimer.Get()) _timerColor = time->color();
     _bubbleLevelFormat = TextOf(txtBubbleLevel);
-    const platform::Ref<platform::Text>* scaled[3] = {&txtLevel, &txtPlayer, &txtBubbleLevel};
-    for (int i = 0; i < 3; ++i)
-        if (const platform::Text* text = scaled[i]->Get()) _textScales[i] = text->transform().localScale();
 
     HookButtons();
     ShowContinueButton(false);
@@ -319,7 +311,7 @@ bool SwampQuestMainScreen::AutoLose() {
     if (_mode == SwampQuestPresentation::None) _autoLoseOpenStart = true;
     _mode = SwampQuestPresentation::LoseAnim;
     swampEvent->MarkLoseAnimShown();
-    SwitchTo(_mode);
+    RestartPresentation();
     return true;
 }
 
@@ -337,11 +329,11 @@ bool SwampQuestMainScreen::AutoFinish() {
         // A launcher of its own: the action runs after the screen has hidden.
         _onAnimDone = [swampEvent] { SwampQuestPopupLauncher(swampEvent).OpenReward(); };
     }
-    SwitchTo(_mode);
+    RestartPresentation();
     return true;
 }
 
-void SwampQuestMainScreen::SwitchTo(SwampQuestPresentation) {
+void SwampQuestMainScreen::RestartPresentation() {
     CloseTooltipImmediate();
     ShowContinueButton(false);
     _continuePending = false;
@@ -391,9 +383,7 @@ std::string SwampQuestMainScreen::BubbleText(int32_t done, int32_t required) con
     if (format.empty() || (format.find(BubbleParamDone) == std::string::npos &&
                            format.find(BubbleParamRequired) == std::string::npos))
         return doneText + "/" + requiredText + " Level";
-    ReplaceAll(format, BubbleParamDone, doneText);
-    ReplaceAll(format, BubbleParamRequired, requiredText);
-    return format;
+    return platform::LocalizationManager::ApplyIndexedParameters(format, {doneText, requiredText});
 }
 
 void SwampQuestMainScreen::SetBubbleText(int32_t done, int32_t required) {

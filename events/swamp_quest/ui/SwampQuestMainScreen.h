@@ -134,7 +134,6 @@ class SwampQuestMainScreen : public SwampQuestFrame {
     // The level-exit action; the launcher sets it after Setup when it opens the screen on a level exit.
     void SetLevelExit(std::function<void()> onLevelExit);
     SwampQuestPresentation Mode() const { return _mode; }
-    SwampQuestPresentation Presentation() const { return _mode; }
     bool ByClick() const { return _byClick; }
     const std::function<void()>& PresentationDone() const { return _onAnimDone; }
     const std::function<void()>& LevelExitDone() const { return _onLevelExit; }
@@ -256,7 +255,8 @@ class SwampQuestMainScreen : public SwampQuestFrame {
     bool Watchdog(double now);
     bool AutoLose();
     bool AutoFinish();
-    void SwitchTo(SwampQuestPresentation mode);
+    // Stops what runs and plays the (switched) mode from a fresh state.
+    void RestartPresentation();
     void StartTutorialIfDue(const SwampQuestState& state);
     void EndTutorialWait();
     void ShowContinueWhenFree();
@@ -293,12 +293,10 @@ class SwampQuestMainScreen : public SwampQuestFrame {
 
     // Captured when the screen is first created.
     bool _captured = false;
-    platform::Transform* _userParent = nullptr;
     platform::Vector3 _bubbleScale{1, 1, 1};
     platform::Ref<platform::CanvasGroup> _bubbleGroup;
     platform::Color _timerColor{1, 1, 1, 1};
     std::string _bubbleLevelFormat;
-    platform::Vector3 _textScales[3] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
     platform::Tween _bubbleTween;
 
     // Tooltip state.

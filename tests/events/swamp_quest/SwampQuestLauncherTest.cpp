@@ -30,7 +30,7 @@ TEST_F(SwampQuestLauncherTest, PushBindsAndSetsOptionsBeforeTheShow) {
     EXPECT_EQ(screen->Event(), event);
     ASSERT_NE(screen->Launcher(), nullptr);
     EXPECT_EQ(screen->Launcher()->Event(), event);
-    EXPECT_EQ(screen->Presentation(), Presentation::LoseAnim);
+    EXPECT_EQ(screen->Mode(), Presentation::LoseAnim);
     EXPECT_TRUE(screen->ByClick());
     EXPECT_EQ(screen->shows, 1);
 
@@ -166,7 +166,7 @@ TEST_F(SwampQuestLauncherTest, IconTapOpensWhatTheStatusCallsFor) {
             EXPECT_TRUE(start->ByClick());
         }
         if (main) {
-            EXPECT_EQ(main->Presentation(), c.presentation);
+            EXPECT_EQ(main->Mode(), c.presentation);
             EXPECT_TRUE(main->ByClick());
             // Only the prize's final jump goes on to the reward popup, once the jump is done.
             EXPECT_EQ(static_cast<bool>(main->PresentationDone()),
@@ -188,7 +188,7 @@ TEST_F(SwampQuestLauncherTest, RewardFlowShowsTheFinalJumpThenThePrize) {
     platform::RoutineHandle flow = Run(launcher.RewardFlow());
     TestMainScreen* main = Showing<TestMainScreen>();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->Presentation(), Presentation::OthersFinalJump);
+    EXPECT_EQ(main->Mode(), Presentation::OthersFinalJump);
     EXPECT_FALSE(main->ByClick());
     engine->RunFrames(3);
     EXPECT_EQ(Showing<TestRewardPopup>(), nullptr);
@@ -263,7 +263,7 @@ TEST_F(SwampQuestLauncherTest, LevelExitEndsWhenItsPresentationIsDoneOrTheScreen
         platform::RoutineHandle exit = Run(launcher.OpenMainForLevelExit(Presentation::HalfProgress));
         TestMainScreen* main = Showing<TestMainScreen>();
         ASSERT_NE(main, nullptr);
-        EXPECT_EQ(main->Presentation(), Presentation::HalfProgress);
+        EXPECT_EQ(main->Mode(), Presentation::HalfProgress);
         EXPECT_FALSE(main->ByClick());
         EXPECT_FALSE(main->PresentationDone());
         EXPECT_TRUE(main->levelExitAtShow);  // the continue button is decided as the screen opens

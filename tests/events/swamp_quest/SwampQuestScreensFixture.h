@@ -71,7 +71,7 @@ class TestMainScreen : public SwampQuestMainScreen {
         ++shows;
         levelExitAtShow = static_cast<bool>(LevelExitDone());
         // The real screen counts the lose animation as shown as it opens on it.
-        if (Presentation() == SwampQuestPresentation::LoseAnim && Event()) Event()->MarkLoseAnimShown();
+        if (Mode() == SwampQuestPresentation::LoseAnim && Event()) Event()->MarkLoseAnimShown();
     }
     // The others' final jump played to its end: the screen hides, then runs the action it was given.
     void FinishFinalJump() {

@@ -181,7 +181,7 @@ TEST_F(SwampQuestStepsTest, ResultStepAfterALossPlaysTheLoseAnimationThenTheStar
     platform::RoutineHandle step = Run(resultStep->Execute());
     TestMainScreen* main = Showing<TestMainScreen>();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->Presentation(), SwampQuestPresentation::LoseAnim);
+    EXPECT_EQ(main->Mode(), SwampQuestPresentation::LoseAnim);
     EXPECT_FALSE(main->ByClick());
     engine->RunFrames(3);
     EXPECT_EQ(StartPopup(), nullptr);
@@ -212,7 +212,7 @@ TEST_F(SwampQuestStepsTest, ResultStepAfterAWinOpensTheStartPopupOnlyWhenThisWin
         platform::RoutineHandle step = Run(resultStep->Execute());
         TestMainScreen* main = Showing<TestMainScreen>();
         ASSERT_NE(main, nullptr);
-        EXPECT_EQ(main->Presentation(), SwampQuestPresentation::OthersFinalJump);
+        EXPECT_EQ(main->Mode(), SwampQuestPresentation::OthersFinalJump);
         main->FinishFinalJump();
         engine->RunFrames(1);
         TestRewardPopup* reward = Showing<TestRewardPopup>();

@@ -188,7 +188,7 @@ TEST_F(SwampQuestMatchmakingPopupTest, TapInTheIntroLaysOutAtOnceWithoutTingAndO
 
         auto* main = Showing<TestMainScreen>();
         ASSERT_NE(main, nullptr) << byClick;
-        EXPECT_EQ(main->Presentation(), SwampQuestPresentation::None);
+        EXPECT_EQ(main->Mode(), SwampQuestPresentation::None);
         EXPECT_EQ(main->ByClick(), byClick);
         const int shows = main->shows;
         EXPECT_FALSE(popup->gameObject().activeSelf());
