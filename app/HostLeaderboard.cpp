@@ -17,7 +17,7 @@
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveSchedule.h"
 #include "events/nightmare/DizivUdedaruveService.h"
-#include "events/nightmare/NightmareOfflinePopup.h"
+#include "events/nightmare/ui/NightmareOfflinePopup.h"
 #include "events/nightmare/leaderboard/DizivUdedaruveLbApi.h"
 #include "framework/events/CommonHook.h"
 #include "framework/net/NetSettings.h"

@@ -73,6 +73,14 @@
 #include "events/seasonal/ui/ThanksGivingPopup.h"
 #include "events/seasonal/umbrella/ui/UmbrellaWidgets.h"
 #include "events/seasonal/umbrella/ui/UmbrellaPopup.h"
+#include "events/nightmare/DizivUdedaruveHomeStarter.h"
+#include "events/nightmare/ui/NightmareLeaderboardPopupBase.h"
+#include "events/nightmare/ui/NightmareLosePopup.h"
+#include "events/nightmare/ui/NightmareOfflinePopup.h"
+#include "events/nightmare/ui/NightmareQuitPopup.h"
+#include "events/nightmare/ui/NightmareStartPopup.h"
+#include "events/nightmare/ui/NightmareTutorialPopup.h"
+#include "events/nightmare/ui/NightmareWinPopup.h"
 #include "events/swamp_quest/SwampQuestGameplayHooks.h"
 #include "events/swamp_quest/ui/SwampQuestEndPopup.h"
 #include "events/swamp_quest/ui/SwampQuestMainScreen.h"
@@ -581,6 +589,15 @@ void GameScenes::Register(const GameSceneOptions& options) {
     SwampQuestRewardPopup::RegisterTemplates();
     SwampQuestTutorialPopup::RegisterTemplates();
     SwampQuestMainScreen::RegisterTemplates();
+    // The nightmare event's popups: the level's lose, quit and win popups, the home Play button's
+    // offline notice, the start flow's invitation and tutorial, and the two boards.
+    NightmareLosePopup::RegisterTemplates();
+    NightmareQuitPopup::RegisterTemplates();
+    NightmareOfflinePopup::RegisterTemplates();
+    NightmareWinPopup::RegisterTemplates();
+    NightmareStartPopup::RegisterTemplates();
+    NightmareTutorialPopup::RegisterTemplates();
+    NightmareLeaderboardPopup::RegisterTemplates();
     // The profile popup the home avatar opens, with its cells and the name-change popup.
     ProfilePopup::RegisterTemplate();
     // The shop popup every coin shortfall opens (by the name "ShopPopup"), with the shop page.
@@ -601,6 +618,9 @@ void GameScenes::Register(const GameSceneOptions& options) {
     platform::StartupHooks::Register(platform::StartupPhase::AfterFirstSceneLoad, &UmbrellaMissionTracker::AutoInit);
     // Swamp Quest hears the level, home, coin and rewarded-ad signals from the first scene on.
     platform::StartupHooks::Register(platform::StartupPhase::AfterFirstSceneLoad, &SwampQuestGameplayHooks::Bootstrap);
+    // The nightmare home starter's per-visit marks and its scene-change listener, before the first
+    // scene loads.
+    platform::StartupHooks::Register(platform::StartupPhase::BeforeFirstScene, &DizivUdedaruveHomeStarter::RegisterSceneChange);
     platform::SceneManager::RegisterScene(GameEntry::HomeScene, [] { BuildHome(); });
     if (options.levelScene)
         platform::SceneManager::RegisterScene(GameEntry::GameplayScene, [] { GameplayScene::Build(); });

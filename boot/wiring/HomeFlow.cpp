@@ -14,6 +14,7 @@
 #include "events/cards/chest_drop/ui/ChestDropHomeFlowSteps.h"
 #include "events/cards/stamp_card/StampCardStepSO.h"
 #include "events/cards/stamp_card/ui/StampCardPopupFlow.h"
+#include "events/nightmare/DizivUdedaruveHomeFlowSteps.h"
 #include "events/nightmare/NightmareHomeHooks.h"
 #include "events/seasonal/anniversary/AnniversaryEventHomeFlowSteps.h"
 #include "events/seasonal/ThanksGivingHomeFlowSteps.h"
@@ -110,6 +111,7 @@ void HomeFlow() {
     RegisterStampCardHomeFlowSteps();
     RegisterCardAlbumHomeFlowSteps();
     RegisterSwampQuestHomeFlowSteps();
+    RegisterNightmareHomeFlowSteps();
     for (const std::string& name : HomeFlowSteps::Names())
         if (std::find(before.begin(), before.end(), name) == before.end()) Wired().push_back(name);
 

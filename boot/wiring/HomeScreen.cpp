@@ -10,6 +10,7 @@
 #include "events/streaks/season_pass/HalloweenHomeEntries.h"
 #include "events/streaks/season_pass/MasterPassHomeEntries.h"
 #include "events/streaks/win_streak/WinStreakHomeEntries.h"
+#include "events/nightmare/ui/NightmareHomeEntries.h"
 #include "events/swamp_quest/ui/SwampQuestHomeEntries.h"
 #include "shop/deals/anniversary/Anniversary1Plus2HomeEntries.h"
 #include "shop/deals/card_treasures/BirthdayIap2HomeEntries.h"
@@ -75,6 +76,7 @@ void HomeScreen() {
     RegisterTokenCollectionHomeEntries();
     RegisterMasterPassHomeEntries();
     RegisterSwampQuestHomeEntries();
+    RegisterNightmareHomeEntries();
 }
 
 void UnwireHomeScreen() {
@@ -82,6 +84,7 @@ void UnwireHomeScreen() {
     wired = false;
     // Live-ops events
     UnregisterSwampQuestHomeEntries();
+    UnregisterNightmareHomeEntries();
     UnregisterMasterPassHomeEntries();
     UnregisterTokenCollectionHomeEntries();
     UnregisterHalloweenHomeEntries();

@@ -1,8 +1,3 @@
+// The home starter's start side: join, reveal, start and tutorial popups, the board, and the
+// presentations the start step runs by themselves.
 #include "events/nightmare/DizivUdedaruveHomeStarter.h"
-
-#include "home/flow/HomeFlowManager.h"
-
-void DizivUdedaruveHomeStarter::NotifyPlayPressed() {
-    ++playPresses_;
-    lastPressVisit_ = HomeFlowManager::HasInstance() ? HomeFlowManager::Instance()->HomeVisitCount : 0;
-}

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "events/nightmare/NightmareOfflinePopup.h"
-#include "events/nightmare/NightmareQuitPopup.h"
+#include "events/nightmare/ui/NightmareOfflinePopup.h"
+#include "events/nightmare/ui/NightmareQuitPopup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"

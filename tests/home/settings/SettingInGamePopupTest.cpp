@@ -13,7 +13,7 @@
 #include "events/cards/CardConfig.h"
 #include "platform/store/DeviceStore.h"
 #include "remote_config/FirebaseManager.h"
-#include "events/nightmare/NightmareQuitPopup.h"
+#include "events/nightmare/ui/NightmareQuitPopup.h"
 #include "analytics/Metricove.h"
 #include "boot/RecordingEntry.h"
 #include "framework/events/CommonHook.h"

@@ -13,7 +13,7 @@
 #include "events/nightmare/DizivUdedaruveAttempt.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveService.h"
-#include "events/nightmare/NightmareOfflinePopup.h"
+#include "events/nightmare/ui/NightmareOfflinePopup.h"
 #include "events/nightmare/leaderboard/DizivUdedaruveLeaderboardView.h"
 #include "events/nightmare/leaderboard/FakeLbApi.h"
 #include "events/streaks/MasterPassPayloadStore.h"

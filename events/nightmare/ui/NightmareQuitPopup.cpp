@@ -1,4 +1,4 @@
-#include "events/nightmare/NightmareQuitPopup.h"
+#include "events/nightmare/ui/NightmareQuitPopup.h"
 
 #include <utility>
 

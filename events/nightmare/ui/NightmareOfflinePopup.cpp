@@ -1,4 +1,4 @@
-#include "events/nightmare/NightmareOfflinePopup.h"
+#include "events/nightmare/ui/NightmareOfflinePopup.h"
 
 #include <utility>
 

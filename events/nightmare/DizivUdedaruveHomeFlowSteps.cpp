@@ -1,0 +1,3 @@
+#include "events/nightmare/DizivUdedaruveHomeFlowSteps.h"
+
+void RegisterNightmareHomeFlowSteps() {}

@@ -1,0 +1,4 @@
+#include "events/nightmare/ui/NightmareHomeEntries.h"
+
+void RegisterNightmareHomeEntries() {}
+void UnregisterNightmareHomeEntries() {}

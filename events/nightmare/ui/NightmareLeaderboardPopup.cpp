@@ -1,0 +1,3 @@
+#include "events/nightmare/ui/NightmareLeaderboardPopupBase.h"
+
+void NightmareLeaderboardPopup::RegisterTemplates() {}

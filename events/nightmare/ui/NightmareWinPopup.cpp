@@ -1,0 +1,3 @@
+#include "events/nightmare/ui/NightmareWinPopup.h"
+
+void NightmareWinPopup::RegisterTemplates() {}
