@@ -28,6 +28,9 @@ class RectMask2D : public Behaviour, public ICanvasRaycastFilter {
   public:
     Vector4 padding() const { return padding_; }
     void SetPadding(Vector4 padding) { padding_ = padding; }
+    // Width of the faded edge, horizontally and vertically (drawing only; clipping is unchanged).
+    Vector2 softness() const { return softness_; }
+    void SetSoftness(Vector2 softness) { softness_ = softness; }
     // The clipping rectangle in the mask's local space.
     Rect canvasRect() const;
 
@@ -35,6 +38,7 @@ class RectMask2D : public Behaviour, public ICanvasRaycastFilter {
 
   private:
     Vector4 padding_{0, 0, 0, 0};
+    Vector2 softness_{0, 0};
 };
 
 }  // namespace platform

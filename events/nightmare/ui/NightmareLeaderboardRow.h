@@ -65,6 +65,10 @@ class NightmareLeaderboardRow : public platform::Behaviour {
     static bool IsTopRank(int32_t rank) { return rank >= 1 && rank <= TopRankCount; }
     void OnChestClicked();
 
+    // Builds a row with every child the row reads (plain and player variants, medal, chest,
+    // highlight, effects) under parent: the shipped row of the boards and the win popup.
+    static NightmareLeaderboardRow* BuildTemplateRow(platform::GameObject& parent, const std::string& name);
+
     int32_t Rank() const { return _rank; }
     bool IsPlayer() const { return _isPlayer; }
     const std::string& UserId() const { return _userId; }
