@@ -408,6 +408,19 @@ TEST_F(DizivUdedaruveHomeEndTest, MilestonesAreGrantedInTheGivenOrderAtTheirOwnI
     EXPECT_EQ(granted, (std::vector<Reward>{{T::HeartBonus, 30}, {T::Coins, 100}}));
     EXPECT_TRUE(Starter::GrantMilestoneRewards(nullptr).empty());
     EXPECT_EQ(Starter::GetMilestoneRewardsPreview(&thresholds), granted);
+
+    // The board's milestone bar: granted, then shown without a coin splash of the flow's own.
+    grants.clear();
+    Starter::GrantAndShowMilestoneRewards({});
+    EXPECT_EQ(RewardPopup(), nullptr);
+    Starter::GrantAndShowMilestoneRewards({300, 100});
+    EXPECT_EQ(Grants(), (std::vector<std::string>{"1 1 @nightmare_milestone_reward_2_350",
+                                                  "coin 100 @nightmare_milestone_reward_1_350"}));
+    PurchaseSuccessPopup* popup = RewardPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Index(), BigRewardType::DizivUdedaruve);
+    EXPECT_FALSE(popup->OverrideCoin());
+    EXPECT_EQ(popup->Rewards(), (std::vector<Reward>{{T::Clean, 1}, {T::Coins, 100}}));
 }
 
 TEST_F(DizivUdedaruveHomeEndTest, ProfileItemsListFramesBeforePictures) {
