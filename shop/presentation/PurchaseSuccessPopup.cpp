@@ -104,6 +104,10 @@ void BuildPopup(platform::GameObject& root) {
     auto* titleAnimation = title->AddComponent<TitleAnimation>();
     titleAnimation->texts.push_back(UiTemplate::TextChild(*title, "Text"));
     popup->titleAnimation = titleAnimation;
+    // The nightmare event's rewards: the milestones reached, and the final rank's (the rank is the
+    // title's argument).
+    popup->titleConfigs.push_back({BigRewardType::DizivUdedaruve, "NIGHTMARE REWARDS"});
+    popup->titleConfigs.push_back({BigRewardType::DizivUdedaruveTop, "RANK #{0} REWARDS"});
     auto* chest = UiTemplate::Child(*safe, "Chest", {0, 380}, {400, 400});
     popup->chestAnimator = chest->AddComponent<platform::Animator>();
     auto* chestImage = UiTemplate::Child(*chest, "ChestImage", {0, 0}, {400, 400})->AddComponent<platform::Image>();
