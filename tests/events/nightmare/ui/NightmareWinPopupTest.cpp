@@ -230,7 +230,7 @@ TEST_F(NightmareWinPopupTest, AChangedRankGlidesInItsTimeWithOneFeedbackPerRowAn
 TEST_F(NightmareWinPopupTest, TheGlideWaitsForTheShowAnimationAndUsesARingOfFourRows) {
     PopupAnimationStyle style;
     style.kind = PopupAnimationKind::FadeScale;
-    style.duration = 0.5f;
+    style.duration = 1.f;  // longer than the glide's lead-in, so an early glide would show
     PopupAnimations::Assign(*popup, style);
     TempData::NightmareRankBeforeRun = 41;
     popup->Show();
@@ -249,7 +249,7 @@ TEST_F(NightmareWinPopupTest, TheGlideWaitsForTheShowAnimationAndUsesARingOfFour
     EXPECT_EQ(popup->myRow->transform().GetSiblingIndex(), popup->myRow->transform().parent()->childCount() - 1)
         << "drawn over the gliding rows";
 
-    engine->RunSeconds(0.45);
+    engine->RunSeconds(0.95);
     EXPECT_FALSE(popup->IsShowAnimationDone());
     EXPECT_EQ(popup->myRow->Rank(), 41) << "nothing moves during the show animation";
 
