@@ -209,6 +209,8 @@ TEST_F(NightmareWinPopupTest, AChangedRankGlidesInItsTimeWithOneFeedbackPerRowAn
         }
 
         EXPECT_EQ(popup->myRow->Rank(), c.after);
+        EXPECT_TRUE(popup->myRow->IsPlayer());
+        EXPECT_EQ(popup->rankFinishFx->gameObject().activeSelf(), c.up) << "the finish effect only upwards";
         EXPECT_EQ(popup->RankBefore(), c.before);
         EXPECT_EQ(popup->RankAfter(), c.after);
         EXPECT_TRUE(popup->IsRankSettled());
@@ -216,6 +218,12 @@ TEST_F(NightmareWinPopupTest, AChangedRankGlidesInItsTimeWithOneFeedbackPerRowAn
         EXPECT_EQ(Shown(popup->objRankDown), !c.up);
         EXPECT_EQ(Shown(popup->rowAbove), c.after > 1);
         EXPECT_EQ(Shown(popup->rowBelow), c.after < c.boardSize);
+        if (c.after > 1) {
+            EXPECT_EQ(popup->rowAbove->Rank(), c.after - 1);
+        }
+        if (c.after < c.boardSize) {
+            EXPECT_EQ(popup->rowBelow->Rank(), c.after + 1);
+        }
         EXPECT_EQ(PositionOf(popup->rowAbove.Get()), (platform::Vector2{0, 135})) << "back in its place";
         EXPECT_EQ(PositionOf(popup->rowBelow.Get()), (platform::Vector2{0, -135}));
         for (Row* row : GlideRows()) {
@@ -268,6 +276,11 @@ TEST_F(NightmareWinPopupTest, TheGlideWaitsForTheShowAnimationAndUsesARingOfFour
     EXPECT_EQ(maxActive, NightmareWinPopup::MaxGlideRows);
     EXPECT_TRUE(monotonic) << "the rank only counts upwards";
     EXPECT_EQ(popup->myRow->Rank(), 1);
+    // Service names are shown as they are, never read as markup, on every row the popup shows.
+    for (Row* row : GlideRows()) {
+        ASSERT_NE(row->txtName.Get(), nullptr);
+        EXPECT_FALSE(row->txtName->richText()) << row->gameObject().name();
+    }
 }
 
 TEST_F(NightmareWinPopupTest, ASecondTokensPushedDuringTheGlideEndsItInTheFinalState) {
@@ -278,6 +291,8 @@ TEST_F(NightmareWinPopupTest, ASecondTokensPushedDuringTheGlideEndsItInTheFinalS
 
     DizivUdedaruveService::TokensPushed.Invoke();  // answered from the cached board at once
     EXPECT_FALSE(popup->IsRankAnimating());
+    EXPECT_EQ(popup->myRow->Rank(), 1);
+    EXPECT_EQ(popup->rowBelow->Rank(), 2);
     EXPECT_TRUE(popup->IsRankSettled());
     EXPECT_TRUE(Shown(popup->objRankUp));
     EXPECT_FALSE(Shown(popup->rowAbove)) << "first: nobody above";
@@ -319,6 +334,7 @@ TEST_F(NightmareWinPopupTest, WithoutARankChangeTheBoardIsBoundAtOnce) {
         EXPECT_TRUE(popup->IsRankSettled());
         EXPECT_TRUE(Shown(popup->myRow));
         EXPECT_EQ(popup->RankAfter(), c.rankAfter);
+        EXPECT_EQ(popup->myRow->Rank(), c.rankAfter);
         EXPECT_FALSE(Shown(popup->objRankUp) || Shown(popup->objRankDown));
         EXPECT_EQ(Shown(popup->rowAbove), c.above);
         EXPECT_EQ(Shown(popup->rowBelow), c.below);
@@ -352,6 +368,8 @@ TEST_F(NightmareWinPopupTest, OfflineTheLastBoardShowsAtTheRankBeforeTheRunOrThe
         ASSERT_TRUE(api->Answer(DizivUdedaruveLbResult::Fail(DizivUdedaruveLbError::Offline), "GetBoard"));
         EXPECT_TRUE(Shown(popup->myRow));
         EXPECT_EQ(popup->RankAfter(), c.rank);
+        EXPECT_EQ(popup->myRow->Rank(), c.rank);
+        EXPECT_TRUE(popup->myRow->IsPlayer()) << "the player's own profile in its place";
         EXPECT_FALSE(popup->IsRankAnimating()) << "no animation offline";
         EXPECT_FALSE(Shown(popup->objRankUp) || Shown(popup->objRankDown)) << "no marker offline";
         EXPECT_EQ(Shown(popup->rowAbove), c.above);
