@@ -16,10 +16,12 @@
 #include "events/EventPayloadStorage.h"
 #include "events/nightmare/DizivUdedaruveAttempt.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
+#include "events/nightmare/DizivUdedaruveRewardConfig.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/NightmareLevelSeam.h"
 #include "events/nightmare/leaderboard/DizivUdedaruveLbAuth.h"
 #include "events/nightmare/leaderboard/DizivUdedaruveLeaderboardView.h"
+#include "events/nightmare/leaderboard/DizivUdedaruveProfileSync.h"
 #include "events/nightmare/leaderboard/FakeLbApi.h"
 #include "events/nightmare/ui/NightmareLeaderboardRow.h"
 #include "gameplay/TempData.h"
@@ -28,6 +30,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/ScriptableObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/net/Network.h"
@@ -73,6 +76,13 @@ DizivUdedaruveLbResult BoardAnswer(Entries rows) {
     result.Entries = std::move(rows);
     return result;
 }
+// The warnings and errors captured, one a line.
+std::string Troubles(platform::CaptureLogSink& log) {
+    std::string out;
+    for (const auto& entry : log.Entries())
+        if (entry.type != platform::LogType::Log) out += entry.message + "\n";
+    return out;
+}
 platform::Vector2 PositionOf(Row* row) { return UiTemplate::RectOf(row->gameObject())->anchoredPosition(); }
 bool Shown(const platform::Ref<platform::GameObject>& object) { return object && object->activeSelf(); }
 template <class T>
@@ -96,6 +106,9 @@ class NightmareWinPopupTest : public ::testing::Test {
         record->playerName = "Mai";
         GameData::Install(std::move(record));
         api = std::make_unique<FakeLbApi>();
+        // The rows ask for the rank tiers of their chests: a reward asset without any.
+        DizivUdedaruveRewardConfig::SetOverride(
+            platform::ScriptableObject::CreateInstance<DizivUdedaruveRewardConfig>());
         auto payload = std::make_shared<DizivUdedaruvePayload>();
         payload->joined = true;
         payload->joinConfirmed = true;
@@ -116,10 +129,12 @@ class NightmareWinPopupTest : public ::testing::Test {
     void TearDown() override {
         if (!hadTemplate) platform::Templates::Unregister(NightmareWinPopup::TemplateName);
         api.reset();
+        DizivUdedaruveRewardConfig::SetOverride(nullptr);
         ClearRun();
         DizivUdedaruveAttempt::ResetForTests();
         View::ResetForTests();
         DizivUdedaruveLbAuth::ResetForTests();
+        DizivUdedaruveProfileSync::Reset();
         DizivUdedaruveService::ForgetConfig();
         DizivUdedaruveService::ForgetServerState();
         EventPayloadStorage::ForgetAll();
@@ -166,6 +181,8 @@ class NightmareWinPopupTest : public ::testing::Test {
         ASSERT_TRUE(shipped.SetCurrentLanguage("English"));
     }
 
+    // From before the popup is built: the shipped template and its showings log nothing amiss.
+    platform::ScopedLogCapture log;
     test::TempDir data, resources;
     std::unique_ptr<platform::Engine> engine;
     std::unique_ptr<FakeLbApi> api;
@@ -233,6 +250,7 @@ TEST_F(NightmareWinPopupTest, AChangedRankGlidesInItsTimeWithOneFeedbackPerRowAn
         }
         popup->Hide(nullptr, true);
     }
+    EXPECT_EQ(Troubles(*log), "");
 }
 
 TEST_F(NightmareWinPopupTest, TheGlideWaitsForTheShowAnimationAndUsesARingOfFourRows) {
@@ -275,6 +293,7 @@ TEST_F(NightmareWinPopupTest, TheGlideWaitsForTheShowAnimationAndUsesARingOfFour
     EXPECT_FALSE(popup->IsRankAnimating());
     EXPECT_EQ(maxActive, NightmareWinPopup::MaxGlideRows);
     EXPECT_TRUE(monotonic) << "the rank only counts upwards";
+    EXPECT_EQ(Troubles(*log), "");
     EXPECT_EQ(popup->myRow->Rank(), 1);
     // Service names are shown as they are, never read as markup, on every row the popup shows.
     for (Row* row : GlideRows()) {
@@ -473,7 +492,6 @@ TEST_F(NightmareWinPopupTest, ClaimPressedTwiceLeavesForHomeOnce) {
 class Host : public platform::Behaviour {};
 
 TEST_F(NightmareWinPopupTest, TheLevelSeamPushesThePopupAndAlwaysEndsAtHomeOnce) {
-    platform::ScopedLogCapture log;
     auto* entry = platform::GameObject::Create("Entry")->AddComponent<test::RecordingEntry>();
     auto* host = platform::GameObject::Create("Host")->AddComponent<Host>();
     InstallNightmareLevelSeam();
