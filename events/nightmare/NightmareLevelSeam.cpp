@@ -1,9 +1,14 @@
 #include "events/nightmare/NightmareLevelSeam.h"
 
+#include <memory>
+
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/DizivUdedaruveTrackingService.h"
+#include "events/nightmare/ui/NightmareWinPopup.h"
 #include "gameplay/level/LeaderboardLevels.h"
+#include "platform/engine/Debug.h"
+#include "ui_kit/frames/FrameManager.h"
 
 namespace {
 
@@ -28,13 +33,40 @@ class NightmareLevels final : public LeaderboardLevels {
                        LoseType loseType) override {
         DizivUdedaruveTrackingService::TrackLevelEnd(totalPieces, piecesLeft, result, loseType);
     }
-    // The win popup has no screen yet (NightmareWinPopup is its stand-in): pushing it would show
-    // nothing and leave the player on the cleared level, so a win goes home the way the popup's
-    // claim button will. The tokens wait there for their flight to the event icon.
-    void PushWinPopup() override { DizivUdedaruveGameplay::ExitToHome(); }
+    // The win popup: its Claim closes the run and goes Home. Should the popup not show (no popup
+    // manager, no template) or hide without a Claim, the run is left the same way, so the player
+    // is never kept on the cleared level.
+    void PushWinPopup() override {
+        NightmareWinPopup::RegisterTemplates();
+        FrameManager* frames = FrameManager::Instance();
+        if (!frames || !frames->Push<NightmareWinPopup>()) LeaveWithoutPopup();
+    }
     platform::Routine PushWinPopupAndWait() override {
+        NightmareWinPopup::RegisterTemplates();
+        FrameManager* frames = FrameManager::Instance();
+        if (!frames) {
+            LeaveWithoutPopup();
+            co_return;
+        }
+        auto shown = std::make_shared<platform::Ref<NightmareWinPopup>>();
+        auto pushed = std::make_shared<bool>(false);
+        platform::Routine wait = frames->PushAndWait<NightmareWinPopup>([shown, pushed](NightmareWinPopup* popup) {
+            *pushed = true;
+            *shown = popup;
+        });
+        co_await std::move(wait);
+        if (!*pushed) {
+            LeaveWithoutPopup();
+        } else if (*shown && !(*shown)->HasClaimed()) {
+            platform::Debug::LogWarning("[DizivUdedaruve] the win popup closed without Claim; going Home");
+            DizivUdedaruveGameplay::ExitToHome();
+        }
+    }
+
+  private:
+    static void LeaveWithoutPopup() {
+        platform::Debug::LogError("[DizivUdedaruve] the win popup could not be shown; going Home");
         DizivUdedaruveGameplay::ExitToHome();
-        co_return;
     }
 };
 
