@@ -66,6 +66,8 @@
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/DizivUdedaruveTimeProvider.h"
+#include "events/nightmare/ui/NightmareWinPopup.h"
+#include "ui_kit/kit/KitButton.h"
 #include "events/rollback/EventCycleRollbackContext.h"
 #include "events/rollback/EventCycleRollbackEvents.h"
 #include "events/streaks/season_pass/MasterPassConfigManagement.h"
@@ -137,6 +139,9 @@
 
 namespace tanglory {
 namespace {
+
+// How long the nightmare win popup may take to settle its rank before Claim is taken anyway.
+constexpr double kNightmareWinSettleSeconds = 15.0;
 
 std::atomic<bool> g_stop{false};
 
@@ -830,7 +835,15 @@ class PlaySession {
                 }
                 break;
             case State::NightmareWin:
-                // A won nightmare run goes home (its win popup's claim leads there).
+                // A won nightmare run shows its win popup; once its rank has settled (bounded)
+                // the player takes Claim, which leads home.
+                if (auto* popup = Shown<NightmareWinPopup>(); popup && !popup->HasClaimed() && popup->btnClaim) {
+                    if (!popup->IsRankSettled() && now - leavingSince_ <= kNightmareWinSettleSeconds) break;
+                    Print(fmt::format("nightmare win popup: +{} tokens, rank {} → {}", popup->TokensEarned(),
+                                      popup->RankBefore(), popup->RankAfter()));
+                    popup->btnClaim->OnClicked.Invoke();
+                    break;
+                }
                 if (scene == GameEntry::HomeScene) {
                     ReachedHome(now);
                 } else if (now - leavingSince_ > kBetweenLevelsBoundSeconds) {
