@@ -13,12 +13,14 @@
 #include "events/nightmare/ui/NightmareQuitPopup.h"
 #include "home/HomeFeatureHooks.h"
 #include "home/widgets/LevelHomeNightmare.h"
+#include "platform/time/TimeSpan.h"
 #include "ui_kit/frames/FrameManager.h"
 
 namespace {
 
 // The event's service as the level path asks it: the home slots of a joined player and their
-// reveal mark. The start and end flows and their times come with the home starter.
+// reveal mark, the times until the start and the end, and the home starter's flows and visit
+// bookkeeping.
 class ServiceNightmareSource final : public LevelHomeNightmare {
   public:
     std::optional<std::vector<DizivUdedaruveHomeSlot>> GetHomeSlots(int32_t currentLevel, int32_t count) override {
@@ -27,6 +29,28 @@ class ServiceNightmareSource final : public LevelHomeNightmare {
     bool IsHomeSlotsRevealed() override { return DizivUdedaruveService::IsHomeSlotsRevealed(); }
     void MarkHomeSlotsRevealed() override { DizivUdedaruveService::MarkHomeSlotsRevealed(); }
     void RecoverInterruptedNightmare() override { DizivUdedaruveService::RecoverInterruptedNightmare(); }
+    bool CanJoin(int32_t level) override { return DizivUdedaruveService::CanJoin(level); }
+    bool TryGetTimeUntilStart(int32_t level, double& seconds) override {
+        platform::TimeSpan span;
+        if (!DizivUdedaruveService::TryGetTimeUntilStart(level, span)) return false;
+        seconds = span.TotalSeconds();
+        return true;
+    }
+    bool TryGetTimeUntilEnd(double& seconds) override {
+        platform::TimeSpan span;
+        if (!DizivUdedaruveService::TryGetTimeUntilEnd(span)) return false;
+        seconds = span.TotalSeconds();
+        return true;
+    }
+    bool IsWaitingForEndFlow() override { return DizivUdedaruveService::IsWaitingForEndFlow(); }
+    bool CanRunEndFlow() override { return DizivUdedaruveService::CanRunEndFlow(); }
+
+    bool IsRunningEnd() override { return DizivUdedaruveHomeStarter::IsRunningEnd(); }
+    bool IsAutoEndBlockedThisVisit() override { return DizivUdedaruveHomeStarter::IsAutoEndBlockedThisVisit(); }
+    bool IsEndDeferredThisVisit() override { return DizivUdedaruveHomeStarter::IsEndDeferredThisVisit(); }
+    platform::Routine RunStart() override { return DizivUdedaruveHomeStarter::RunStart(); }
+    platform::Routine RunEnd() override { return DizivUdedaruveHomeStarter::RunEnd(); }
+    platform::Routine RunEndFromClick() override { return DizivUdedaruveHomeStarter::RunEndFromClick(); }
 };
 
 }  // namespace
