@@ -70,7 +70,8 @@ bool DizivUdedaruveHomeStarter::IsOnline() {
 bool DizivUdedaruveHomeStarter::Join() {
     const GameData* data = GameData::Instance();
     const int32_t level = data ? data->Level() : 0;
-    const bool joined = DizivUdedaruveService::StartFromHomeFlow(level, IsOnline(), [](bool) { RefreshIcon(); });
+    const bool joined =
+        DizivUdedaruveService::StartFromHomeFlow(level, IsOnline(), [](bool) { RefreshIcon(); });
     if (joined) RefreshIcon();
     return joined;
 }
@@ -85,12 +86,19 @@ platform::Routine DizivUdedaruveHomeStarter::RunStart() {
     DizivUdedaruveTrackingService::TrackStartPopupShown();
     // Shared with the push callback, which may outlive a stopped flow.
     auto startPopup = std::make_shared<platform::Ref<NightmareStartPopup>>();
-    co_await FrameManager::Instance()->PushAndWait<NightmareStartPopup>(
-        [startPopup](NightmareStartPopup* popup) { *startPopup = popup; });
+    // Routines with callbacks are named before their wait: a temporary with a destructor inside a
+    // co_await expression is destroyed twice when the flow is stopped there.
+    std::function<void(NightmareStartPopup*)> keepStartPopup = [startPopup](NightmareStartPopup* popup) {
+        *startPopup = popup;
+    };
+    platform::Routine startWait =
+        FrameManager::Instance()->PushAndWait<NightmareStartPopup>(std::move(keepStartPopup));
+    co_await std::move(startWait);
     NightmareStartPopup* shown = startPopup->Get();
     if (!shown || !shown->StartClicked()) co_return;
 
-    co_await FrameManager::Instance()->PushAndWait<NightmareTutorialPopup>();
+    platform::Routine tutorialWait = FrameManager::Instance()->PushAndWait<NightmareTutorialPopup>();
+    co_await std::move(tutorialWait);
     DizivUdedaruveService::MarkFirstFlowCompleted();
 
     if (!CanOpenLeaderboardElseTooltip(OfflineText)) co_return;
@@ -100,10 +108,13 @@ platform::Routine DizivUdedaruveHomeStarter::RunStart() {
     auto boardLoaded = std::make_shared<std::optional<bool>>();
     DizivUdedaruveLeaderboardView::LoadEntries(
         [boardLoaded](bool loaded, const auto&) { *boardLoaded = loaded; });
-    co_await WaitBlockingHomeInput([boardLoaded] { return boardLoaded->has_value(); }, StartWaitSeconds);
+    std::function<bool()> answered = [boardLoaded] { return boardLoaded->has_value(); };
+    platform::Routine boardWait = WaitBlockingHomeInput(std::move(answered), StartWaitSeconds);
+    co_await std::move(boardWait);
 
     if (boardLoaded->value_or(false)) {
-        co_await FrameManager::Instance()->PushAndWait<NightmareLeaderboardPopup>();
+        platform::Routine boardShown = FrameManager::Instance()->PushAndWait<NightmareLeaderboardPopup>();
+        co_await std::move(boardShown);
         RefreshIcon();
         co_return;
     }
@@ -131,7 +142,8 @@ platform::Routine DizivUdedaruveHomeStarter::PlayReveal() {
     const double start = platform::Time::realtimeSinceStartupAsDouble();
     while (path && path->IsNightmareRevealRunning()) {
         if (platform::Time::realtimeSinceStartupAsDouble() - start >= RevealWaitLimitSeconds) {
-            platform::Debug::LogError("[DizivUdedaruve] The home slot reveal did not end; the start flow goes on");
+            platform::Debug::LogError(
+                "[DizivUdedaruve] The home slot reveal did not end; the start flow goes on");
             co_return;
         }
         co_await platform::WaitForNextFrame{};
@@ -153,11 +165,12 @@ platform::Routine DizivUdedaruveHomeStarter::WaitBlockingHomeInput(std::function
     auto block = std::make_shared<HomeInputBlock>(FindHome());
     // Polled once a frame by the wait: the home screen's own safety timer may have released the
     // block meanwhile, so each poll puts it back first.
-    auto polled = [block, isDone = std::move(isDone)] {
+    std::function<bool()> polled = [block, isDone = std::move(isDone)] {
         if (HomeFrame* home = block->Home(); home && !home->IsInputBlocked()) home->BlockInput();
         return isDone && isDone();
     };
-    co_await DizivUdedaruveLbApi::WaitUntilDone(std::move(polled), timeoutSeconds);
+    platform::Routine wait = DizivUdedaruveLbApi::WaitUntilDone(std::move(polled), timeoutSeconds);
+    co_await std::move(wait);
 }
 
 platform::Routine DizivUdedaruveHomeStarter::PlayTokenFly() {

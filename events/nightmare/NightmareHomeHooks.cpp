@@ -1,14 +1,14 @@
 #include "events/nightmare/NightmareHomeHooks.h"
 
-#include <string>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveHomeStarter.h"
-#include "events/nightmare/leaderboard/DizivUdedaruveProfileSync.h"
 #include "events/nightmare/DizivUdedaruveService.h"
+#include "events/nightmare/leaderboard/DizivUdedaruveProfileSync.h"
 #include "events/nightmare/ui/NightmareOfflinePopup.h"
 #include "events/nightmare/ui/NightmareQuitPopup.h"
 #include "home/HomeFeatureHooks.h"
@@ -23,7 +23,8 @@ namespace {
 // bookkeeping.
 class ServiceNightmareSource final : public LevelHomeNightmare {
   public:
-    std::optional<std::vector<DizivUdedaruveHomeSlot>> GetHomeSlots(int32_t currentLevel, int32_t count) override {
+    std::optional<std::vector<DizivUdedaruveHomeSlot>> GetHomeSlots(int32_t currentLevel,
+                                                                    int32_t count) override {
         return DizivUdedaruveService::GetHomeSlots(currentLevel, count);
     }
     bool IsHomeSlotsRevealed() override { return DizivUdedaruveService::IsHomeSlotsRevealed(); }
@@ -46,7 +47,9 @@ class ServiceNightmareSource final : public LevelHomeNightmare {
     bool CanRunEndFlow() override { return DizivUdedaruveService::CanRunEndFlow(); }
 
     bool IsRunningEnd() override { return DizivUdedaruveHomeStarter::IsRunningEnd(); }
-    bool IsAutoEndBlockedThisVisit() override { return DizivUdedaruveHomeStarter::IsAutoEndBlockedThisVisit(); }
+    bool IsAutoEndBlockedThisVisit() override {
+        return DizivUdedaruveHomeStarter::IsAutoEndBlockedThisVisit();
+    }
     bool IsEndDeferredThisVisit() override { return DizivUdedaruveHomeStarter::IsEndDeferredThisVisit(); }
     platform::Routine RunStart() override { return DizivUdedaruveHomeStarter::RunStart(); }
     platform::Routine RunEnd() override { return DizivUdedaruveHomeStarter::RunEnd(); }
