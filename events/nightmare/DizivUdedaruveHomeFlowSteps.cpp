@@ -33,7 +33,6 @@ int32_t PlayerLevel() {
 
 DizivUdedaruveStartStepSO::DizivUdedaruveStartStepSO() {
     stepName = StepName;
-    category = HomeFlowCategory::EventFeature;
 }
 
 int32_t DizivUdedaruveStartStepSO::ChooseReason() {
@@ -95,7 +94,6 @@ platform::Routine DizivUdedaruveStartStepSO::OnExecute() {
 
 DizivUdedaruveEndStepSO::DizivUdedaruveEndStepSO() {
     stepName = StepName;
-    category = HomeFlowCategory::EventFeature;
 }
 
 bool DizivUdedaruveEndStepSO::CanEndNow() {

@@ -2,10 +2,11 @@
 // The nightmare event's two home auto-popup steps: the start side (provisional join, slot reveal,
 // first start flow, token flight) and the end flow once the event is over.
 //
-// Both are event features of the flow and forced: they are asked whatever the show quotas, since
-// a join to settle, tokens to fly or an event to close cannot wait for a quieter visit. A run
-// that showed no popup (only a reveal, a token flight or a discarded join, or an end step that
-// found nothing to do) does not count as a shown popup.
+// Like every step of the shipped flow they keep the Utility category, so their place in the
+// profile orders them. Both are forced: they are asked whatever the show quotas, since a join to
+// settle, tokens to fly or an event to close cannot wait for a quieter visit. A run that showed no
+// popup (only a reveal, a token flight or a discarded join, or an end step that found nothing to
+// do) does not count as a shown popup.
 #include <cstdint>
 
 #include "home/flow/HomeFlowStepSO.h"

@@ -62,7 +62,7 @@ class DizivUdedaruveHomeFlowStepsTest : public HomeStartFixture {
 };
 
 TEST_F(DizivUdedaruveHomeFlowStepsTest,
-       BothStepsAreRegisteredOnceAsForcedEventFeaturesAndListedInTheProfile) {
+       BothStepsAreRegisteredOnceForcedAndListedInTheProfile) {
     const std::vector<std::string> names{StartStep::StepName, EndStep::StepName};
     for (const auto& name : names) HomeFlowSteps::Unregister(name);
     RegisterNightmareHomeFlowSteps();
@@ -74,7 +74,6 @@ TEST_F(DizivUdedaruveHomeFlowStepsTest,
         HomeFlowStepSO* step = HomeFlowSteps::Get(name);
         ASSERT_NE(step, nullptr);
         EXPECT_EQ(step->stepName, name);
-        EXPECT_EQ(step->CategoryForFlow(), HomeFlowCategory::EventFeature);
         EXPECT_TRUE(step->IsForcedBeforeCanExecute());
         HomeFlowSteps::Unregister(name);
     }
