@@ -162,12 +162,16 @@ platform::Routine DizivUdedaruveHomeStarter::WaitBeforeStartPopup() {
 
 platform::Routine DizivUdedaruveHomeStarter::WaitBlockingHomeInput(std::function<bool()> isDone,
                                                                    float timeoutSeconds) {
+    if (!isDone) {
+        platform::Debug::LogError("[DizivUdedaruve] A blocked home wait without a condition ends at once");
+        co_return;
+    }
     auto block = std::make_shared<HomeInputBlock>(FindHome());
     // Polled once a frame by the wait: the home screen's own safety timer may have released the
     // block meanwhile, so each poll puts it back first.
     std::function<bool()> polled = [block, isDone = std::move(isDone)] {
         if (HomeFrame* home = block->Home(); home && !home->IsInputBlocked()) home->BlockInput();
-        return isDone && isDone();
+        return isDone();
     };
     platform::Routine wait = DizivUdedaruveLbApi::WaitUntilDone(std::move(polled), timeoutSeconds);
     co_await std::move(wait);
