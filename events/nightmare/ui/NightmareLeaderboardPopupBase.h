@@ -25,6 +25,8 @@
 
 class KitButton;
 class NightmareIapBanner;
+struct RemoveAdsArgs;
+struct ReloadBanner;
 class FitPositionWithAds;
 namespace platform {
 class Text;
@@ -150,7 +152,22 @@ class NightmareLeaderboardPopupBase : public FrameBase {
     bool IsBoardLoading() const { return _isBoardLoading; }
     const std::optional<std::vector<DizivUdedaruveLeaderboardEntry>>& Entries() const { return _entries; }
     int32_t RankAnimTarget() const { return _rankAnimTarget; }
-    bool IsRankAnimRunning() const { return static_cast<bool>(_rankAnimRoutine); }
+    bool IsRankAnimRunning() const { return _rankAnimRoutine.IsRunning(); }
+    bool IsFirstOpenScrollRunning() const { return _firstOpenScrollRoutine.IsRunning(); }
+    bool IsMilestoneProgressRunning() const { return _milestoneRoutine.IsRunning(); }
+    int32_t MilestoneGiftThreshold() const { return _milestoneGiftThreshold; }
+
+  private:
+    void OnListScrolled(platform::Vector2 position);
+    // The list and the sticky row shown or hidden together (loading and failure looks).
+    void SetListVisible(bool visible);
+    // Starts PlayRankChange towards toRank, recorded as _rankAnimTarget.
+    void StartRankChange(int32_t fromRank, int32_t toRank);
+    // One rank passed in the glide: a light vibration and the step sound.
+    static void PlayStepFeedback();
+    // A rank change was started and has neither ended nor been stopped; kept apart from the
+    // handle, which the engine may drop with the object before the deactivation records the target.
+    bool _rankAnimLive = false;
 
   protected:
     bool _isClicked = false;
@@ -206,6 +223,11 @@ class NightmareLeaderboardPopup : public NightmareLeaderboardPopupBase {
     void FitListAboveBanner();
     static bool IsAdsBannerShown();
 
+    // Longest wait for a purchase's reward presentation to report its end before the board
+    // comes back anyway.
+    static constexpr float MaxRewardWaitSeconds = 30.f;
+    void Update() override;
+
     bool HiddenForNightmareIap() const { return _hiddenForNightmareIap; }
     bool WaitingNightmareIapReward() const { return _waitingNightmareIapReward; }
 
@@ -220,6 +242,9 @@ class NightmareLeaderboardPopup : public NightmareLeaderboardPopupBase {
     bool _waitingNightmareIapReward = false;
     // Listener ids of the subscriptions made at creation, removed at destruction.
     std::vector<std::function<void()>> _unsubscribe;
+    float _waitingSince = 0.f;
+    void OnRemoveAdsRaised(RemoveAdsArgs args);
+    void OnReloadBannerRaised(ReloadBanner args);
 };
 
 class NightmareLeaderboardFinishPopup : public NightmareLeaderboardPopupBase {
