@@ -168,6 +168,8 @@ class NightmareLeaderboardPopupBase : public FrameBase {
     // A rank change was started and has neither ended nor been stopped; kept apart from the
     // handle, which the engine may drop with the object before the deactivation records the target.
     bool _rankAnimLive = false;
+    friend struct NightmareLeaderboardRankAnimTestAccess;
+    friend struct NightmareLeaderboardBoardTestAccess;
 
   protected:
     bool _isClicked = false;
@@ -245,6 +247,7 @@ class NightmareLeaderboardPopup : public NightmareLeaderboardPopupBase {
     float _waitingSince = 0.f;
     void OnRemoveAdsRaised(RemoveAdsArgs args);
     void OnReloadBannerRaised(ReloadBanner args);
+    friend struct NightmareLeaderboardBoardTestAccess;
 };
 
 class NightmareLeaderboardFinishPopup : public NightmareLeaderboardPopupBase {
