@@ -35,6 +35,7 @@ struct NightmareLeaderboardRankAnimTestAccess {
     static void StartFirstOpenScroll(Popup& popup) {
         popup._firstOpenScrollRoutine = popup.StartCoroutine(popup.PlayFirstOpenScroll());
     }
+    static void StartLift(Popup& popup, bool up) { popup.StartCoroutine(popup.PlayRowLift(up)); }
     static void SetEntries(Popup& popup, std::vector<DizivUdedaruveLeaderboardEntry> entries) {
         popup._entries = std::move(entries);
     }
@@ -94,6 +95,12 @@ class NightmareLeaderboardRankAnimTest : public test::DizivUdedaruveServiceFixtu
         popup->rowContainer = &content->transform();
         GameObject* mine = GameObject::CreateWith<RectTransform>("MyRow", &safe->transform());
         popup->myRow = mine->AddComponent<NightmareLeaderboardRow>();
+        upFx = GameObject::CreateWith<RectTransform>("UpFx", &mine->transform());
+        finishFx = GameObject::CreateWith<RectTransform>("FinishFx", &mine->transform());
+        upFx->SetActive(false);
+        finishFx->SetActive(false);
+        popup->myRow->objRankUpFx = upFx;
+        popup->myRow->objRankFinishFx = finishFx;
         root->SetActive(true);  // creation
 
         // Rows after creation, which empties the list of what the template held.
@@ -126,9 +133,11 @@ class NightmareLeaderboardRankAnimTest : public test::DizivUdedaruveServiceFixtu
     // Frames until the change has ended (at most 10 s); the seconds they took.
     double RunRankChange(NightmareLeaderboardPopupBase& popup) {
         double elapsed = 0;
+        upFxSeen = false;
         for (int frame = 0; frame < 600 && popup.IsRankAnimRunning(); ++frame) {
             Elapse(kFrame);
             elapsed += kFrame;
+            upFxSeen = upFxSeen || upFx->activeSelf();
         }
         return elapsed;
     }
@@ -137,6 +146,9 @@ class NightmareLeaderboardRankAnimTest : public test::DizivUdedaruveServiceFixtu
     platform::ScrollRect* scroll = nullptr;
     GameObject* content = nullptr;
     platform::VerticalLayoutGroup* layout = nullptr;
+    GameObject* upFx = nullptr;
+    GameObject* finishFx = nullptr;
+    bool upFxSeen = false;
 };
 
 TEST_F(NightmareLeaderboardRankAnimTest, TheGlideTakesOneStepPerRankWithinItsBoundsAndLeavesTheBoardInOrder) {
@@ -178,10 +190,31 @@ TEST_F(NightmareLeaderboardRankAnimTest, TheGlideTakesOneStepPerRankWithinItsBou
         EXPECT_EQ(player->transform().GetSiblingIndex(), to) << "drawn at its new place too";
         for (int i = 0; i < c.rows; ++i) EXPECT_EQ(popup->Rows()[static_cast<size_t>(i)]->Rank(), i + 1) << "row " << i;
         EXPECT_EQ(popup->myRow->Rank(), to + 1);
+        const bool climbed = to < c.player;
+        EXPECT_EQ(upFxSeen, climbed) << "the rank-up effect only on the way up";
+        EXPECT_FALSE(upFx->activeSelf());
+        EXPECT_EQ(finishFx->activeSelf(), climbed) << "the finish effect only after a climb";
+        EXPECT_FALSE(popup->myRow->IsLifted());
         EXPECT_TRUE(layout->enabled());
         EXPECT_TRUE(scroll->vertical());
         EXPECT_EQ(DizivUdedaruveService::GetLastSeenRank(), c.toRank) << "the target, as asked";
         popup->gameObject().SetActive(false);
+    }
+}
+
+TEST_F(NightmareLeaderboardRankAnimTest, TheRowLiftsAlongTheSmoothstepAndSettlesBack) {
+    NightmareLeaderboardPopupBase* popup = Board(3, 2);
+    platform::Transform& row = popup->myRow->transform();
+    for (bool up : {true, false}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        Access::StartLift(*popup, up);
+        for (int frame = 0; frame <= 9; ++frame) {
+            const float u = std::min(1.f, static_cast<float>(frame * kFrame / 0.15));
+            const float s = u * u * (3.f - 2.f * u);
+            EXPECT_NEAR(row.localScale().x, 1.f + 0.1f * (up ? s : 1.f - s), 1e-3f) << "frame " << frame;
+            Elapse(kFrame);
+        }
+        EXPECT_FLOAT_EQ(row.localScale().x, up ? 1.1f : 1.f);
     }
 }
 
