@@ -6,9 +6,9 @@
 //   them on OnPopupClosed and takes the banner out on OnUnavailable.
 // - Leaderboard: a fixed part of the Nightmare leaderboard popup, shown there while
 //   NightmareIapService::IsLeaderboardBannerAvailableNow holds; its reward cells show icons without
-//   amounts. The leaderboard popup is not built yet, so nothing hosts this variant today. Its host
-//   contract: set CanClick (false while the host's own animations run) and OpenPopupHandler (the
-//   host fades itself out, then runs the opening action it is given), test the banner again on
+//   amounts. The Nightmare event's board popup hosts it. Its host contract: set CanClick (false
+//   while the host's own animations run) and OpenPopupHandler (the host fades itself out, then
+//   runs the opening action it is given), test the banner again on
 //   OnUnavailable, and on OnPopupClosed come back through RunWhenPopupFlowEnds, which returns at
 //   once unless the popup's last hide followed a purchase, and else after the purchase's reward
 //   flow has ended.
