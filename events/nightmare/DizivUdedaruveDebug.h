@@ -4,6 +4,9 @@
 // writes or deletes their keys. In normal play none is set.
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "events/nightmare/leaderboard/DizivUdedaruveLbTypes.h"
 
 class DizivUdedaruveDebug {
   public:
@@ -25,4 +28,19 @@ class DizivUdedaruveDebug {
     // store and forgets the service clock (the next server state sets the window again). True
     // when the override now in force is what was asked.
     static bool SetLbEventIdOverride(std::string_view eventId);
+
+    // The avatar and frame names of the preview board's row for an unknown cosmetic.
+    static constexpr const char* UnknownProfileAssetId = "Unknown";
+    // While on, the leaderboard popups show BuildProfilePreviewBoard instead of the real board.
+    // Kept in memory only (off at every launch), and only a development build turns it on.
+    static bool PreviewProfileAssets();
+    static void SetPreviewProfileAssets(bool isOn);
+    // A row per avatar, then per frame, then one of an unknown cosmetic, then the player with 0
+    // tokens; ranked 1..n, the others' tokens falling by 10 from the top. Logs the rows.
+    static std::vector<DizivUdedaruveLeaderboardEntry> BuildProfilePreviewBoard();
+    // Back to launch: the preview off. For tests.
+    static void ResetForTests() { previewProfileAssets_ = false; }
+
+  private:
+    static inline bool previewProfileAssets_ = false;
 };

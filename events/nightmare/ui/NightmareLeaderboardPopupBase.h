@@ -195,6 +195,13 @@ class NightmareLeaderboardPopupBase : public FrameBase {
     platform::RoutineHandle _milestoneRoutine;
     int32_t _milestoneGiftThreshold = 0;
     bool _created = false;
+    // list
+    bool _maskPaddingCaptured = false;  // _baseMaskBottomPadding holds the template's own
+    // The component of this popup at that address (the purchase banner, whose header this
+    // folder may not include), remembered for the next call; none when it is not in the popup.
+    platform::Component* FindOwnComponent(const void* object);
+    platform::Ref<platform::Component> _ownComponent;
+    const void* _ownComponentFor = nullptr;
     friend struct NightmareLeaderboardPopupTestAccess;
 };
 

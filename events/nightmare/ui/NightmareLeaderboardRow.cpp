@@ -268,7 +268,6 @@ void NightmareLeaderboardRow::StopRankFinishFx() {
 
 namespace {
 
-constexpr const char* RowTemplateKey = "NightmareLeaderboardRow";
 constexpr float RowWidth = 600.f;
 constexpr float RowHeight = 98.f;
 
@@ -356,8 +355,8 @@ void BuildRow(GameObject& root) {
 
 NightmareLeaderboardRow* NightmareLeaderboardRow::BuildTemplateRow(GameObject& parent, const std::string& name) {
     // Its own template, so the lists can copy it row by row.
-    UiTemplate::RegisterOnce(RowTemplateKey, BuildRow);
-    GameObject* root = platform::Templates::Build(RowTemplateKey, &parent.transform());
+    UiTemplate::RegisterOnce(TemplateName, BuildRow);
+    GameObject* root = platform::Templates::Build(TemplateName, &parent.transform());
     if (!root) return nullptr;
     root->SetName(name);
     return root->GetComponent<NightmareLeaderboardRow>();
@@ -443,11 +442,16 @@ bool IsFullyVisible(RectTransform* row, platform::ScrollRect* scrollRect) {
     if (!row || !scrollRect || !row->gameObject().activeInHierarchy()) return false;
     RectTransform* viewport = GetViewport(scrollRect);
     if (!viewport) return false;
+    // Edges count as inside on every side (within rounding): a row exactly as wide as the
+    // viewport, or flush with its top, is fully in view.
+    constexpr float Tolerance = 0.01f;
     const platform::Rect bounds = viewport->rect();
     row->GetWorldCorners(Corners);
     for (const Vector3& corner : Corners) {
         const Vector3 local = viewport->InverseTransformPoint(corner);
-        if (!bounds.Contains({local.x, local.y})) return false;
+        if (local.x < bounds.xMin() - Tolerance || local.x > bounds.xMax() + Tolerance ||
+            local.y < bounds.yMin() - Tolerance || local.y > bounds.yMax() + Tolerance)
+            return false;
     }
     return true;
 }

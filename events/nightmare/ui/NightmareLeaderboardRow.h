@@ -30,6 +30,8 @@ class NightmareLeaderboardRow : public platform::Behaviour {
     static constexpr int32_t HideChestFromRank = 11;
     static constexpr int32_t HideChestToRank = 50;
     static constexpr float DefaultRankFinishFxDuration = 2.f;
+    // The key of the shipped row's template (BuildTemplateRow registers it).
+    static constexpr const char* TemplateName = "NightmareLeaderboardRow";
 
     // ---- set on the template ----
     platform::Ref<platform::Text> txtRank;

@@ -29,11 +29,15 @@ using platform::GameObject;
 class NightmareLeaderboardRowTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        hadTemplate = platform::Templates::Has(NightmareLeaderboardRow::TemplateName);
         parent = UiTemplate::Child(*GameObject::CreateWith<platform::RectTransform>("Canvas"), "List");
         row = NightmareLeaderboardRow::BuildTemplateRow(*parent, "Row");
         ASSERT_NE(row, nullptr);
     }
-    void TearDown() override { platform::Time::SetTimeScale(1.f); }
+    void TearDown() override {
+        platform::Time::SetTimeScale(1.f);
+        if (!hadTemplate) platform::Templates::Unregister(NightmareLeaderboardRow::TemplateName);
+    }
 
     static DizivUdedaruveLeaderboardEntry Entry(int32_t rank, std::string name, bool player = false) {
         DizivUdedaruveLeaderboardEntry entry;
@@ -52,6 +56,7 @@ class NightmareLeaderboardRowTest : public ::testing::Test {
     platform::Engine engine;  // the shipped resources: profile catalogue and reward tiers
     GameObject* parent = nullptr;
     NightmareLeaderboardRow* row = nullptr;
+    bool hadTemplate = false;
 };
 
 TEST_F(NightmareLeaderboardRowTest, TheShippedRowCarriesEveryPartAndACopyIsWiredToItsOwn) {
@@ -85,6 +90,21 @@ TEST_F(NightmareLeaderboardRowTest, TheShippedRowCarriesEveryPartAndACopyIsWired
     row->Bind(Entry(2, "Original"));
     EXPECT_EQ(copy->txtName->text(), "Copy");
     EXPECT_EQ(copy->txtRank->text(), "7");
+
+    // Built inside a popup's own template, as the boards and the win popup do: each popup
+    // instance gets a row it can copy.
+    const char* board = "NightmareLeaderboardRowTest.Board";
+    UiTemplate::RegisterOnce(board, [](GameObject& root) {
+        NightmareLeaderboardRow::BuildTemplateRow(root, "RowTemplate")->gameObject().SetActive(false);
+    });
+    GameObject* popup = platform::Templates::Build(board);
+    platform::Templates::Unregister(board);
+    ASSERT_NE(popup, nullptr);
+    auto* inner = popup->GetComponentInChildren<NightmareLeaderboardRow>(true);
+    ASSERT_NE(inner, nullptr);
+    NightmareLeaderboardRow* made = platform::Instantiate(inner, &popup->transform());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->txtName->transform().IsChildOf(&made->transform()));
 }
 
 TEST_F(NightmareLeaderboardRowTest, ARankShowsItsMedalOrNumberAndAChestOutsideElevenToFifty) {
