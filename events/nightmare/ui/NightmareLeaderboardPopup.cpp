@@ -8,41 +8,35 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/CanvasGroup.h"
-#include "shop/deals/pick_your_poison/NightmareIapManager.h"
-#include "shop/deals/pick_your_poison/NightmareIapService.h"
-#include "shop/deals/pick_your_poison/ui/NightmareIapBanner.h"
-#include "shop/deals/pick_your_poison/ui/NightmareIapPopup.h"
 #include "ui_kit/kit/KitButton.h"
+
+namespace {
+
+platform::GameObject* BannerObject(const NightmareLeaderboardPopup& board) {
+    const auto& hooks = NightmareLeaderboardPopup::IapBanner();
+    return hooks.bannerObject ? hooks.bannerObject(board) : nullptr;
+}
+
+}  // namespace
+
+NightmareLeaderboardPopup::IapBannerHooks& NightmareLeaderboardPopup::IapBanner() {
+    static IapBannerHooks hooks;
+    return hooks;
+}
 
 void NightmareLeaderboardPopup::OnCreated() {
     NightmareLeaderboardPopupBase::OnCreated();
     if (btnClose) btnClose->OnClicked.Add(this, &NightmareLeaderboardPopup::OnClose);
 
-    NightmareIapManager::OnStateChanged.Add(this, &NightmareLeaderboardPopup::RefreshBanner);
-    _unsubscribe.push_back([this] { NightmareIapManager::OnStateChanged.Remove(this, &NightmareLeaderboardPopup::RefreshBanner); });
-    if (NightmareIapBanner* banner = lbBanner.Get()) {
-        platform::Ref<NightmareIapBanner> bannerRef(banner);
-        banner->OnUnavailable.Add(this, &NightmareLeaderboardPopup::RefreshBanner);
-        banner->OnPopupClosed.Add(this, &NightmareLeaderboardPopup::OnNightmareIapClosed);
-        banner->SetOpenPopupHandler([this](std::function<void()> openPopup) { OpenNightmareIapFromBanner(std::move(openPopup)); });
-        banner->SetCanClick([this] { return !IsAnimating(); });
-        _unsubscribe.push_back([this, bannerRef] {
-            NightmareIapBanner* live = bannerRef.Get();
-            if (!live) return;
-            live->OnUnavailable.Remove(this, &NightmareLeaderboardPopup::RefreshBanner);
-            live->OnPopupClosed.Remove(this, &NightmareLeaderboardPopup::OnNightmareIapClosed);
-            live->SetOpenPopupHandler(nullptr);
-            live->SetCanClick(nullptr);
-        });
-        _bannerFit = banner->GetComponent<FitPositionWithAds>();
+    if (const auto& connect = IapBanner().connect) {
+        if (std::function<void()> undo = connect(*this)) _unsubscribe.push_back(std::move(undo));
     }
+    if (platform::GameObject* banner = BannerObject(*this)) _bannerFit = banner->GetComponent<FitPositionWithAds>();
     _rootGroup = GetComponent<platform::CanvasGroup>();
 
-    NightmareIapManager::OnRewardFlowFinished.Add(this, &NightmareLeaderboardPopup::OnNightmareIapRewardFinished);
     GameConst::OnRemoveAds.Add(this, &NightmareLeaderboardPopup::OnRemoveAdsRaised);
     GameConst::OnReloadBanner.Add(this, &NightmareLeaderboardPopup::OnReloadBannerRaised);
     _unsubscribe.push_back([this] {
-        NightmareIapManager::OnRewardFlowFinished.Remove(this, &NightmareLeaderboardPopup::OnNightmareIapRewardFinished);
         GameConst::OnRemoveAds.Remove(this, &NightmareLeaderboardPopup::OnRemoveAdsRaised);
         GameConst::OnReloadBanner.Remove(this, &NightmareLeaderboardPopup::OnReloadBannerRaised);
     });
@@ -84,16 +78,18 @@ void NightmareLeaderboardPopup::OnClose() {
 // ------------------------------------------------------------------ the purchase banner
 
 void NightmareLeaderboardPopup::RefreshBanner() {
-    if (NightmareIapBanner* banner = lbBanner.Get()) {
-        const bool available = NightmareIapService::IsLeaderboardBannerAvailableNow();
-        if (banner->gameObject().activeSelf() != available) banner->gameObject().SetActive(available);
+    if (platform::GameObject* banner = BannerObject(*this)) {
+        const auto& isAvailableNow = IapBanner().isAvailableNow;
+        const bool available = isAvailableNow && isAvailableNow();
+        if (banner->activeSelf() != available) banner->SetActive(available);
     }
     FitListAboveBanner();
     ApplyVisibleRowHeight();
 }
 
 void NightmareLeaderboardPopup::OnAdsBannerChanged() {
-    if (FitPositionWithAds* fit = _bannerFit.Get(); fit && lbBanner && lbBanner->gameObject().activeInHierarchy())
+    platform::GameObject* banner = BannerObject(*this);
+    if (FitPositionWithAds* fit = _bannerFit.Get(); fit && banner && banner->activeInHierarchy())
         fit->UpdatePositionBarBottom();
     FitListAboveBanner();
 }
@@ -116,7 +112,8 @@ void NightmareLeaderboardPopup::OpenNightmareIapFromBanner(std::function<void()>
 
 void NightmareLeaderboardPopup::OnNightmareIapClosed() {
     if (!_hiddenForNightmareIap) return;
-    if (NightmareIapPopup::LastHideWasPurchase()) {
+    const auto& lastHideWasPurchase = IapBanner().lastHideWasPurchase;
+    if (lastHideWasPurchase && lastHideWasPurchase()) {
         _waitingNightmareIapReward = true;
         _waitingSince = platform::Time::unscaledTime();
         return;

@@ -42,11 +42,6 @@ void SetActive(platform::Component* component, bool active) {
     if (component && component->gameObject().activeSelf() != active) component->gameObject().SetActive(active);
 }
 
-// The developer preview of profile pictures comes with the debug switches of the profile preview
-// board; until they are in, the preview is off.
-bool PreviewProfileAssetsOn() { return false; }
-BoardRows ProfilePreviewBoard() { return {}; }
-
 const DizivUdedaruveLeaderboardEntry* FindPlayerEntry(const BoardRows& entries) {
     for (const auto& entry : entries)
         if (entry.IsPlayer) return &entry;
@@ -128,7 +123,7 @@ void NightmareLeaderboardPopupBase::Refresh() {
     StopFirstOpenScroll();
 
     const int32_t request = ++_loadRequest;
-    if (PreviewProfileAssetsOn()) {
+    if (DizivUdedaruveDebug::PreviewProfileAssets()) {
         ShowProfilePreview();
         return;
     }
@@ -148,7 +143,7 @@ void NightmareLeaderboardPopupBase::Refresh() {
 void NightmareLeaderboardPopupBase::ShowProfilePreview() {
     _isBoardLoading = false;
     SetLoadFailed(false);
-    const BoardRows board = ProfilePreviewBoard();
+    const BoardRows board = DizivUdedaruveDebug::BuildProfilePreviewBoard();
     ShowBoard(board);
 }
 

@@ -243,6 +243,24 @@ class NightmareLeaderboardPopup : public NightmareLeaderboardPopupBase {
     // Both popups' templates (idempotent).
     static void RegisterTemplates();
 
+    // The purchase feature builds on this event, so the board reaches its banner, its popup and
+    // its events only through these hooks, which the feature fills when it registers. Unset, the
+    // board is built without a banner and shows none.
+    struct IapBannerHooks {
+        // Places the board's variant of the banner under parent and makes it the board's lbBanner.
+        std::function<void(NightmareLeaderboardPopup& board, platform::GameObject& parent)> build;
+        // The banner's object, none without a banner.
+        std::function<platform::GameObject*(const NightmareLeaderboardPopup& board)> bannerObject;
+        // The banner is offered on the board now.
+        std::function<bool()> isAvailableNow;
+        // The purchase popup's last hide followed a purchase.
+        std::function<bool()> lastHideWasPurchase;
+        // Ties the board to its banner (open handler, click check, unavailability, popup closed)
+        // and to the feature's state and reward-presentation events; the answer undoes it all.
+        std::function<std::function<void()>(NightmareLeaderboardPopup& board)> connect;
+    };
+    static IapBannerHooks& IapBanner();
+
   private:
     platform::Ref<FitPositionWithAds> _bannerFit;
     float _baseListHeight = -1.f;

@@ -2,8 +2,9 @@
 // the safe area holding the panel; the header with the title, the info button (and the close
 // button on the event's board), the timer and the milestone bar with its gift; the scroll view of
 // the rows with its soft-edged mask; the failure text; the sticky row and its two effects; at the
-// bottom the purchase banner (event's board) or the Claim button (final board). The row copied for
-// each entry waits under an inactive holder, outside the list the popup empties at creation.
+// bottom the purchase banner (event's board, placed by the purchase feature) or the Claim button
+// (final board). The row copied for each entry waits under an inactive holder, outside the list
+// the popup empties at creation.
 #include <string>
 
 #include "ads/FitPositionWithAds.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "shop/deals/pick_your_poison/ui/NightmareIapBanner.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/UiLayout.h"
 #include "ui_kit/kit/UiTemplate.h"
@@ -157,10 +157,10 @@ void BuildEventBoard(GameObject& root) {
     GameObject& panel = BuildBoard(*popup, root);
     popup->btnClose = UiTemplate::KitButtonChild(panel, "BtnClose", {400, 740}, {90, 90}, "X");
 
-    NightmareIapBanner::RegisterTemplate();
     GameObject* area = UiTemplate::Child(panel, "BannerArea", {0, kBannerY}, {kPanelWidth, 260});
-    if (GameObject* banner = platform::Instantiate(NightmareIapBanner::LeaderboardTemplateName, &area->transform())) {
-        popup->lbBanner = banner->GetComponent<NightmareIapBanner>();
+    const auto& hooks = NightmareLeaderboardPopup::IapBanner();
+    if (hooks.build) hooks.build(*popup, *area);
+    if (GameObject* banner = hooks.bannerObject ? hooks.bannerObject(*popup) : nullptr) {
         // Lifted above an advertising banner at the screen's bottom when one shows.
         auto* fit = banner->AddComponent<FitPositionWithAds>();
         fit->positionYWithNoAds = 0;
