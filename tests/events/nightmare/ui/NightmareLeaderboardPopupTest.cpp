@@ -12,6 +12,7 @@
 #include "events/nightmare/DizivUdedaruveRewardConfig.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/DizivUdedaruveServiceFixture.h"
+#include "events/nightmare/leaderboard/DizivUdedaruveLeaderboardView.h"
 #include "events/nightmare/ui/NightmareLeaderboardPopupBase.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "framework/util/TextFormatUtils.h"
@@ -57,8 +58,11 @@ class NightmareLeaderboardPopupTest : public test::DizivUdedaruveServiceFixture 
                                  NightmareIapBanner::TemplateName, NightmareIapBanner::LeaderboardTemplateName})
             if (!platform::Templates::Has(name)) registered.emplace_back(name);
         NightmareLeaderboardPopup::RegisterTemplates();
+        hooksBefore = NightmareLeaderboardPopup::IapBanner();
+        NightmareIapBanner::RegisterLeaderboardHost();
     }
     void TearDown() override {
+        NightmareLeaderboardPopup::IapBanner() = hooksBefore;
         for (const std::string& name : registered) platform::Templates::Unregister(name);
         NightmareIapService::OverrideAvailabilityForTests(std::nullopt);
         NightmareIapService::ForgetCaches();
@@ -89,8 +93,32 @@ class NightmareLeaderboardPopupTest : public test::DizivUdedaruveServiceFixture 
         return component && component->gameObject().activeInHierarchy();
     }
 
+    // A group of `size` rows with the player at `playerRank`.
+    static std::vector<DizivUdedaruveLeaderboardEntry> Group(int size, int playerRank) {
+        std::vector<DizivUdedaruveLeaderboardEntry> rows;
+        for (int i = 1; i <= size; ++i) {
+            DizivUdedaruveLeaderboardEntry row;
+            row.Rank = i;
+            row.Name = "r" + std::to_string(i);
+            row.Tokens = 500 - i;
+            row.IsPlayer = i == playerRank;
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    static DizivUdedaruveLbResult BoardAnswer(std::vector<DizivUdedaruveLeaderboardEntry> rows) {
+        DizivUdedaruveLbResult result;
+        result.Entries = std::move(rows);
+        return result;
+    }
+    void RunUntilStill(NightmareLeaderboardPopupBase& popup) {
+        for (int frame = 0; frame < 600 && (popup.IsRankAnimRunning() || popup.IsFirstOpenScrollRunning()); ++frame)
+            Elapse(kFrame);
+    }
+
     Config* config = nullptr;
     std::vector<std::string> registered;
+    NightmareLeaderboardPopup::IapBannerHooks hooksBefore;
 };
 
 TEST_F(NightmareLeaderboardPopupTest, TimerAndProgressTexts) {
@@ -149,6 +177,8 @@ TEST_F(NightmareLeaderboardPopupTest, TheMilestoneBarFillsAfterTheDelayAndTheBoa
     EXPECT_NE(Text(popup->txtProgress), "50 / 100") << "filling";
     popup->btnClose->OnClicked.Invoke();
     EXPECT_TRUE(popup->gameObject().activeSelf()) << "close waits for the bar";
+    ASSERT_NE(popup->lbBanner.Get(), nullptr);
+    EXPECT_FALSE(popup->lbBanner->CanClick()()) << "nor does the purchase banner open anything";
     EXPECT_TRUE(DizivUdedaruveService::HasUnclaimedMilestone());
 
     Run(0.6);
@@ -226,6 +256,82 @@ TEST_F(NightmareLeaderboardPopupTest, ALoadFailureShowsLoadFailOverNothingAndLat
     lb.Answer(board, "GetBoard");
     EXPECT_FALSE(popup->Entries().has_value());
     EXPECT_EQ(DizivUdedaruveService::GetLastSeenRank(), 7);
+}
+
+TEST_F(NightmareLeaderboardPopupTest, TheBoardChangesRankFromTheLastSeenRankOrElseFromTheBottom) {
+    struct Case {
+        const char* name;
+        int32_t lastSeen;
+        std::vector<DizivUdedaruveLeaderboardEntry> previous;  // the last board the view loaded
+        int32_t playerRank;
+        int32_t previewRank;  // the player's rank while the new board loads; 0: loading look
+        bool rankChange, firstOpenScroll;
+    } cases[] = {
+        {"first opening, player not last: from the bottom", 0, {}, 4, 0, true, false},
+        {"first opening, player last: the first-open scroll", 0, {}, 10, 0, false, true},
+        {"previous board at the last seen rank, then the change", 6, Group(10, 2), 3, 6, true, false},
+        {"same rank as seen last: no change", 5, Group(10, 5), 5, 5, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DizivUdedaruveLeaderboardView::ResetForTests();
+        if (!c.previous.empty()) {
+            DizivUdedaruveLeaderboardView::SetCache(c.previous);
+            DizivUdedaruveLeaderboardView::InvalidateCache();
+        }
+        Player(10, 10);
+        DizivUdedaruveService::SetLastSeenRank(c.lastSeen);
+        auto* popup = Build<NightmareLeaderboardPopup>();
+        popup->Show();
+        ASSERT_EQ(lb.HeldCount(), 1u);
+        if (c.previewRank > 0) {
+            EXPECT_TRUE(Active(popup->ListScrollRect())) << "the previous board shows at once";
+            ASSERT_NE(popup->PlayerListRow(), nullptr);
+            EXPECT_EQ(popup->PlayerListRow()->Rank(), c.previewRank);
+        } else {
+            EXPECT_FALSE(Active(popup->ListScrollRect()));
+        }
+        lb.Answer(BoardAnswer(Group(10, c.playerRank)), "GetBoard");
+        EXPECT_EQ(popup->IsRankAnimRunning(), c.rankChange);
+        EXPECT_EQ(popup->IsFirstOpenScrollRunning(), c.firstOpenScroll);
+        if (c.rankChange) {
+            EXPECT_EQ(popup->RankAnimTarget(), c.playerRank);
+            EXPECT_EQ(DizivUdedaruveService::GetLastSeenRank(), c.lastSeen) << "seen once it has played";
+        }
+        RunUntilStill(*popup);
+        EXPECT_EQ(DizivUdedaruveService::GetLastSeenRank(), c.playerRank);
+        ASSERT_NE(popup->PlayerListRow(), nullptr);
+        EXPECT_EQ(popup->PlayerListRow()->Rank(), c.playerRank);
+        EXPECT_EQ(popup->Rows()[static_cast<size_t>(c.playerRank - 1)], popup->PlayerListRow());
+        popup->Hide(nullptr, true);
+        platform::Object::DestroyImmediate(&popup->gameObject());
+    }
+}
+
+TEST_F(NightmareLeaderboardPopupTest, AFailedLoadKeepsThePreviousBoardOnScreen) {
+    DizivUdedaruveLeaderboardView::SetCache(Group(8, 3));
+    DizivUdedaruveLeaderboardView::InvalidateCache();
+    Player(10, 10);
+    DizivUdedaruveService::SetLastSeenRank(3);
+    auto* popup = Build<NightmareLeaderboardPopup>();
+    popup->Show();
+    lb.Answer(Fail(DizivUdedaruveLbError::Offline), "GetBoard");
+    EXPECT_TRUE(Active(popup->ListScrollRect()));
+    EXPECT_FALSE(Active(popup->txtLoadFail.Get()));
+    EXPECT_EQ(popup->ActiveRowCount(), 8);
+}
+
+TEST_F(NightmareLeaderboardPopupTest, ClaimClosesTheFinalBoardEvenDuringTheRankChange) {
+    Player(10, 10);
+    DizivUdedaruveService::SetLastSeenRank(9);
+    auto* popup = Build<NightmareLeaderboardFinishPopup>();
+    popup->Show();
+    lb.Answer(BoardAnswer(Group(10, 2)), "GetBoard");
+    ASSERT_TRUE(popup->IsAnimating());
+    popup->btnClaim->OnClicked.Invoke();
+    EXPECT_TRUE(popup->ClaimClicked());
+    EXPECT_FALSE(popup->gameObject().activeSelf());
+    EXPECT_EQ(DizivUdedaruveService::GetLastSeenRank(), 2) << "the interrupted change counts as seen";
 }
 
 TEST_F(NightmareLeaderboardPopupTest, ThePurchaseBannerHidesTheBoardUntilItsPopupOrItsRewardIsOver) {
