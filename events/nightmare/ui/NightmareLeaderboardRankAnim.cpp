@@ -56,6 +56,8 @@ RectTransform* FindRectNamed(platform::Transform& root, const std::string& name)
 }  // namespace
 
 void NightmareLeaderboardPopupBase::StartRankChange(int32_t fromRank, int32_t toRank) {
+    // One change at a time: a second routine would race the first over the same rows.
+    if (_rankAnimRoutine.IsRunning()) StopCoroutine(_rankAnimRoutine);
     _rankAnimTarget = toRank;
     _rankAnimLive = true;
     _rankAnimRoutine = StartCoroutine(PlayRankChange(fromRank, toRank));
