@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "events/EventPayloadStorage.h"
+#include "events/nightmare/DizivUdedaruveDebug.h"
 #include "events/nightmare/DizivUdedaruveRewardConfig.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/DizivUdedaruveServiceFixture.h"
@@ -120,6 +121,40 @@ class NightmareLeaderboardPopupTest : public test::DizivUdedaruveServiceFixture 
     std::vector<std::string> registered;
     NightmareLeaderboardPopup::IapBannerHooks hooksBefore;
 };
+
+TEST_F(NightmareLeaderboardPopupTest, BothTemplatesHoldEveryPartTheBoardReads) {
+    Player(10, 10);
+    auto* board = Build<NightmareLeaderboardPopup>();
+    auto* final = Build<NightmareLeaderboardFinishPopup>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(final, nullptr);
+    for (NightmareLeaderboardPopupBase* popup : {static_cast<NightmareLeaderboardPopupBase*>(board),
+                                                 static_cast<NightmareLeaderboardPopupBase*>(final)}) {
+        SCOPED_TRACE(popup->gameObject().name());
+        EXPECT_FALSE(popup->gameObject().activeSelf()) << "pushed popups start hidden";
+        EXPECT_TRUE(popup->txtTimer && popup->txtProgress && popup->sliderProgress && popup->btnMilestoneGift &&
+                    popup->imgMilestoneGift && popup->btnInfo && popup->rowContainer && popup->rowTemplate &&
+                    popup->myRow && popup->txtLoadFail && popup->rankUpFx && popup->rankFinishFx && popup->scrollMask);
+        popup->Show();
+        EXPECT_NE(popup->ListScrollRect(), nullptr);
+        EXPECT_EQ(popup->rowContainer->childCount(), 0) << "the list starts empty";
+        popup->Hide(nullptr, true);
+    }
+    EXPECT_TRUE(board->btnClose && board->lbBanner);
+    EXPECT_TRUE(final->btnClaim);
+}
+
+TEST_F(NightmareLeaderboardPopupTest, TheDeveloperPreviewReplacesTheBoardWithoutAskingTheService) {
+    Player(10, 10);
+    DizivUdedaruveDebug::SetPreviewProfileAssets(true);
+    auto* popup = Build<NightmareLeaderboardPopup>();
+    popup->Show();
+    EXPECT_EQ(lb.Count("GetBoard"), 0);
+    EXPECT_FALSE(popup->IsBoardLoading());
+    EXPECT_EQ(popup->ActiveRowCount(), static_cast<int32_t>(DizivUdedaruveDebug::BuildProfilePreviewBoard().size()));
+    EXPECT_GT(popup->ActiveRowCount(), 0);
+    DizivUdedaruveDebug::ResetForTests();
+}
 
 TEST_F(NightmareLeaderboardPopupTest, TimerAndProgressTexts) {
     const std::string finished = TMPLocalizeUtils::GetLocalizedString("TOKEN_TIMER_FINISHED");
