@@ -15,6 +15,7 @@
 #include "events/nightmare/DizivUdedaruveServiceFixture.h"
 #include "events/nightmare/leaderboard/DizivUdedaruveLeaderboardView.h"
 #include "events/nightmare/ui/NightmareLeaderboardPopupBase.h"
+#include "events/nightmare/ui/NightmareTutorialPopup.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "framework/util/TextFormatUtils.h"
 #include "platform/engine/GameObject.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -29,7 +31,9 @@
 #include "shop/deals/pick_your_poison/NightmareIapService.h"
 #include "shop/deals/pick_your_poison/ui/NightmareIapBanner.h"
 #include "shop/deals/pick_your_poison/ui/NightmareIapPopup.h"
+#include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
+#include "ui_kit/kit/UiTemplate.h"
 
 struct NightmareLeaderboardBoardTestAccess {
     static void WaitForReward(NightmareLeaderboardPopup& popup) {
@@ -226,6 +230,30 @@ TEST_F(NightmareLeaderboardPopupTest, TheMilestoneBarFillsAfterTheDelayAndTheBoa
     popup->btnClose->OnClicked.Invoke();
     EXPECT_FALSE(popup->gameObject().activeSelf());
     EXPECT_TRUE(popup->IsClosing());
+}
+
+TEST_F(NightmareLeaderboardPopupTest, InfoOpensTheTutorialOnlyWhileTheBoardStandsStill) {
+    const bool hadTutorial = platform::Templates::Has(NightmareTutorialPopup::TemplateName);
+    if (!hadTutorial) {
+        UiTemplate::RegisterOnce(NightmareTutorialPopup::TemplateName, [](platform::GameObject& root) {
+            root.AddComponent<NightmareTutorialPopup>();
+            root.SetActive(false);
+        });
+    }
+    platform::GameObject::CreateWith<platform::RectTransform>("Popups")->AddComponent<FrameManager>();
+    Player(250, 50);
+    auto* popup = Build<NightmareLeaderboardPopup>();
+    popup->Show();
+    lb.Answer(Fail(DizivUdedaruveLbError::Offline), "GetBoard");
+    Run(0.5);
+    ASSERT_TRUE(popup->IsAnimating());
+    popup->btnInfo->OnClicked.Invoke();
+    EXPECT_EQ(platform::FindObjectOfType<NightmareTutorialPopup>(), nullptr);
+    Run(1.0);
+    ASSERT_FALSE(popup->IsAnimating());
+    popup->btnInfo->OnClicked.Invoke();
+    EXPECT_NE(platform::FindObjectOfType<NightmareTutorialPopup>(), nullptr);
+    if (!hadTutorial) platform::Templates::Unregister(NightmareTutorialPopup::TemplateName);
 }
 
 TEST_F(NightmareLeaderboardPopupTest, AnInterruptedBarClaimsNothingAndReplaysFromTheSameStart) {
