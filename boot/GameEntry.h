@@ -62,8 +62,8 @@ class GameEntry : public KitEntryScene {
 
     // Copy of checkUpdateLevel taken at boot; the level order reads it to choose the new loop.
     static inline bool& CheckedUpdateLevel = SceneChanger::CheckedUpdateLevel;
-    // Raised with the target scene name at every scene change request.
-    static inline platform::AtomicEvent<std::string> OnChangeSceneRequested;
+    // Raised with the target scene name at every scene change request (the changer's event).
+    static inline platform::AtomicEvent<std::string>& OnChangeSceneRequested = SceneChanger::OnChangeSceneRequested;
 
     WelcomeBackRuntime* WelcomeBack() const { return welcomeBack_.get(); }
     NoAdsTimeManager* noAdsTimeManager() const { return noAdsTimeManager_.get(); }

@@ -6,6 +6,8 @@
 // Also the two flags of the boot that the lower layers read.
 #include <string>
 
+#include "platform/bus/Event.h"
+
 namespace platform {
 class Behaviour;
 }
@@ -29,6 +31,10 @@ class SceneChanger {
     // The game's loading screen covers the view (a scene change is under way); a screen that
     // would hide then stays as it is until the scene goes.
     virtual bool IsLoadingScreenShowing() const { return false; }
+
+    // Raised with the target scene name at every scene change request, before the change starts;
+    // features below the boot listen here (the boot's entry raises it).
+    static inline platform::AtomicEvent<std::string> OnChangeSceneRequested;
 
     // The live changer, or none.
     static SceneChanger* Instance() { return provider_ ? provider_() : nullptr; }

@@ -7,6 +7,7 @@
 
 #include "ads/MediationManager.h"
 #include "events/nightmare/ui/NightmareLeaderboardPopupBase.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Layout.h"
@@ -67,7 +68,13 @@ void NightmareLeaderboardPopupBase::ClearTemplateRows() {
     const platform::Transform* keepSticky = myRow ? &myRow->transform() : nullptr;
     for (int i = container->childCount() - 1; i >= 0; --i) {
         platform::Transform* child = container->GetChild(i);
-        if (!child || child == keepTemplate || child == keepSticky) continue;
+        if (!child || child == keepSticky) continue;
+        if (child == keepTemplate) {
+            // Kept, but out of the list: an active template would take the first slot. Copies
+            // are activated as they are bound.
+            child->gameObject().SetActive(false);
+            continue;
+        }
         child->gameObject().SetActive(false);
         platform::Object::Destroy(&child->gameObject());
     }
@@ -81,7 +88,13 @@ void NightmareLeaderboardPopupBase::SetupStickyRow() {
         if (!myRow->transform().IsChildOf(&transform())) {
             // A reference to a row outside the popup: the popup shows its own copy.
             NightmareLeaderboardRow* copy = platform::Instantiate(myRow.Get(), parent);
-            if (copy) myRow = copy;
+            if (!copy) {
+                // Never take the outside row over: the board goes without a sticky row.
+                platform::Debug::LogError("[DizivUdedaruve] the leaderboard's sticky row could not be copied");
+                myRow = nullptr;
+                return;
+            }
+            myRow = copy;
         }
         NightmareLeaderboardRow* row = myRow.Get();
         row->transform().SetParent(parent, false);

@@ -167,6 +167,21 @@ TEST(NightmareLeaderboardList, TheStickyRowLiesOverTheListAndTakesDragsForIt) {
     EXPECT_FLOAT_EQ(s.scroll->verticalNormalizedPosition(), 1.f);
 }
 
+TEST(NightmareLeaderboardList, ARowTemplateUnderTheContainerIsKeptOutOfTheList) {
+    ListScene<ListPopup> s;
+    s.popup->rowTemplate->transform().SetParent(s.content, false);
+    s.popup->rowTemplate->gameObject().SetActive(true);
+    s.popup->ClearTemplateRows();
+    s.engine.Tick();
+    ASSERT_EQ(s.content->childCount(), 1);
+    EXPECT_FALSE(s.popup->rowTemplate->gameObject().activeSelf()) << "an active template takes the first slot";
+
+    s.Show(6, 2);
+    int active = 0;
+    for (int i = 0; i < s.content->childCount(); ++i) active += s.content->GetChild(i)->gameObject().activeSelf();
+    EXPECT_EQ(active, 6);
+}
+
 TEST(NightmareLeaderboardList, RowsAreMadeOnDemandReusedAndSizedSoSixFillTheViewport) {
     ListScene<ListPopup> s;
     // The template's own rows under the container go at creation.

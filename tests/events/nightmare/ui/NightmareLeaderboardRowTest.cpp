@@ -226,6 +226,8 @@ TEST_F(NightmareLeaderboardRowTest, TheMovingLookSwapsTheHighlightAndGivesItsOwn
     rect.SetSizeDelta({8, 8});
     row->Bind(Entry(12, "Me", true));  // the highlight's own look is taken on first use
     const std::string own = highlight->sprite();
+    // A sprite of the test's own: the catalogue is process-wide.
+    row->sprHighlightMoving = "NightmareLeaderboardRowTest.Moving";
     platform::SpriteCatalog::Register(row->sprHighlightMoving, {640, 120});
 
     row->SetRankMoving(true, true);
@@ -306,6 +308,7 @@ TEST_F(NightmareLeaderboardRowTest, AChestTapShowsThatRanksRewardsAtTheChest) {
 
     row->SetRank(0);
     chest->Press();
+    row->OnChestClicked();  // the hidden chest takes no press: the guard itself
     EXPECT_FALSE(tooltip->Showing()) << "no rewards below rank 1";
 
     row->SetRank(1);
