@@ -25,6 +25,8 @@
 
 class KitButton;
 class NightmareIapBanner;
+struct RemoveAdsArgs;
+struct ReloadBanner;
 class FitPositionWithAds;
 namespace platform {
 class Text;
@@ -150,7 +152,24 @@ class NightmareLeaderboardPopupBase : public FrameBase {
     bool IsBoardLoading() const { return _isBoardLoading; }
     const std::optional<std::vector<DizivUdedaruveLeaderboardEntry>>& Entries() const { return _entries; }
     int32_t RankAnimTarget() const { return _rankAnimTarget; }
-    bool IsRankAnimRunning() const { return static_cast<bool>(_rankAnimRoutine); }
+    bool IsRankAnimRunning() const { return _rankAnimRoutine.IsRunning(); }
+    bool IsFirstOpenScrollRunning() const { return _firstOpenScrollRoutine.IsRunning(); }
+    bool IsMilestoneProgressRunning() const { return _milestoneRoutine.IsRunning(); }
+    int32_t MilestoneGiftThreshold() const { return _milestoneGiftThreshold; }
+
+  private:
+    void OnListScrolled(platform::Vector2 position);
+    // The list and the sticky row shown or hidden together (loading and failure looks).
+    void SetListVisible(bool visible);
+    // Starts PlayRankChange towards toRank, recorded as _rankAnimTarget.
+    void StartRankChange(int32_t fromRank, int32_t toRank);
+    // One rank passed in the glide: a light vibration and the step sound.
+    static void PlayStepFeedback();
+    // A rank change was started and has neither ended nor been stopped; kept apart from the
+    // handle, which the engine may drop with the object before the deactivation records the target.
+    bool _rankAnimLive = false;
+    friend struct NightmareLeaderboardRankAnimTestAccess;
+    friend struct NightmareLeaderboardBoardTestAccess;
 
   protected:
     bool _isClicked = false;
@@ -213,11 +232,34 @@ class NightmareLeaderboardPopup : public NightmareLeaderboardPopupBase {
     void FitListAboveBanner();
     static bool IsAdsBannerShown();
 
+    // Longest wait for a purchase's reward presentation to report its end before the board
+    // comes back anyway.
+    static constexpr float MaxRewardWaitSeconds = 30.f;
+    void Update() override;
+
     bool HiddenForNightmareIap() const { return _hiddenForNightmareIap; }
     bool WaitingNightmareIapReward() const { return _waitingNightmareIapReward; }
 
     // Both popups' templates (idempotent).
     static void RegisterTemplates();
+
+    // The purchase feature builds on this event, so the board reaches its banner, its popup and
+    // its events only through these hooks, which the feature fills when it registers. Unset, the
+    // board is built without a banner and shows none.
+    struct IapBannerHooks {
+        // Places the board's variant of the banner under parent and makes it the board's lbBanner.
+        std::function<void(NightmareLeaderboardPopup& board, platform::GameObject& parent)> build;
+        // The banner's object, none without a banner.
+        std::function<platform::GameObject*(const NightmareLeaderboardPopup& board)> bannerObject;
+        // The banner is offered on the board now.
+        std::function<bool()> isAvailableNow;
+        // The purchase popup's last hide followed a purchase.
+        std::function<bool()> lastHideWasPurchase;
+        // Ties the board to its banner (open handler, click check, unavailability, popup closed)
+        // and to the feature's state and reward-presentation events; the answer undoes it all.
+        std::function<std::function<void()>(NightmareLeaderboardPopup& board)> connect;
+    };
+    static IapBannerHooks& IapBanner();
 
   private:
     platform::Ref<FitPositionWithAds> _bannerFit;
@@ -227,6 +269,10 @@ class NightmareLeaderboardPopup : public NightmareLeaderboardPopupBase {
     bool _waitingNightmareIapReward = false;
     // Listener ids of the subscriptions made at creation, removed at destruction.
     std::vector<std::function<void()>> _unsubscribe;
+    float _waitingSince = 0.f;
+    void OnRemoveAdsRaised(RemoveAdsArgs args);
+    void OnReloadBannerRaised(ReloadBanner args);
+    friend struct NightmareLeaderboardBoardTestAccess;
 };
 
 class NightmareLeaderboardFinishPopup : public NightmareLeaderboardPopupBase {

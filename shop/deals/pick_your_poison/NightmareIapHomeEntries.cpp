@@ -6,6 +6,7 @@
 #include "home/widgets/ButtonPlayHome.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Selectable.h"
+#include "shop/deals/pick_your_poison/ui/NightmareIapBanner.h"
 #include "shop/deals/pick_your_poison/ui/NightmareIapDoubleTokenBadge.h"
 #include "shop/deals/pick_your_poison/ui/NightmareIapHomeIcon.h"
 
@@ -35,8 +36,10 @@ void RegisterNightmareIapHomeEntries() {
     entry.buildLeft = {BuildOrder, &BuildIcon};
     entry.buildOnPlay = &BuildBadge;
     HomeEntries::Register(EntryId, std::move(entry));
+    NightmareIapBanner::RegisterLeaderboardHost();
 }
 
 void UnregisterNightmareIapHomeEntries() {
     HomeEntries::Unregister(EntryId);
+    NightmareIapBanner::UnregisterLeaderboardHost();
 }

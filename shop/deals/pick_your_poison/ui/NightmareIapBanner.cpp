@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "events/nightmare/ui/NightmareLeaderboardPopupBase.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -62,6 +64,47 @@ void NightmareIapBanner::RegisterTemplate() {
     Ui::RegisterOnce(LeaderboardTemplateName,
                      [](GameObject& root) { BuildBanner(root, Variant::Leaderboard); });
 }
+
+void NightmareIapBanner::RegisterLeaderboardHost() {
+    using Board = NightmareLeaderboardPopup;
+    Board::IapBannerHooks& hooks = Board::IapBanner();
+    hooks.build = [](Board& board, GameObject& parent) {
+        RegisterTemplate();
+        GameObject* banner = platform::Instantiate(LeaderboardTemplateName, &parent.transform());
+        board.lbBanner = banner ? banner->GetComponent<NightmareIapBanner>() : nullptr;
+    };
+    hooks.bannerObject = [](const Board& board) -> GameObject* {
+        NightmareIapBanner* banner = board.lbBanner.Get();
+        return banner ? &banner->gameObject() : nullptr;
+    };
+    hooks.isAvailableNow = [] { return NightmareIapService::IsLeaderboardBannerAvailableNow(); };
+    hooks.lastHideWasPurchase = [] { return NightmareIapPopup::LastHideWasPurchase(); };
+    hooks.connect = [](Board& board) -> std::function<void()> {
+        NightmareIapManager::OnStateChanged.Add(&board, &Board::RefreshBanner);
+        NightmareIapManager::OnRewardFlowFinished.Add(&board, &Board::OnNightmareIapRewardFinished);
+        platform::Ref<NightmareIapBanner> bannerRef(board.lbBanner.Get());
+        if (NightmareIapBanner* banner = bannerRef.Get()) {
+            banner->OnUnavailable.Add(&board, &Board::RefreshBanner);
+            banner->OnPopupClosed.Add(&board, &Board::OnNightmareIapClosed);
+            banner->SetOpenPopupHandler(
+                [&board](std::function<void()> openPopup) { board.OpenNightmareIapFromBanner(std::move(openPopup)); });
+            banner->SetCanClick([&board] { return !board.IsAnimating(); });
+        }
+        // Run by the board as it goes, so the references above never outlive it.
+        return [boardPtr = &board, bannerRef] {
+            NightmareIapManager::OnStateChanged.Remove(boardPtr, &Board::RefreshBanner);
+            NightmareIapManager::OnRewardFlowFinished.Remove(boardPtr, &Board::OnNightmareIapRewardFinished);
+            NightmareIapBanner* banner = bannerRef.Get();
+            if (!banner) return;
+            banner->OnUnavailable.Remove(boardPtr, &Board::RefreshBanner);
+            banner->OnPopupClosed.Remove(boardPtr, &Board::OnNightmareIapClosed);
+            banner->SetOpenPopupHandler(nullptr);
+            banner->SetCanClick(nullptr);
+        };
+    };
+}
+
+void NightmareIapBanner::UnregisterLeaderboardHost() { NightmareLeaderboardPopup::IapBanner() = {}; }
 
 IAPPlacement NightmareIapBanner::Placement() const {
     return variant == Variant::Leaderboard ? IAPPlacement::home_auto_popup : IAPPlacement::revive_banner;

@@ -6,9 +6,10 @@
 //   them on OnPopupClosed and takes the banner out on OnUnavailable.
 // - Leaderboard: a fixed part of the Nightmare leaderboard popup, shown there while
 //   NightmareIapService::IsLeaderboardBannerAvailableNow holds; its reward cells show icons without
-//   amounts. The leaderboard popup is not built yet, so nothing hosts this variant today. Its host
-//   contract: set CanClick (false while the host's own animations run) and OpenPopupHandler (the
-//   host fades itself out, then runs the opening action it is given), test the banner again on
+//   amounts. The Nightmare event's board popup hosts it (RegisterLeaderboardHost). Its host
+//   contract: set CanClick (false
+//   while the host's own animations run) and OpenPopupHandler (the host fades itself out, then
+//   runs the opening action it is given), test the banner again on
 //   OnUnavailable, and on OnPopupClosed come back through RunWhenPopupFlowEnds, which returns at
 //   once unless the popup's last hide followed a purchase, and else after the purchase's reward
 //   flow has ended.
@@ -53,6 +54,11 @@ class NightmareIapBanner : public platform::Behaviour {
 
     // Registers both templates once (the carousel and the tests build from them).
     static void RegisterTemplate();
+    // Fills (and empties) the Nightmare board's banner hooks: the board places this banner's
+    // leaderboard variant, reads the offer and the popup's outcome, and follows the manager's
+    // events through them.
+    static void RegisterLeaderboardHost();
+    static void UnregisterLeaderboardHost();
 
     // ---- set on the template ----
     Variant variant = Variant::Revive;
