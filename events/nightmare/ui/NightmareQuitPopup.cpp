@@ -13,7 +13,7 @@ void NightmareQuitPopup::Init(std::function<void()> quitAction, std::function<vo
 }
 
 void NightmareQuitPopup::Awake() {
-    if (btnQuit) btnQuit->onClick.AddListener(this, &NightmareQuitPopup::OnQuit);
+    if (btnOk) btnOk->onClick.AddListener(this, &NightmareQuitPopup::OnOk);
     if (btnReturn) btnReturn->onClick.AddListener(this, &NightmareQuitPopup::OnReturn);
     if (btnClose) btnClose->onClick.AddListener(this, &NightmareQuitPopup::OnReturn);
 }
@@ -28,7 +28,7 @@ void NightmareQuitPopup::OnDisable() {
     returnAction_ = nullptr;
 }
 
-void NightmareQuitPopup::OnQuit() { HideThen(std::move(quitAction_)); }
+void NightmareQuitPopup::OnOk() { HideThen(std::move(quitAction_)); }
 
 void NightmareQuitPopup::OnReturn() { HideThen(std::move(returnAction_)); }
 
@@ -45,7 +45,7 @@ namespace {
 
 void BuildNightmareQuitPopup(platform::GameObject& root) {
     auto* popup = root.AddComponent<NightmareQuitPopup>();
-    popup->btnQuit = UiTemplate::ButtonChild(root, "BtnQuit");
+    popup->btnOk = UiTemplate::ButtonChild(root, "BtnOk");
     popup->btnReturn = UiTemplate::ButtonChild(root, "BtnReturn");
     popup->btnClose = UiTemplate::ButtonChild(root, "BtnClose");
     // Pushed popups start hidden; the framework shows them.

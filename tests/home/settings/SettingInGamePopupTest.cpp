@@ -165,7 +165,7 @@ TEST_F(SettingInGameTest, BackToHomeRows) {
         EXPECT_EQ(confirm != nullptr, c.lossPopup);
         if (confirm) {
             EXPECT_TRUE(entry->changes.empty()) << "nothing happens before the confirmation";
-            confirm->btnQuit->Press();
+            confirm->btnOk->Press();
             engine->Tick();
         }
         EXPECT_EQ(Trace(), c.trace);
@@ -235,7 +235,7 @@ TEST_F(SettingInGameTest, RetryRows) {
             LoseHeartPopup* confirm = Showing<LoseHeartPopup>();
             ASSERT_NE(confirm, nullptr);
             EXPECT_EQ(loads, 0);
-            confirm->btnQuit->Press();
+            confirm->btnOk->Press();
             engine->Tick();
         } else {
             EXPECT_EQ(Showing<LoseHeartPopup>(), nullptr);
@@ -291,7 +291,7 @@ TEST_F(SettingInGameTest, NightmareLevelTakesTheNightmareQuit) {
     settings->BackToHome();  // the hidden normal home button's handler
     confirm = Showing<NightmareQuitPopup>();
     ASSERT_NE(confirm, nullptr);
-    confirm->btnQuit->Press();
+    confirm->btnOk->Press();
     EXPECT_EQ(Trace(), "scene Home (transition); ");
     EXPECT_EQ(OdeeoAds::ExitRequestedCount(), 1);
     EXPECT_FALSE(log->Contains("[Setting] no NightmareQuitPopup"));
