@@ -165,7 +165,7 @@ TEST_F(SettingInGameTest, BackToHomeRows) {
         EXPECT_EQ(confirm != nullptr, c.lossPopup);
         if (confirm) {
             EXPECT_TRUE(entry->changes.empty()) << "nothing happens before the confirmation";
-            confirm->btnOk->Press();
+            confirm->btnQuit->Press();
             engine->Tick();
         }
         EXPECT_EQ(Trace(), c.trace);
@@ -235,7 +235,7 @@ TEST_F(SettingInGameTest, RetryRows) {
             LoseHeartPopup* confirm = Showing<LoseHeartPopup>();
             ASSERT_NE(confirm, nullptr);
             EXPECT_EQ(loads, 0);
-            confirm->btnOk->Press();
+            confirm->btnQuit->Press();
             engine->Tick();
         } else {
             EXPECT_EQ(Showing<LoseHeartPopup>(), nullptr);
