@@ -20,8 +20,8 @@
 namespace {
 
 constexpr const char* EntryId = "diziv_udedaruve";
-// In the right column after Swamp Quest's button (400), before the card tab (1000).
-constexpr int32_t BuildOrder = 450;
+// In the right column after the seasonal buttons (Umbrella at 20), before the win streak's (100).
+constexpr int32_t BuildOrder = 50;
 constexpr const char* ButtonName = "DizivUdedaruveHomeIcon";
 constexpr const char* DotName = "DizivUdedaruveNotiDot";
 // The icon's own object stays active beside the column, so its timer keeps running and its home
