@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "events/nightmare/DizivUdedaruveHomeStarter.h"
 #include "events/nightmare/DizivUdedaruveRewardConfig.h"
 #include "events/nightmare/DizivUdedaruveServiceFixture.h"
+#include "framework/net/NetworkStatusWatcher.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "framework/util/TextFormatUtils.h"
 #include "platform/anim/Animator.h"
@@ -185,15 +187,59 @@ TEST_F(DizivUdedaruveHomeIconTest, TheTokenFlySendsOnePicturePerTokenUpToTheLimi
     }
 }
 
+TEST_F(DizivUdedaruveHomeIconTest, AHomeStartOrARecoveredNetworkAsksTheServerAndItsAnswerMovesTheIcon) {
+    Online(true);
+    Joined(true);
+    icon->Refresh();
+    ASSERT_EQ(icon->State(), State::Active);
+    struct Case {
+        const char* name;
+        std::function<void()> trigger;
+        bool asks;
+    } cases[] = {
+        {"offline report", [this] { icon->OnNetworkStatusChanged(NetworkStatus::Offline); }, false},
+        {"home start, pre phase", [this] { icon->OnShowHomeIcon(HomeStartPhase::Pre); }, false},
+        {"network back on wifi", [this] { icon->OnNetworkStatusChanged(NetworkStatus::WiFi); }, true},
+        {"home start, post phase", [this] { icon->OnShowHomeIcon(HomeStartPhase::Post); }, true},
+        {"network back on mobile data", [this] { icon->OnNetworkStatusChanged(NetworkStatus::MobileData); }, true},
+    };
+    // The answers alternate between a window the server says has closed and one still running.
+    bool closed = true;
+    for (const Case& c : cases) {
+        Elapse(31);  // past the spacing of state requests
+        const int before = lb.Count("GetState");
+        c.trigger();
+        ASSERT_EQ(lb.Count("GetState") - before, c.asks ? 1 : 0) << c.name;
+        if (!c.asks) continue;
+        DizivUdedaruveLbResult answer;
+        answer.State = closed ? State(InWindow, WindowStart, InWindow - TimeSpan::FromHours(1))
+                              : State(InWindow, WindowStart, WindowEnd);
+        const int announcedBefore = announced;
+        ASSERT_TRUE(lb.Answer(answer, "GetState")) << c.name;
+        EXPECT_EQ(icon->State(), closed ? State::Finished : State::Active) << c.name;
+        EXPECT_EQ(announced, announcedBefore + 1) << c.name;
+        closed = !closed;
+    }
+}
+
 TEST_F(DizivUdedaruveHomeIconTest, ADestroyedIconLetsGoOfTheNotificationsItHooked) {
+    Online(true);
+    Joined(true);
     EXPECT_TRUE(DizivUdedaruveService::TokensPushed.Empty());
     icon->InitHomeIcon();
     icon->InitHomeIcon();  // each hook once
     EXPECT_FALSE(DizivUdedaruveService::TokensPushed.Empty());
+    icon->OnNetworkStatusChanged(NetworkStatus::WiFi);
+    ASSERT_EQ(lb.Count("GetState"), 1);
     platform::Object::DestroyImmediate(&icon->gameObject());
     icon = nullptr;
     EXPECT_TRUE(DizivUdedaruveService::TokensPushed.Empty());
     DizivUdedaruveService::TokensPushed();
+    // The answer to the destroyed icon's request reaches nobody.
+    DizivUdedaruveLbResult answer;
+    answer.State = State(InWindow, WindowStart, WindowEnd);
+    EXPECT_TRUE(lb.Answer(answer, "GetState"));
+    EXPECT_EQ(announced, 0);
 }
 
 TEST_F(DizivUdedaruveHomeIconTest, AFinishedIconTappedOfflineLeavesTheTapToTheBoardGate) {
