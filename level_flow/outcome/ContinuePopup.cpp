@@ -588,7 +588,8 @@ void ContinuePopup::EndLevel() {
         const auto showLosePopup = [nightmare] {
             FrameManager* frames = FrameManager::Instance();
             if (nightmare) {
-                // The event's own lose popup comes with the event; its way out is the event's exit.
+                // The event's own lose popup; its Home is the event's exit.
+                if (OutcomeHooks::nightmareShowLosePopup && OutcomeHooks::nightmareShowLosePopup()) return;
                 platform::Debug::LogWarning("[ContinuePopup] no Nightmare lose popup; leaving to Home");
                 if (OutcomeHooks::nightmareExitToHome) OutcomeHooks::nightmareExitToHome();
                 return;

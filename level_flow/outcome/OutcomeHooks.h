@@ -36,4 +36,7 @@ struct OutcomeHooks {
     static inline std::function<void(int32_t total, int32_t remain)> nightmareTrackLoss;
     // The Nightmare level's way out after a loss.
     static inline std::function<void()> nightmareExitToHome;
+    // Shows the Nightmare level's own lose popup (whose Home is the way out); false when it could
+    // not be shown.
+    static inline std::function<bool()> nightmareShowLosePopup;
 };

@@ -8,7 +8,8 @@
 
 namespace platform {
 class Button;
-}
+class Text;
+}  // namespace platform
 
 class NightmareOfflinePopup : public FrameBase {
   public:
@@ -16,6 +17,8 @@ class NightmareOfflinePopup : public FrameBase {
 
     platform::Ref<platform::Button> btnOk;
     platform::Ref<platform::Button> btnClose;
+    // The template's message.
+    platform::Ref<platform::Text> txtMessage;
     std::function<void()> onOk;
 
     // The action OK runs (the same field the opener may set right after the push).

@@ -1,5 +1,5 @@
 #pragma once
-// The Nightmare level's quit confirmation: quit hides it and, once the hide has completed, runs
+// The Nightmare level's quit confirmation: OK hides it and, once the hide has completed, runs
 // the quit action (the level is left); return and close hide it and then run the return action,
 // when one was given (the in-level settings give none: the player just stays in the level). A
 // showing takes one press. Both actions are dropped when the popup is disabled, so a later showing
@@ -16,7 +16,7 @@ class NightmareQuitPopup : public FrameBase {
   public:
     static constexpr const char* TemplateName = "NightmareQuitPopup";
 
-    platform::Ref<platform::Button> btnQuit;
+    platform::Ref<platform::Button> btnOk;
     platform::Ref<platform::Button> btnReturn;
     platform::Ref<platform::Button> btnClose;
 
@@ -24,7 +24,7 @@ class NightmareQuitPopup : public FrameBase {
     void Awake() override;
     void OnShow(std::function<void()> onCompleted, bool instant) override;
     void OnDisable() override;
-    void OnQuit();
+    void OnOk();
     void OnReturn();
 
     // The popup's template under TemplateName (idempotent).

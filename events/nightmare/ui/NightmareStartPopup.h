@@ -1,6 +1,7 @@
 #pragma once
 // The nightmare event's invitation, shown by the home start flow. Start sets StartClicked and
-// hides; the flow goes on to the tutorial and the board only then. A showing takes one press.
+// hides; the flow goes on to the tutorial and the board only then. Close hides it with
+// StartClicked false. A showing takes one press.
 #include "ui_kit/frames/FrameBase.h"
 
 class KitButton;
@@ -17,6 +18,7 @@ class NightmareStartPopup : public FrameBase {
     platform::Ref<platform::Text> txtMessage;
 
     void Awake() override;
+    void OnDestroy() override;
     void OnShow(std::function<void()> onCompleted, bool instant) override;
     void OnStart();
     void OnClose();

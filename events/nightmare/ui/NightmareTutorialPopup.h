@@ -1,6 +1,7 @@
 #pragma once
 // The nightmare event's explanation in three steps, shown by the start flow after Start and by the
-// board's info button. Its close button shows once the tutorial animation has played.
+// board's info button. Its close button shows once the tutorial animation has played; a showing
+// takes one press, counted from then.
 #include "platform/engine/Routine.h"
 #include "ui_kit/frames/FrameBase.h"
 
@@ -21,12 +22,18 @@ class NightmareTutorialPopup : public FrameBase {
     platform::Ref<platform::Animator> animator;
 
     void Awake() override;
+    void OnDestroy() override;
+    void OnDisable() override;
     void OnShow(std::function<void()> onCompleted, bool instant) override;
     void OnClose();
 
     static void RegisterTemplates();
 
   private:
+    // One frame, then the length of the animator's current state in game time.
+    platform::Routine ShowCloseAfterAnimation();
+    void SetCloseVisible(bool visible);
+
     bool _isClicked = false;
     platform::RoutineHandle _showCloseRoutine;
 };

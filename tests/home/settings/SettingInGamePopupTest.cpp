@@ -291,7 +291,7 @@ TEST_F(SettingInGameTest, NightmareLevelTakesTheNightmareQuit) {
     settings->BackToHome();  // the hidden normal home button's handler
     confirm = Showing<NightmareQuitPopup>();
     ASSERT_NE(confirm, nullptr);
-    confirm->btnQuit->Press();
+    confirm->btnOk->Press();
     EXPECT_EQ(Trace(), "scene Home (transition); ");
     EXPECT_EQ(OdeeoAds::ExitRequestedCount(), 1);
     EXPECT_FALSE(log->Contains("[Setting] no NightmareQuitPopup"));

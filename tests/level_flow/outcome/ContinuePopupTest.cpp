@@ -16,6 +16,7 @@
 #include "boot/wiring/Wiring.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
 #include "events/nightmare/DizivUdedaruveService.h"
+#include "events/nightmare/ui/NightmareLosePopup.h"
 #include "gameplay/level/StreakAssistHook.h"
 #include "boot/RecordingEntry.h"
 #include "framework/events/CommonHook.h"
@@ -28,6 +29,7 @@
 #include "level_flow/outcome/ResourceLostPanel.h"
 #include "shop/ContinueBannerArea.h"
 #include "ui_kit/kit/UiTemplate.h"
+#include "ui_kit/kit/KitButton.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/localization/LocalizationManager.h"
@@ -506,6 +508,11 @@ TEST_F(ContinuePopupTest, NightmareDeclineShowsTheTokensFirstAndLeavesThroughThe
     EXPECT_EQ(trace, (std::vector<std::string>{"lose hook"}))
         << "no streak-assist failure on Nightmare levels";
     EXPECT_EQ(FrameManager::Instance()->CheckShowingFrame<LosePopup>(), nullptr);
+    // The event's own lose popup; its Home is the way out.
+    auto* lose = FrameManager::Instance()->CheckShowingFrame<NightmareLosePopup>();
+    ASSERT_NE(lose, nullptr);
+    EXPECT_TRUE(entry->changes.empty());
+    lose->btnHome->UiButton()->Press();
     EXPECT_EQ(entry->changes, (std::vector<std::string>{"Home (transition)"}));
 }
 
