@@ -25,6 +25,7 @@
 #include "HostChestDrop.h"
 #include "HostStampCard.h"
 #include "HostStreakAssist.h"
+#include "HostNightmare.h"
 #include "HostSwampQuest.h"
 #include "events/swamp_quest/ui/SwampQuestMainScreen.h"
 #include "HostLevelKits.h"
@@ -1165,6 +1166,13 @@ class PlaySession {
 
     // The lose popup after a declined revive: retry with a heart, else go Home.
     void LosePopupStep(double now) {
+        // A lost nightmare run shows the event's own lose popup: its Home ends the run.
+        if (nightmare_ && AnswerNightmareLosePopup()) {
+            Print("nightmare lose popup: home");
+            state_ = State::Leaving;
+            leavingSince_ = now;
+            return;
+        }
         ::LosePopup* popup = Shown<::LosePopup>();
         if (!popup || popup->IsClicked()) {
             if (now - leavingSince_ > kBetweenLevelsBoundSeconds)
@@ -2101,7 +2109,12 @@ int RunHost(const HostOptions& options) {
                 saved = ok;
                 saveError = error;
             });
-        if (options.seed) platform::Random::InitState(*options.seed);
+        if (options.seed) {
+            platform::Random::InitState(*options.seed);
+            // The identifiers the game makes (the leaderboard's installation, its attempt keys)
+            // repeat with the run.
+            platform::Guid::SeedForReplay(*options.seed);
+        }
         if (options.transactionSeed) platform::Services::EmbeddedStore().SetTransactionIdSeed(*options.transactionSeed);
         // The game's own web endpoints are answered in process from the first frame on.
         platform::Services::EmbeddedGameOps().SetOffline(options.offline);
@@ -2183,6 +2196,7 @@ int RunHost(const HostOptions& options) {
             UmbrellaLines umbrella;
             StreakAssistLines streakAssist;
             NightmareLines nightmare(nightmareJoin);
+            NightmareScreenLines nightmareScreens;
             PickYourPoisonLines pickYourPoison;
             SwampQuestLines swampQuest;
             std::optional<PlaySession> play;
@@ -2249,6 +2263,7 @@ int RunHost(const HostOptions& options) {
                 winStreakRing.Poll();
                 pickYourPoison.Poll();
                 swampQuest.Poll();
+                nightmareScreens.Poll();
                 feedback.Poll();
                 level.Poll();
                 // After the level grant: the Nightmare join goes by the player's level.

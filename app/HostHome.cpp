@@ -23,6 +23,7 @@
 #include "HostThanksGivingPopup.h"
 #include "HostUmbrellaPopup.h"
 #include "HostWelcomeBack.h"
+#include "HostNightmare.h"
 #include "HostSwampQuest.h"
 #include "HostTokenUnlockPopup.h"
 #include "HostSupport.h"
@@ -217,7 +218,7 @@ FrameBase* HomeVisit::ShownFlowPopup() const {
             !AnniversaryBoardAnswer::Answers(*frame) && !ThanksGivingPopupAnswer::Answers(*frame) &&
             !UmbrellaPopupAnswer::Answers(*frame) && !SwampQuestStartAnswer::Answers(*frame) &&
             !SwampQuestMatchmakingAnswer::Answers(*frame) && !SwampQuestMainAnswer::Answers(*frame) &&
-            !SwampQuestRewardAnswer::Answers(*frame) &&
+            !SwampQuestRewardAnswer::Answers(*frame) && !NightmareHomeAnswer::Answers(*frame) &&
             !WelcomeBackPopupAnswer::Answers(*frame) &&
             !TokenCollectionPopupAnswer::Answers(*frame) &&
             !TokenUnlockPopupAnswer::Answers(*frame) &&
@@ -316,6 +317,12 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     // The main screen watched through to its continue (or close); the prize claimed.
     if (SwampQuestMainAnswer::Answers(popup)) {
         SwampQuestMainAnswer::Answer(popup);
+        return Step::Busy;
+    }
+    // The nightmare event's invitation accepted, its boards watched through and closed (the final
+    // one claimed).
+    if (NightmareHomeAnswer::Answers(popup)) {
+        NightmareHomeAnswer::Answer(popup);
         return Step::Busy;
     }
     if (SwampQuestRewardAnswer::Answers(popup)) {

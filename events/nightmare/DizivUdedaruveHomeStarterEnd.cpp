@@ -49,10 +49,14 @@ struct EndAnswer {
 };
 
 // Puts the running mark back however the end flow's frame goes: to its end, stopped by its
-// handle, or destroyed with its host.
+// handle, or destroyed with its host. Only its own mark: a flow that outlived its visit (a reward
+// popup open across a new home showing) leaves a later visit's flow marked running.
 struct RunningEndMark {
     int32_t* running;
-    ~RunningEndMark() { *running = -1; }
+    int32_t visit;
+    ~RunningEndMark() {
+        if (*running == visit) *running = -1;
+    }
 };
 
 // A grant that runs on its first call only: the hide callback, the end of the wait and a popup
@@ -147,7 +151,7 @@ platform::Routine DizivUdedaruveHomeStarter::RunEnd() {
     if (IsRunningEnd() || IsChangingScene()) co_return;
     _endRunningVisit = CurrentHomeVisit();
     _endFailedOnServer = false;
-    RunningEndMark mark{&_endRunningVisit};
+    RunningEndMark mark{&_endRunningVisit, _endRunningVisit};
     co_await RunEndOnce();
 }
 

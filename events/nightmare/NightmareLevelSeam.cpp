@@ -39,7 +39,18 @@ class NightmareLevels final : public LeaderboardLevels {
     void PushWinPopup() override {
         NightmareWinPopup::RegisterTemplates();
         FrameManager* frames = FrameManager::Instance();
-        if (!frames || !frames->Push<NightmareWinPopup>()) LeaveWithoutPopup();
+        NightmareWinPopup* popup = frames ? frames->Push<NightmareWinPopup>() : nullptr;
+        if (!popup) {
+            LeaveWithoutPopup();
+            return;
+        }
+        // Nobody waits on this push: its hide without a Claim leaves the run itself.
+        popup->SetActionHide([](FrameBase* hidden) {
+            auto* win = dynamic_cast<NightmareWinPopup*>(hidden);
+            if (win && win->HasClaimed()) return;
+            platform::Debug::LogWarning("[DizivUdedaruve] the win popup closed without Claim; going Home");
+            DizivUdedaruveGameplay::ExitToHome();
+        });
     }
     platform::Routine PushWinPopupAndWait() override {
         NightmareWinPopup::RegisterTemplates();

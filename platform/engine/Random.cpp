@@ -145,12 +145,32 @@ double SystemRandom::NextDouble() {
     return gen_.NextDouble();
 }
 
+namespace {
+
+struct GuidSource {
+    std::mutex mutex;
+    std::mt19937_64 engine{(static_cast<uint64_t>(DeviceSeed()) << 32) ^ DeviceSeed()};
+};
+
+GuidSource& TheGuidSource() {
+    static GuidSource source;
+    return source;
+}
+
+}  // namespace
+
+void Guid::SeedForReplay(uint64_t seed) {
+    GuidSource& source = TheGuidSource();
+    std::lock_guard lock(source.mutex);
+    source.engine.seed(seed);
+}
+
 Guid Guid::NewGuid() {
-    static std::mutex mutex;
-    static std::mt19937_64 engine{(static_cast<uint64_t>(DeviceSeed()) << 32) ^ DeviceSeed()};
+    GuidSource& source = TheGuidSource();
+    std::mt19937_64& engine = source.engine;
     Guid g;
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(source.mutex);
         for (int i = 0; i < 16; i += 8) {
             uint64_t v = engine();
             for (int k = 0; k < 8; ++k) g.bytes[i + k] = static_cast<uint8_t>(v >> (8 * k));

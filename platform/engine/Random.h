@@ -58,6 +58,9 @@ struct Guid {
     uint8_t bytes[16] = {};
     // A random version-4 identifier.
     static Guid NewGuid();
+    // Draws the identifiers from a generator seeded with seed from now on, so a replayed run (a
+    // host run with a fixed seed) makes the same identifiers; nothing in the game calls it.
+    static void SeedForReplay(uint64_t seed);
     // "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx" in lower-case hex; "N" drops the dashes.
     std::string ToString(const std::string& format = "D") const;
     friend bool operator==(const Guid&, const Guid&) = default;

@@ -319,6 +319,8 @@ void NightmareWinPopup::OnBoardLoaded(int32_t request, bool loaded, const Entrie
     _rankBound = true;
 
     const int32_t rankBefore = TempData::NightmareRankBeforeRun;
+    // The accepted result may fill the rank before the run after the show: the line follows it.
+    _shownRankBefore = rankBefore;
     const int32_t change = DizivUdedaruveGameplay::GetRankChange(rankBefore, player.Rank);
     if (change != 0 && playerIndex >= 0 && !_rankAnimPlayed && isActiveAndEnabled()) {
         SetRankChange(0);

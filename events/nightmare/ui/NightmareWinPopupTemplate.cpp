@@ -6,6 +6,7 @@
 
 #include "events/nightmare/ui/NightmareLeaderboardRow.h"
 #include "events/nightmare/ui/NightmareWinPopup.h"
+#include "framework/util/TMPLocalizeUtils.h"
 #include "platform/anim/SkeletonComponents.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/ui/Image.h"
@@ -56,7 +57,7 @@ void BuildNightmareWinPopup(GameObject& root) {
 
     GameObject* content = Ui::Child(root, "Content", {0, 0}, {1080, 1920});
     popup->objContentGroup = content;
-    Ui::TextChild(*content, "Title", {0, 150}, {900, 120}, "NIGHTMARE CLEARED!");
+    Ui::TextChild(*content, "Title", {0, 150}, {900, 120}, TMPLocalizeUtils::GetLocalizedString("NM_WIN_TITLE"));
 
     GameObject* tokens = Ui::Child(*content, "Tokens", {0, 20}, {420, 120});
     Ui::Child(*tokens, "IconToken", {-150, 0}, {100, 100})->AddComponent<platform::Image>()->SetSprite("icon_nightmare_token");
@@ -80,12 +81,11 @@ void BuildNightmareWinPopup(GameObject& root) {
     popup->rowBelow = below;
     popup->spareRowTemplate = spare;
     popup->myRow = mine;
-    popup->rankUpFx = Ui::RectOf(*Ui::Child(*board, "RankUpFx", {0, 0}, kRowSize));
-    popup->rankFinishFx = Ui::RectOf(*Ui::Child(*board, "RankFinishFx", {0, 0}, kRowSize));
+    // rankUpFx and rankFinishFx stay unset: the player's row keeps its own effects.
     popup->objRankUp = &Ui::TextChild(*board, "RankUp", {500, 0}, {80, 80}, "^")->gameObject();
     popup->objRankDown = &Ui::TextChild(*board, "RankDown", {500, 0}, {80, 80}, "v")->gameObject();
 
-    popup->btnClaim = Ui::KitButtonChild(*content, "BtnClaim", {0, -620}, {420, 140}, "Claim");
+    popup->btnClaim = Ui::KitButtonChild(*content, "BtnClaim", {0, -620}, {420, 140}, TMPLocalizeUtils::GetLocalizedString("CLAIM"));
 
     popup->objConfetti = Ui::Child(root, "Confetti", {0, 600}, {1080, 600});
     popup->objWinVfx = Ui::Child(root, "WinVFX", {0, 200}, {800, 800});

@@ -121,6 +121,8 @@ class NightmareWinPopupTest : public ::testing::Test {
         TempData::NightmareTokensEarned = 12;
         DizivUdedaruveAttempt::SetCurrentRunStatus(Status::Queued);
 
+        // The template's title and Claim are shipped terms.
+        UseShippedLocalization();
         hadTemplate = platform::Templates::Has(NightmareWinPopup::TemplateName);
         NightmareWinPopup::RegisterTemplates();
         popup = Build();
@@ -227,7 +229,7 @@ TEST_F(NightmareWinPopupTest, AChangedRankGlidesInItsTimeWithOneFeedbackPerRowAn
 
         EXPECT_EQ(popup->myRow->Rank(), c.after);
         EXPECT_TRUE(popup->myRow->IsPlayer());
-        EXPECT_EQ(popup->rankFinishFx->gameObject().activeSelf(), c.up) << "the finish effect only upwards";
+        EXPECT_EQ(popup->myRow->objRankFinishFx->activeSelf(), c.up) << "the finish effect only upwards";
         EXPECT_EQ(popup->RankBefore(), c.before);
         EXPECT_EQ(popup->RankAfter(), c.after);
         EXPECT_TRUE(popup->IsRankSettled());
@@ -414,7 +416,6 @@ TEST_F(NightmareWinPopupTest, AnAnswerForAClosedShowingIsDropped) {
 }
 
 TEST_F(NightmareWinPopupTest, LostTokensAreStruckThroughAfterTheShowAnimationAndTheNoteGoesOnceTheyCount) {
-    UseShippedLocalization();
     PopupAnimationStyle style;
     style.kind = PopupAnimationKind::FadeScale;
     style.duration = 0.5f;
