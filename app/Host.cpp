@@ -2147,7 +2147,8 @@ int RunHost(const HostOptions& options) {
             std::optional<double> sceneReachedAt;
             BootWatch watch;
             // The leaderboard service answers from the first frame on; its key never shows.
-            LeaderboardHost leaderboard(engineOptions.dataDir, options.offline);
+            LeaderboardHost leaderboard(engineOptions.dataDir, options.offline,
+                                        options.seed ? std::optional<uint64_t>(*options.seed) : std::nullopt);
             JoinWatch joins(cycleJoins, !cycleJoins.empty() || options.trustedNow.has_value());
             GameWatch game(sceneReachedAt);
             AdsLines ads;

@@ -111,6 +111,7 @@ struct LeaderboardHost::Impl {
     std::optional<std::string> lifecycle;
     std::optional<ServedEvent> served;
     std::unique_ptr<platform::LeaderboardServer> server;
+    std::optional<uint64_t> tokenSeed;
 
     void Serve(const ServedEvent& event) {
         served = event;
@@ -124,6 +125,8 @@ struct LeaderboardHost::Impl {
         config.groupSize = DizivUdedaruveBots::GroupSize;
         config.clock = [] { return platform::DeviceClock::UtcNow().ToUnixTimeMilliseconds(); };
         config.dataDirectory = dataDir;
+        // A run replayed from a fixed seed hands out the same tokens, so its state repeats.
+        config.tokenSeed = tokenSeed;
         try {
             server = std::make_unique<platform::LeaderboardServer>(std::move(config));
         } catch (const std::exception& e) {
@@ -140,8 +143,10 @@ struct LeaderboardHost::Impl {
     }
 };
 
-LeaderboardHost::LeaderboardHost(fs::path dataDir, bool offline) : impl_(std::make_unique<Impl>()) {
+LeaderboardHost::LeaderboardHost(fs::path dataDir, bool offline, std::optional<uint64_t> tokenSeed)
+    : impl_(std::make_unique<Impl>()) {
     Impl& impl = *impl_;
+    impl.tokenSeed = tokenSeed;
     impl.dataDir = std::move(dataDir);
     impl.offline = offline;
     impl.previousKey = NetSettings::LeaderboardApiKey();

@@ -27,14 +27,17 @@
 //   "nightmare: joined on the device, the service did not confirm it"
 //   "nightmare: already joined, group <id>"                 (a provisional join is confirmed)
 //   "tanglory: --join: diziv_udedaruve: <why it cannot be joined now>"
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace tanglory {
 
 class LeaderboardHost {
   public:
-    LeaderboardHost(std::filesystem::path dataDir, bool offline);
+    // tokenSeed: the service's tokens drawn from it (a run replayed from a fixed seed); none: secure.
+    LeaderboardHost(std::filesystem::path dataDir, bool offline, std::optional<uint64_t> tokenSeed = std::nullopt);
     ~LeaderboardHost();
     LeaderboardHost(const LeaderboardHost&) = delete;
     LeaderboardHost& operator=(const LeaderboardHost&) = delete;

@@ -10,6 +10,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -37,6 +39,15 @@ platform::Text* Label(platform::GameObject& parent, const char* name, platform::
     return label;
 }
 
+constexpr const char* TokenTemplateName = "NightmareTokenFlyItem";
+
+void BuildToken(platform::GameObject& root) {
+    if (platform::RectTransform* rect = UiTemplate::RectOf(root)) rect->SetSizeDelta({80, 80});
+    auto* picture = root.AddComponent<platform::Image>();
+    picture->SetRaycastTarget(false);
+    UiLayout::Apply(root, UiLayout::Paint("", UiLayout::Colored(UiPalette::PlayVeryHard)));
+}
+
 void BuildButton(HomeEntryBuild& build) {
     if (!build.rightColumn) return;
     platform::Button* face = build.button(*build.rightColumn, "RightButtons", ButtonName, "Nightmare");
@@ -52,12 +63,14 @@ void BuildButton(HomeEntryBuild& build) {
     platform::Text* timer = Label(object, "TxtTimer", {0, -44}, {130, 40}, 26);
     platform::Text* count = dot ? Label(*dot, "TxtClaimableCount", {0, 0}, {40, 40}, 24) : nullptr;
 
-    // One picture of the token fly, copied per flying picture; never shown itself.
-    platform::GameObject* token = UiTemplate::Child(object, "TokenFlyItem", {0, 0}, {80, 80});
-    auto* picture = token->AddComponent<platform::Image>();
-    picture->SetRaycastTarget(false);
-    UiLayout::Apply(*token, UiLayout::Paint("", UiLayout::Colored(UiPalette::PlayVeryHard)));
-    token->SetActive(false);
+    // One picture of the token fly, copied per flying picture (so a template of its own: only
+    // what a template built can be copied); never shown itself.
+    UiTemplate::RegisterOnce(TokenTemplateName, BuildToken);
+    platform::GameObject* token = platform::Templates::Build(TokenTemplateName, &object.transform());
+    if (token) {
+        token->SetName("TokenFlyItem");
+        token->SetActive(false);
+    }
 
     // A pop on every token that lands.
     using Desc = platform::AnimatorControllerDescription;

@@ -340,6 +340,20 @@ struct LeaderboardServer::Impl {
         int64_t expiresAt = 0;
     };
 
+    // A fresh token; drawn from the replay seed when the service has one.
+    std::string IssueToken(const char* prefix) {
+        if (!config.tokenSeed) return NewToken(prefix);
+        const uint64_t issued = state["refresh"].size() + state["access"].size();
+        uint64_t x = Mix(*config.tokenSeed ^ Mix(issued) ^ Mix(++tokenDraws));
+        Bytes bytes(24);
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            if (i % 8 == 0) x = Mix(x);
+            bytes[i] = static_cast<uint8_t>(x >> (8 * (i % 8)));
+        }
+        return std::string(prefix) + Base64UrlEncode(ByteView(bytes.data(), bytes.size()));
+    }
+    uint64_t tokenDraws = 0;
+
     Tokens Issue(const std::string& userId, int64_t now) {
         // An expired access token is kept for one more lifetime, so a late caller still hears
         // ACCESS_TOKEN_EXPIRED; then it goes, so the state does not grow with every refresh.
@@ -350,7 +364,7 @@ struct LeaderboardServer::Impl {
             else
                 ++it;
         }
-        Tokens t{NewToken("at_"), NewToken("rt_"), now + config.accessTtlMs};
+        Tokens t{IssueToken("at_"), IssueToken("rt_"), now + config.accessTtlMs};
         state["access"][Digest(t.access)] = {{"user_id", userId}, {"expires_at", t.expiresAt}};
         state["refresh"][Digest(t.refresh)] = {{"user_id", userId}, {"used", false}};
         return t;

@@ -59,6 +59,10 @@ struct LeaderboardServerConfig {
     int64_t eventEndMs = 0;
     int groupSize = 50;
     uint64_t seed = 1;
+    // Unset: the tokens it hands out come from the system's secure random source. Set (a host run
+    // replayed from a fixed seed), from a generator seeded with it and the state's own token
+    // count, so two runs of one seed leave the same state.
+    std::optional<uint64_t> tokenSeed;
     int64_t accessTtlMs = 60 * 60 * 1000;
     // The most tokens one won run of a level can bring; levels not listed use the default.
     int defaultTokenCeiling = 100;

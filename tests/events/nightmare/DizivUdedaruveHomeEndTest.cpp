@@ -27,6 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
+#include "shop/presentation/PurchaseCustomItem.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitTooltipManager.h"
@@ -301,6 +302,12 @@ TEST_F(DizivUdedaruveHomeEndTest, ClaimShowsTheRankThenTheMilestonePopupAndCompl
     EXPECT_TRUE(rank->UseOrderedRows());
     EXPECT_TRUE(rank->OverrideCoin()) << "coins without a card pack run the splash";
     EXPECT_TRUE(Grants().empty()) << "nothing is granted while the popup shows";
+    // The rank is the title's argument; the profile rewards show in the extra row, frames first.
+    EXPECT_NE(rank->ShownTitle().find("#1"), std::string::npos) << rank->ShownTitle();
+    int customItems = 0;
+    for (const auto& item : rank->CustomItemList())
+        if (item && item->gameObject().activeSelf()) ++customItems;
+    EXPECT_EQ(customItems, 3);
     CloseReward(false);
     EXPECT_TRUE(TempData::IsPauseUpdateCoinBar) << "the coin bar holds until the splash lands";
     EXPECT_EQ(Grants(), (std::vector<std::string>{"coin 1000 @nightmare_ranking_reward_1_350",
@@ -320,6 +327,7 @@ TEST_F(DizivUdedaruveHomeEndTest, ClaimShowsTheRankThenTheMilestonePopupAndCompl
     EXPECT_EQ(milestones->Index(), BigRewardType::DizivUdedaruve);
     EXPECT_FALSE(milestones->UseOrderedRows());
     EXPECT_EQ(milestones->Rewards(), (std::vector<Reward>{{T::Coins, 100}, {T::Clean, 1}}));
+    EXPECT_EQ(Grants().size(), 3u) << "the rank's grant ran once, at the hide";
     grants.clear();
     CloseReward(true);
     EXPECT_EQ(Grants(), (std::vector<std::string>{"coin 100 @nightmare_milestone_reward_1_350",

@@ -604,4 +604,25 @@ TEST_F(LeaderboardServerTest, OverLoopbackTheLogMasksTheKeyAndTheTokens) {
         for (const auto& secret : secrets) EXPECT_EQ(line.message.find(secret), std::string::npos) << line.message;
 }
 
+// A replayed run's service hands out the same tokens; any other draws them afresh, and even a
+// replayed one never hands the same token out twice.
+TEST_F(LeaderboardServerTest, TokensRepeatOnlyForAReplaySeed) {
+    auto tokensOf = [this](std::optional<uint64_t> tokenSeed) {
+        LeaderboardServerConfig config = Config();
+        config.tokenSeed = tokenSeed;
+        LeaderboardServer replay(std::move(config));
+        const Answer a = Exchange("uid-1", {}, &replay);
+        const Answer b = Exchange("uid-2", {}, &replay);
+        return std::vector<std::string>{a.json.value("access_token", ""), a.json.value("refresh_token", ""),
+                                        b.json.value("access_token", ""), b.json.value("refresh_token", "")};
+    };
+    const std::vector<std::string> seeded = tokensOf(7);
+    EXPECT_EQ(tokensOf(7), seeded);
+    EXPECT_NE(tokensOf(8), seeded);
+    EXPECT_NE(tokensOf(std::nullopt), tokensOf(std::nullopt));
+    const std::set<std::string> distinct(seeded.begin(), seeded.end());
+    EXPECT_EQ(distinct.size(), seeded.size());
+    for (const std::string& token : seeded) EXPECT_TRUE(token.starts_with("at_") || token.starts_with("rt_")) << token;
+}
+
 }  // namespace
