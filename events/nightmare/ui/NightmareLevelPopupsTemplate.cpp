@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "events/nightmare/ui/NightmareLosePopup.h"
+#include "events/nightmare/ui/NightmarePopupParts.h"
 #include "events/nightmare/ui/NightmareStartPopup.h"
 #include "events/nightmare/ui/NightmareTutorialPopup.h"
 #include "platform/anim/Animator.h"
@@ -22,8 +23,9 @@ using platform::GameObject;
 using L = UiLayout;
 using P = UiPalette;
 using Ui = UiTemplate;
+using NightmarePopupParts::Label;
+using NightmarePopupParts::Panel;
 
-constexpr platform::Color kNightmare{0.20f, 0.10f, 0.30f, 1.f};
 // The lose animation: a short intro, then its idle loop.
 constexpr float kLoseStartSeconds = 1.f;
 constexpr float kLoseIdleSeconds = 2.f;
@@ -40,20 +42,6 @@ std::shared_ptr<platform::SkeletonDataAsset> LoseSkeleton() {
         return platform::SkeletonDataAsset::Create(description);
     }();
     return asset;
-}
-
-platform::Text* Label(GameObject& parent, const char* name, platform::Vector2 at, platform::Vector2 size,
-                      const char* text, float fontSize) {
-    platform::Text* label = Ui::TextChild(parent, name, at, size, text);
-    L::Apply(label->gameObject(), L::Paint("", L::Label(fontSize)));
-    return label;
-}
-
-GameObject& Panel(GameObject& root, platform::Vector2 size) {
-    L::Apply(root, L::Fill("", {0, 0}, L::Colored(P::Dim)));
-    GameObject* panel = Ui::Child(root, "Panel", {0, 0}, size);
-    L::Apply(*panel, L::Paint("", L::Colored(kNightmare)));
-    return *panel;
 }
 
 void BuildLosePopup(GameObject& root) {

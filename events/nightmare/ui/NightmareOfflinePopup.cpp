@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "events/nightmare/ui/NightmarePopupParts.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -39,35 +40,16 @@ void NightmareOfflinePopup::OnClose() {
 
 namespace {
 
-using platform::GameObject;
-using L = UiLayout;
-using P = UiPalette;
+namespace Parts = NightmarePopupParts;
 
-constexpr platform::Color kNightmare{0.20f, 0.10f, 0.30f, 1.f};
-
-void Caption(platform::Button& button, const char* text) {
-    platform::Text* label = UiTemplate::TextChild(button.gameObject(), "Label", {0, 0}, {320, 100}, text);
-    label->SetRaycastTarget(false);
-    L::Apply(label->gameObject(), L::Paint("", L::Label(56)));
-}
-
-void BuildNightmareOfflinePopup(GameObject& root) {
+void BuildNightmareOfflinePopup(platform::GameObject& root) {
     auto* popup = root.AddComponent<NightmareOfflinePopup>();
-    L::Apply(root, L::Fill("", {0, 0}, L::Colored(P::Dim)));
-    GameObject* panel = UiTemplate::Child(root, "Panel", {0, 0}, {900, 900});
-    L::Apply(*panel, L::Paint("", L::Colored(kNightmare)));
-    L::Apply(UiTemplate::TextChild(*panel, "Title", {0, 330}, {760, 110}, "No connection")->gameObject(),
-             L::Paint("", L::Label(72)));
-    popup->txtMessage = UiTemplate::TextChild(
-        *panel, "TxtMessage", {0, 80}, {760, 300},
-        "Nightmare levels need an internet connection. Connect and try again.");
-    L::Apply(popup->txtMessage->gameObject(), L::Paint("", L::Label(48)));
-    popup->btnOk = UiTemplate::ButtonChild(*panel, "BtnOk", {0, -300}, {380, 130});
-    Caption(*popup->btnOk, "OK");
-    L::Apply(popup->btnOk->gameObject(), L::Paint("", L::Colored(P::Play)));
-    popup->btnClose = UiTemplate::ButtonChild(*panel, "BtnClose", {390, 390}, {100, 100});
-    Caption(*popup->btnClose, "X");
-    L::Apply(popup->btnClose->gameObject(), L::Paint("", L::Colored(P::Close)));
+    platform::GameObject& panel = Parts::Panel(root, {900, 900});
+    Parts::Label(panel, "Title", {0, 330}, {760, 110}, "No connection", 72);
+    popup->txtMessage = Parts::Label(panel, "TxtMessage", {0, 80}, {760, 300},
+                                     "Nightmare levels need an internet connection. Connect and try again.", 48);
+    popup->btnOk = Parts::CaptionedButton(panel, "BtnOk", {0, -300}, {380, 130}, "OK", UiPalette::Play);
+    popup->btnClose = Parts::CaptionedButton(panel, "BtnClose", {390, 390}, {100, 100}, "X", UiPalette::Close);
     // Pushed popups start hidden; the framework shows them.
     root.SetActive(false);
 }

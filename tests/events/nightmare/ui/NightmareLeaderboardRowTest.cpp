@@ -122,14 +122,17 @@ TEST_F(NightmareLeaderboardRowTest, ARankShowsItsMedalOrNumberAndAChestOutsideEl
         row->SetRank(c.rank);
         EXPECT_EQ(row->Rank(), c.rank);
         EXPECT_EQ(Shown(row->imgRankTop.Get()), c.medal) << c.rank;
-        if (c.medal) EXPECT_EQ(row->imgRankTop->sprite(), row->topRankSprites[c.rank - 1]) << c.rank;
+        if (c.medal) {
+            EXPECT_EQ(row->imgRankTop->sprite(), row->topRankSprites[c.rank - 1]) << c.rank;
+        }
         EXPECT_EQ(Shown(row->txtRank.Get()), !c.medal) << c.rank;
         EXPECT_FALSE(Shown(row->txtRankYou.Get())) << c.rank;
         EXPECT_EQ(row->txtRank->text(), c.text) << c.rank;
         EXPECT_EQ(Shown(row->btnChest.Get()), c.chest) << c.rank;
-        if (c.rank >= 1)
+        if (c.rank >= 1) {
             EXPECT_EQ(row->imgChest->sprite(), row->chestSprites[DizivUdedaruveRewards::GetRankTier(c.rank)])
                 << c.rank;
+        }
     }
     // The shipped tiers give the top three a chest of their own, and ranks past the tiers the last.
     row->SetRank(2);
