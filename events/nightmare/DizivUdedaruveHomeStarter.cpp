@@ -91,12 +91,15 @@ platform::Routine DizivUdedaruveHomeStarter::RunStart() {
     std::function<void(NightmareStartPopup*)> keepStartPopup = [startPopup](NightmareStartPopup* popup) {
         *startPopup = popup;
     };
+    // Without a popup manager nothing can show: the flow ends as when no popup was pushed.
+    if (!FrameManager::Instance()) co_return;
     platform::Routine startWait =
         FrameManager::Instance()->PushAndWait<NightmareStartPopup>(std::move(keepStartPopup));
     co_await std::move(startWait);
     NightmareStartPopup* shown = startPopup->Get();
     if (!shown || !shown->StartClicked()) co_return;
 
+    if (!FrameManager::Instance()) co_return;
     platform::Routine tutorialWait = FrameManager::Instance()->PushAndWait<NightmareTutorialPopup>();
     co_await std::move(tutorialWait);
     DizivUdedaruveService::MarkFirstFlowCompleted();
@@ -112,7 +115,7 @@ platform::Routine DizivUdedaruveHomeStarter::RunStart() {
     platform::Routine boardWait = WaitBlockingHomeInput(std::move(answered), StartWaitSeconds);
     co_await std::move(boardWait);
 
-    if (boardLoaded->value_or(false)) {
+    if (boardLoaded->value_or(false) && FrameManager::Instance()) {
         platform::Routine boardShown = FrameManager::Instance()->PushAndWait<NightmareLeaderboardPopup>();
         co_await std::move(boardShown);
         RefreshIcon();

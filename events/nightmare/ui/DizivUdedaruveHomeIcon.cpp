@@ -224,10 +224,14 @@ platform::Routine DizivUdedaruveHomeIcon::PlayTokenFly() {
     Refresh();
     if (tokens <= 0 || _state == DizivUdedaruveIconState::Hidden || !tokenTemplate || !SplashItem::Find()) co_return;
 
+    // The routine runs on its caller (the home flow), which may outlive the icon.
+    platform::Ref<DizivUdedaruveHomeIcon> self(this);
     // The icon's place is final only once the layout has run at the end of a frame.
     co_await platform::WaitForNextFrame{};
+    if (!self) co_return;
     platform::Canvas::ForceUpdateCanvases();
     co_await platform::WaitForEndOfFrame{};
+    if (!self) co_return;
 
     platform::GameObject* source = tokenFlySource.Get();
     if (!source) {
@@ -243,7 +247,6 @@ platform::Routine DizivUdedaruveHomeIcon::PlayTokenFly() {
     _lastFlyCount = count;
     if (SettingManager* settings = SettingManager::Find()) settings->PlaySound(EnumAudio::nightmare_token_hit_icon);
 
-    platform::Ref<DizivUdedaruveHomeIcon> self(this);
     auto done = std::make_shared<bool>(false);
     SplashItem::SplashFollowTarget(
         count, picture, source, target, TokenFlyLastDelay,

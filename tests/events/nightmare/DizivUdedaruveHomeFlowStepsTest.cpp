@@ -252,8 +252,7 @@ TEST_F(DizivUdedaruveHomeFlowStepsTest, TheEndStepRunsOnlyWhenTheEventCanEndAndC
     SetUp();
     ended();
     ASSERT_TRUE(DizivUdedaruveService::CanRunEndFlow());
-    if (!DizivUdedaruveHomeStarter::CanAutoRunEnd())
-        GTEST_SKIP() << "the home starter does not allow an automatic end yet";
+    ASSERT_TRUE(DizivUdedaruveHomeStarter::CanAutoRunEnd());
     ASSERT_TRUE(endStep->CanExecute());
     EXPECT_EQ(endStep->GetReason(), 0);
     // The connection dropped between the check and the run: the end waits for another visit.

@@ -19,9 +19,8 @@ using Lines = std::vector<std::string>;
 
 using DizivUdedaruveHomeStartTest = HomeStartFixture;
 
-// The start popup records its Start press itself; until it does, the cases past the press wait.
-#define PRESS_START_OR_SKIP() \
-    if (!PressStart()) GTEST_SKIP() << "the start popup does not record a Start press yet"
+// The start popup shows and records its Start press itself.
+#define PRESS_START() ASSERT_TRUE(PressStart()) << "the start popup shows and records Start"
 
 TEST_F(DizivUdedaruveHomeStartTest, AFreshPlayerIsJoinedShownTheRevealAPauseThePopupsAndTheBoard) {
     Online(true);
@@ -46,7 +45,7 @@ TEST_F(DizivUdedaruveHomeStartTest, AFreshPlayerIsJoinedShownTheRevealAPauseTheP
     EXPECT_EQ(HomeTrace::lines, Lines{"start popup"});
     EXPECT_FALSE(home->IsInputBlocked());
 
-    PRESS_START_OR_SKIP();
+    PRESS_START();
     Frames(2);
     EXPECT_EQ(HomeTrace::lines, (Lines{"start popup", "tutorial"}));
     EXPECT_FALSE(StoredHas(R"("firstFlowCompleted":true)")) << "marked only once the tutorial closed";
@@ -128,7 +127,7 @@ TEST_F(DizivUdedaruveHomeStartTest, TheBoardOpensWhenItLoadsWithinThreeSecondsEl
         const int boardsBefore = lb.Count("GetBoard");
         const platform::RoutineHandle flow = Run(Starter::RunStart());
         Frames(1);
-        PRESS_START_OR_SKIP();
+        PRESS_START();
         Frames(2);
         ASSERT_TRUE(Close<NightmareTutorialPopup>());
         Frames(2);
@@ -187,7 +186,7 @@ TEST_F(DizivUdedaruveHomeStartTest, TheFlowsGateShowsTheEnglishOfflineTextOnceAf
     DizivUdedaruveService::MarkHomeSlotsRevealed();
     const platform::RoutineHandle flow = Run(Starter::RunStart());
     Frames(1);
-    PRESS_START_OR_SKIP();
+    PRESS_START();
     Frames(2);
     ASSERT_TRUE(Close<NightmareTutorialPopup>());
     EXPECT_TRUE(EndsWithin(flow, 5));

@@ -89,7 +89,9 @@ TEST(NightmareLevelPopups, APressRunsItsActionOnceAfterTheHideAndOnlyForItsShowi
             hiddenWhenRun = !popup->activeSelf();
         });
         c.first->Press();
-        c.second->Press();
+        // Straight to its listeners: the first press may already have switched the popup off,
+        // and a switched-off button takes no press, so only the popup's own guard is tested.
+        c.second->onClick.Invoke();
         engine.RunFrames(1);
         EXPECT_EQ(runs, c.expected) << c.name;
         if (c.expected > 0) {
@@ -177,7 +179,7 @@ TEST_F(NightmareLosePopupTest, TheLossShowsTheClearedShareAndHomeLeavesOnceAtOnc
 
     ASSERT_TRUE(Shown(popup->loseSkeleton.Get()));
     Press(popup->btnHome);
-    Press(popup->btnHome);
+    popup->OnHome();  // a second press in the same showing, past the hidden button
     EXPECT_EQ(Sent(NightmareLosePopup::HomeEvent), 1);
     EXPECT_EQ(entry->changes, std::vector<std::string>{"Home (transition)"});
     EXPECT_FALSE(TempData::IsNightmareLevel) << "the run is over";
