@@ -206,4 +206,34 @@ TEST_F(DizivUdedaruveHomeStartTest, TokenFlightWithoutAnIconDropsTheTokens) {
 }
 
 }  // namespace
+// The icon's tap during the event: without a board yet it explains and loads one (a tap while
+// that load runs does nothing); with one it opens the board, whose hide refreshes the icon.
+TEST_F(DizivUdedaruveHomeStartTest, TheIconsTapExplainsAndLoadsOnceThenOpensTheLoadedBoard) {
+    ConfirmedOnline();
+    const std::string noInternet = TMPLocalizeUtils::GetLocalizedString(Starter::NoInternetTerm);
+    const int boardsBefore = lb.Count("GetBoard");
+    Starter::OpenLeaderboard();
+    Frames(1);
+    EXPECT_EQ(Tooltips(), Lines{noInternet});
+    EXPECT_EQ(lb.Count("GetBoard") - boardsBefore, 1);
+    EXPECT_EQ(Showing<NightmareLeaderboardPopup>(), nullptr);
+
+    Starter::OpenLeaderboard();
+    Frames(1);
+    EXPECT_EQ(Tooltips(), Lines{noInternet}) << "nothing while the board loads";
+    EXPECT_EQ(lb.Count("GetBoard") - boardsBefore, 1);
+
+    AnswerBoard();
+    Frames(2);
+    Starter::OpenLeaderboard();
+    Frames(1);
+    NightmareLeaderboardPopup* board = Showing<NightmareLeaderboardPopup>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(Tooltips(), Lines{noInternet});
+    EXPECT_TRUE(board->GetActionHide()) << "the icon's refresh rides on the board's hide";
+    board->Hide();
+    Frames(1);
+    EXPECT_EQ(Showing<NightmareLeaderboardPopup>(), nullptr);
+}
+
 }  // namespace test
