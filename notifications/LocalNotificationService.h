@@ -19,6 +19,11 @@ class LocalNotificationService {
     static bool RebuiltSinceEnter() { return rebuiltSinceEnter_; }
     // Rebuilds run in this process, for tests.
     static int32_t RebuildCount() { return rebuildCount_; }
+    // Back to a fresh process: no plan, no rebuild counted. For tests.
+    static void ResetForTests() {
+        rebuiltSinceEnter_ = false;
+        rebuildCount_ = 0;
+    }
 
   private:
     static inline bool rebuiltSinceEnter_ = false;

@@ -21,6 +21,8 @@ namespace {
 class Host : public platform::Behaviour {};
 
 TEST(LocalNotificationService, QuitRebuildsOnlyWithoutAPlanSinceTheLastEntry) {
+    // As a fresh process (the counts are the process's): a repeated run starts here too.
+    LocalNotificationService::ResetForTests();
     LocalNotificationService::OnEnterGame();
     LocalNotificationService::RebuildOnQuit();  // quit without a pause: plans once
     EXPECT_EQ(LocalNotificationService::RebuildCount(), 1);
@@ -32,6 +34,7 @@ TEST(LocalNotificationService, QuitRebuildsOnlyWithoutAPlanSinceTheLastEntry) {
 
     LocalNotificationService::OnEnterGame();
     EXPECT_FALSE(LocalNotificationService::RebuiltSinceEnter());
+    LocalNotificationService::ResetForTests();
 }
 
 class NotificationPermissionTest : public ::testing::Test {
@@ -41,8 +44,14 @@ class NotificationPermissionTest : public ::testing::Test {
             {"VariableName": "level_show_notification_popup", "Type": 0, "DefaultValue": "0"},
             {"VariableName": "new_sdk_v4_configs", "Type": 2, "DefaultValue": ""})");
         host = platform::GameObject::Create("Entry")->AddComponent<Host>();
+        // The platform's answer and its request count outlive a case: each case starts from a
+        // device never asked, and counts its own requests.
+        NotificationPermissionPlatform::SetState(NativePermissionState::NotDetermined);
+        requestsBefore = NotificationPermissionPlatform::RequestCount();
     }
+    int Requests() const { return NotificationPermissionPlatform::RequestCount() - requestsBefore; }
     void TearDown() override {
+        NotificationPermissionPlatform::SetState(NativePermissionState::NotDetermined);
         GameData::Install(nullptr);
         engine.reset();
         platform::Services::Reset();
@@ -53,23 +62,24 @@ class NotificationPermissionTest : public ::testing::Test {
     test::TempDir resources;
     std::unique_ptr<platform::Engine> engine;
     platform::Behaviour* host = nullptr;
+    int requestsBefore = 0;
 };
 
 TEST_F(NotificationPermissionTest, AnAnswerAfterTheLoadingScreenDefersTheRequestToTheNextStart) {
     platform::ScopedLogCapture log;
     NotificationPermissionService::OnEntryStart(host);
     NotificationPermissionService::OnEntryRemoteConfigFetched(host, true);
-    EXPECT_EQ(NotificationPermissionPlatform::RequestCount(), 0);
+    EXPECT_EQ(Requests(), 0);
     EXPECT_TRUE(NotificationPermissionService::PendingLoadingRequest());
 
     // The next start of the app (the stored state is what carries over).
     NotificationPermissionService::OnEntryStart(host);
-    EXPECT_EQ(NotificationPermissionPlatform::RequestCount(), 1) << "asked during the next start";
+    EXPECT_EQ(Requests(), 1) << "asked during the next start";
     EXPECT_FALSE(NotificationPermissionService::PendingLoadingRequest());
     EXPECT_TRUE(log->Contains("[Notification] Loading request result: NoAnswer"));
 
     NotificationPermissionService::OnEntryRemoteConfigFetched(host, false);
-    EXPECT_EQ(NotificationPermissionPlatform::RequestCount(), 1) << "one request per start";
+    EXPECT_EQ(Requests(), 1) << "one request per start";
 }
 
 TEST_F(NotificationPermissionTest, TheLoadingRequestFollowsTheModeAndThePermission) {
