@@ -6,7 +6,7 @@
 // the next start. Pure decisions only; "not granted" is any state but Granted.
 #include <cstdint>
 
-#include "notifications/NotificationPermissionPlatform.h"
+#include "platform/notifications/NotificationPermissionPlatform.h"
 
 enum class LoadingRequestDecision : int32_t { None = 0, RequestNow = 1, PendNextSession = 2 };
 

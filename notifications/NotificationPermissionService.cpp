@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "notifications/DontMissOutPromptRules.h"
-#include "notifications/NotificationPermissionPlatform.h"
+#include "platform/notifications/NotificationPermissionPlatform.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"

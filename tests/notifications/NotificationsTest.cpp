@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "notifications/LocalNotificationService.h"
-#include "notifications/NotificationPermissionPlatform.h"
+#include "platform/notifications/NotificationPermissionPlatform.h"
 #include "notifications/NotificationPermissionService.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"

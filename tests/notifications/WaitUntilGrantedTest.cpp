@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "notifications/NotificationPermissionPlatform.h"
+#include "platform/notifications/NotificationPermissionPlatform.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

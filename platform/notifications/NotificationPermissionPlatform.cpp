@@ -1,0 +1,91 @@
+#include "platform/notifications/NotificationPermissionPlatform.h"
+
+#include <cmath>
+
+#include "platform/engine/Time.h"
+
+const char* NativeRequestResultName(NativeRequestResult result) {
+    switch (result) {
+        case NativeRequestResult::Granted:
+            return "Granted";
+        case NativeRequestResult::Denied:
+            return "Denied";
+        case NativeRequestResult::NoAnswer:
+            return "NoAnswer";
+    }
+    return "NoAnswer";
+}
+
+void NotificationPermissionPlatform::SetAnswer(NativePermissionAnswer answer) {
+    if (!std::isfinite(answer.seconds) || answer.seconds < 0) answer.seconds = 0;
+    answer_ = answer;
+}
+
+void NotificationPermissionPlatform::ResetForTests() {
+    state_ = NativePermissionState::NotDetermined;
+    answer_ = {};
+    requestCount_ = 0;
+    openSettingsCount_ = 0;
+}
+
+platform::Routine NotificationPermissionPlatform::RequestNative(
+    std::function<void(NativeRequestResult)> callback) {
+    ++requestCount_;
+    if (state_ == NativePermissionState::NotDetermined && answer_.kind != NativePermissionAnswer::Kind::AtOnce) {
+        // The dialog is up. The answer is taken as it stands when the request starts, so a script
+        // changed meanwhile only affects later requests.
+        const NativePermissionAnswer answer = answer_;
+        const double start = platform::Time::unscaledTimeAsDouble();
+        const double answerAt = answer.kind == NativePermissionAnswer::Kind::Never
+                                    ? start + kRequestBoundSeconds + 1.0
+                                    : start + answer.seconds;
+        const double end = start + kRequestBoundSeconds;
+        NativeRequestResult result = NativeRequestResult::NoAnswer;
+        while (true) {
+            const double now = platform::Time::unscaledTimeAsDouble();
+            if (state_ != NativePermissionState::NotDetermined) {
+                // Settled elsewhere (the host, a test) while the dialog was up.
+                result = state_ == NativePermissionState::Granted ? NativeRequestResult::Granted
+                                                                  : NativeRequestResult::Denied;
+                break;
+            }
+            if (now >= answerAt) {
+                const bool grant = answer.kind == NativePermissionAnswer::Kind::GrantAfter;
+                state_ = grant ? NativePermissionState::Granted : NativePermissionState::Denied;
+                result = grant ? NativeRequestResult::Granted : NativeRequestResult::Denied;
+                break;
+            }
+            if (now >= end) break;
+            co_await platform::WaitForNextFrame{};
+        }
+        if (callback) callback(result);
+        co_return;
+    }
+    NativeRequestResult result = NativeRequestResult::NoAnswer;
+    switch (state_) {
+        case NativePermissionState::Granted:
+            result = NativeRequestResult::Granted;
+            break;
+        case NativePermissionState::Denied:
+        case NativePermissionState::Blocked:
+            result = NativeRequestResult::Denied;
+            break;
+        case NativePermissionState::NotDetermined:
+            break;
+    }
+    if (callback) callback(result);
+    co_return;
+}
+
+platform::Routine NotificationPermissionPlatform::WaitUntilGranted(float timeoutSeconds,
+                                                                   std::function<void(bool)> callback) {
+    // Unscaled: a paused game (time scale 0) must not stretch the bound.
+    const double timeout = std::isfinite(timeoutSeconds) && timeoutSeconds > 0 ? timeoutSeconds : 0.0;
+    const double end = platform::Time::unscaledTimeAsDouble() + timeout;
+    bool granted = state_ == NativePermissionState::Granted;
+    while (!granted && platform::Time::unscaledTimeAsDouble() < end) {
+        co_await platform::WaitForNextFrame{};
+        granted = state_ == NativePermissionState::Granted;
+    }
+    if (callback) callback(granted);
+}
