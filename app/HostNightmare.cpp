@@ -150,17 +150,17 @@ void NightmareHomeAnswer::Answer(FrameBase& popup) {
     }
     if (auto* finish = As<NightmareLeaderboardFinishPopup>(popup)) {
         if (!Settled(*finish) || finish->IsClosing()) return;
-        const int32_t rank = PlayerRank(*finish);
+        PrintBoard(*finish);
+        if (!TapButton(InnerButton(finish->btnClaim))) return;
         // What the end flow grants after the claim: the rank's rewards unless already taken, and
-        // the milestones still unclaimed.
+        // the milestones still unclaimed (both are claimed only once the board has hidden).
+        const int32_t rank = PlayerRank(*finish);
         std::vector<Reward> rewards;
-        if (!DizivUdedaruveService::IsEndRankRewardClaimed())
-            rewards = DizivUdedaruveRewards::Merge(DizivUdedaruveRewards::GetRankRewards(rank));
+        if (!DizivUdedaruveService::IsEndRankRewardClaimed()) rewards = DizivUdedaruveRewards::GetRankRewards(rank);
         const std::vector<int32_t> milestones = DizivUdedaruveService::GetClaimableMilestones();
         for (const Reward& reward : DizivUdedaruveHomeStarter::GetMilestoneRewardsPreview(&milestones))
             rewards.push_back(reward);
-        PrintBoard(*finish);
-        if (TapButton(InnerButton(finish->btnClaim))) Shared().claim = FinalClaim{rank, DizivUdedaruveRewards::Merge(rewards)};
+        Shared().claim = FinalClaim{rank, DizivUdedaruveRewards::Merge(rewards)};
         return;
     }
     if (auto* board = As<NightmareLeaderboardPopup>(popup)) {

@@ -35,7 +35,7 @@
 #include "level_flow/boosters/BoosterToggleConfig.h"
 #include "level_flow/boosters/MoreBoosterPopup.h"
 #include "level_flow/lives/GoldenBenefitReconciliationService.h"
-#include "notifications/NotificationPermissionPlatform.h"
+#include "platform/notifications/NotificationPermissionPlatform.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "player_data/cloud/CloudSyncService.h"

@@ -2,10 +2,9 @@
 // What the level path asks of the nightmare leaderboard event: its home slots and their reveal
 // mark, its start and end times, and the starter's flows. The path reads it through this seam so
 // the event can be swapped for a scripted one; the default is the event's own source, which the
-// event installs at boot (until the event's join, cadence and window exist it never hands out
-// slots or times: the player cannot join yet), so the path shows plain levels and schedules
-// nothing. Without the event the path asks a source that answers nothing: every question's
-// default below is that answer, so a source overrides only what it knows.
+// event installs at boot. Without the event the path asks a source that answers nothing: every
+// question's default below is that answer (plain levels, nothing scheduled), so a source
+// overrides only what it knows.
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -46,6 +46,12 @@ class DizivUdedaruveHomeFlowStepsTest : public HomeStartFixture {
         payload->firstFlowCompleted = true;
         DizivUdedaruveService::SavePayload(payload);
     }
+    // Joined, confirmed and revealed, but the first start flow never completed.
+    void FirstFlowUnfinished() {
+        auto payload = Joined(true);
+        payload->homeSlotsRevealed = true;
+        DizivUdedaruveService::SavePayload(payload);
+    }
     static void TokensToFly() {
         TempData::NightmareTokensEarned = 12;
         TempData::NightmareTokensCredited = true;
@@ -118,27 +124,18 @@ TEST_F(DizivUdedaruveHomeFlowStepsTest, TheStartStepTakesTheFirstReasonThatHolds
          StartStep::ReasonTokenFly},
         {"first flow unfinished, back from a level, online",
          [this] {
-             Settled(true);
-             auto payload = DizivUdedaruveService::FindPayload();
-             payload->firstFlowCompleted = false;
-             DizivUdedaruveService::SavePayload(payload);
+             FirstFlowUnfinished();
              Online(true);
          },
          StartStep::ReasonStart},
         {"first flow unfinished, back from a level, offline",
          [this] {
-             Settled(true);
-             auto payload = DizivUdedaruveService::FindPayload();
-             payload->firstFlowCompleted = false;
-             DizivUdedaruveService::SavePayload(payload);
+             FirstFlowUnfinished();
          },
          std::nullopt},
         {"first flow unfinished, at app start",
          [this] {
-             Settled(true);
-             auto payload = DizivUdedaruveService::FindPayload();
-             payload->firstFlowCompleted = false;
-             DizivUdedaruveService::SavePayload(payload);
+             FirstFlowUnfinished();
              Online(true);
              ComeHome(HomeFlowTrigger::EntryToHome);
          },

@@ -24,7 +24,7 @@
 #include "home/settings/RateUsPopup.h"
 #include "level_flow/daily/DailyPopup.h"
 #include "notifications/DontMissOutPopup.h"
-#include "notifications/NotificationPermissionPlatform.h"
+#include "platform/notifications/NotificationPermissionPlatform.h"
 #include "notifications/NotificationPermissionService.h"
 #include "notifications/NotificationPermissionStepSO.h"
 #include "platform/engine/Debug.h"

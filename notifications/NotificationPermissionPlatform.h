@@ -1,3 +1,0 @@
-#pragma once
-// The permission platform lives with the other notification facilities of the platform layer.
-#include "platform/notifications/NotificationPermissionPlatform.h"
