@@ -42,7 +42,8 @@ TEST(HostWinStreak, ThreeWinsAGivenUpLevelAndAWinAgain) {
 // owed when a run eight days later, in the next cycle, settles the finished one.
 TEST(HostWinStreak, StartAndFollowingStepsThenTheEndStepPaysTheFinishedCycle) {
     test::TempDir dir;
-    const std::string save = " --log-level off --data-dir " + (dir.path() / "save").string();
+    // Seeded: an unseeded player may lose one of the two levels.
+    const std::string save = " --seed 3 --log-level off --data-dir " + (dir.path() / "save").string();
     const RunResult first =
         Tanglory("play --level 25 --start-time 2026-03-02T09:00:00+07:00 --join win_streak --levels 2" + save);
     ASSERT_EQ(first.exitCode, 0) << first.out;
