@@ -1,19 +1,29 @@
 #include "notifications/LocalNotificationService.h"
 
-// Merging delivered notifications into the history, tracking an opened notification, cancelling
-// what is scheduled, the permission check and the plan come with local notifications, each step
-// guarded so that its exception is logged and ends the operation (a failed rebuild leaves the
-// flag clear). Until then entry and rebuild only keep the flag.
-
-void LocalNotificationService::OnEnterGame() {
-    rebuiltSinceEnter_ = false;
-}
-
+// Placeholders until the service is written: entry and rebuild only keep the flag.
+void LocalNotificationService::OnEnterGame() { rebuiltSinceEnter_ = false; }
 void LocalNotificationService::Rebuild() {
     ++rebuildCount_;
     rebuiltSinceEnter_ = true;
 }
-
 void LocalNotificationService::RebuildOnQuit() {
     if (!rebuiltSinceEnter_) Rebuild();
+}
+std::vector<PlannedNotification> LocalNotificationService::BuildPlan(platform::DateTime,
+                                                                     const LocalNotificationHistory&) {
+    return {};
+}
+LocalNotificationHistory LocalNotificationService::LoadHistory() { return {}; }
+void LocalNotificationService::SaveHistory(const LocalNotificationHistory&) {}
+void LocalNotificationService::ResetHistory() {}
+int32_t LocalNotificationService::SessionSeed() { return 0; }
+int32_t LocalNotificationService::NewSeed() { return 0; }
+void LocalNotificationService::RerollSessionSeed() {}
+void LocalNotificationService::Log(const std::string&) {}
+void LocalNotificationService::LogPlan(platform::DateTime, const std::vector<PlannedNotification>&) {}
+void LocalNotificationService::SetSwampQuestSource(ExternalSource) {}
+void LocalNotificationService::ResetForTests() {
+    rebuiltSinceEnter_ = false;
+    rebuildCount_ = 0;
+    sessionSeed_.reset();
 }

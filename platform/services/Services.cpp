@@ -35,6 +35,7 @@ struct Registry {
     Slot<IHeaderBiddingService> headerBidding;
     Slot<INativeFsnLibrary> nativeFsn;
     Slot<IAudioAdNetwork> audioAds;
+    Slot<INotificationScheduler> notifications;
     Engine* watched = nullptr;
     ~Registry();
 };
@@ -77,6 +78,7 @@ void DropAll() {
     auto headerBidding = std::move(r.headerBidding);
     auto nativeFsn = std::move(r.nativeFsn);
     auto audioAds = std::move(r.audioAds);
+    auto notifications = std::move(r.notifications);
     r.analytics = {};
     r.remoteConfig = {};
     r.messaging = {};
@@ -95,6 +97,7 @@ void DropAll() {
     r.headerBidding = {};
     r.nativeFsn = {};
     r.audioAds = {};
+    r.notifications = {};
 }
 
 void OnEngineDestroyed() {
@@ -226,6 +229,9 @@ INativeFsnLibrary& Services::NativeFsn() {
 IAudioAdNetwork& Services::AudioAds() {
     return Get<EmbeddedAudioAdNetwork>(TheRegistry().audioAds);
 }
+INotificationScheduler& Services::Notifications() {
+    return Get<EmbeddedNotificationScheduler>(TheRegistry().notifications);
+}
 
 void Services::SetAnalytics(std::shared_ptr<IAnalyticsService> service) {
     Install(TheRegistry().analytics, std::move(service));
@@ -287,6 +293,9 @@ void Services::SetNativeFsn(std::shared_ptr<INativeFsnLibrary> service) {
 void Services::SetAudioAds(std::shared_ptr<IAudioAdNetwork> service) {
     Install(TheRegistry().audioAds, std::move(service));
 }
+void Services::SetNotifications(std::shared_ptr<INotificationScheduler> service) {
+    Install(TheRegistry().notifications, std::move(service));
+}
 
 EmbeddedAnalyticsService& Services::EmbeddedAnalytics() {
     return GetEmbedded<EmbeddedAnalyticsService>(TheRegistry().analytics, "analytics");
@@ -347,6 +356,9 @@ EmbeddedNativeFsnLibrary& Services::EmbeddedNativeFsn() {
 }
 EmbeddedAudioAdNetwork& Services::EmbeddedAudioAds() {
     return GetEmbedded<EmbeddedAudioAdNetwork>(TheRegistry().audioAds, "audio ads");
+}
+EmbeddedNotificationScheduler& Services::EmbeddedNotifications() {
+    return GetEmbedded<EmbeddedNotificationScheduler>(TheRegistry().notifications, "notification scheduler");
 }
 
 void Services::Reset() {

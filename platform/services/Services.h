@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/android/EmbeddedAndroidBridge.h"
+#include "platform/notifications/EmbeddedNotificationScheduler.h"
 #include "platform/services/ads/EmbeddedMediationService.h"
 #include "platform/services/analytics/EmbeddedAnalyticsService.h"
 #include "platform/services/attribution/EmbeddedAttributionService.h"
@@ -66,6 +67,9 @@ class Services {
     static INativeFsnLibrary& NativeFsn();
     // The in-level audio-ad network.
     static IAudioAdNetwork& AudioAds();
+    // The phone's local notification scheduler (the embedded one keeps its schedule in the data
+    // directory, so it outlives the process as a phone's does).
+    static INotificationScheduler& Notifications();
 
     // Installs a replacement (nullptr: back to the embedded default on next use). It stays
     // until the current engine goes away or Reset().
@@ -88,6 +92,7 @@ class Services {
     static void SetHeaderBidding(std::shared_ptr<IHeaderBiddingService> service);
     static void SetNativeFsn(std::shared_ptr<INativeFsnLibrary> service);
     static void SetAudioAds(std::shared_ptr<IAudioAdNetwork> service);
+    static void SetNotifications(std::shared_ptr<INotificationScheduler> service);
 
     // The embedded default, for scripting it; throws InvalidOperationException when a
     // replacement is installed.
@@ -110,6 +115,7 @@ class Services {
     static EmbeddedHeaderBiddingService& EmbeddedHeaderBidding();
     static EmbeddedNativeFsnLibrary& EmbeddedNativeFsn();
     static EmbeddedAudioAdNetwork& EmbeddedAudioAds();
+    static EmbeddedNotificationScheduler& EmbeddedNotifications();
 
     // Drops every service, defaults and replacements alike.
     static void Reset();

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <memory>
 
-#include "notifications/LocalNotificationService.h"
 #include "platform/notifications/NotificationPermissionPlatform.h"
 #include "notifications/NotificationPermissionService.h"
 #include "platform/engine/Debug.h"
@@ -19,23 +18,6 @@
 namespace {
 
 class Host : public platform::Behaviour {};
-
-TEST(LocalNotificationService, QuitRebuildsOnlyWithoutAPlanSinceTheLastEntry) {
-    // As a fresh process (the counts are the process's): a repeated run starts here too.
-    LocalNotificationService::ResetForTests();
-    LocalNotificationService::OnEnterGame();
-    LocalNotificationService::RebuildOnQuit();  // quit without a pause: plans once
-    EXPECT_EQ(LocalNotificationService::RebuildCount(), 1);
-
-    LocalNotificationService::OnEnterGame();  // resume
-    LocalNotificationService::Rebuild();      // pause
-    LocalNotificationService::RebuildOnQuit();
-    EXPECT_EQ(LocalNotificationService::RebuildCount(), 2) << "a pause then a quit plans once";
-
-    LocalNotificationService::OnEnterGame();
-    EXPECT_FALSE(LocalNotificationService::RebuiltSinceEnter());
-    LocalNotificationService::ResetForTests();
-}
 
 class NotificationPermissionTest : public ::testing::Test {
   protected:

@@ -12,18 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/notifications/LocalNotificationPlatform.h"
+#include "platform/notifications/NotificationScheduler.h"
 #include "platform/services/ServiceScript.h"
 
 namespace platform {
 
-class EmbeddedLocalNotificationPlatform : public LocalNotificationPlatform {
+class EmbeddedNotificationScheduler : public INotificationScheduler {
   public:
     static constexpr const char* kFileName = "local_notifications.json";
 
+    // In the application's data directory (none: in memory).
+    EmbeddedNotificationScheduler();
     // An empty directory keeps everything in memory.
-    explicit EmbeddedLocalNotificationPlatform(std::filesystem::path dataDir = {});
-    ~EmbeddedLocalNotificationPlatform() override;
+    explicit EmbeddedNotificationScheduler(std::filesystem::path dataDir);
+    ~EmbeddedNotificationScheduler() override;
 
     void RegisterChannel(const NotificationChannel& channel) override;
     void Send(const ScheduledNotification& notification) override;

@@ -32,9 +32,9 @@ struct ScheduledNotification {
     std::string intentData;
 };
 
-class LocalNotificationPlatform {
+class INotificationScheduler {
   public:
-    virtual ~LocalNotificationPlatform() = default;
+    virtual ~INotificationScheduler() = default;
 
     // Registering a channel again replaces its texts.
     virtual void RegisterChannel(const NotificationChannel& channel) = 0;

@@ -16,7 +16,7 @@
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
-#include "platform/notifications/EmbeddedLocalNotificationPlatform.h"
+#include "platform/notifications/EmbeddedNotificationScheduler.h"
 #include "platform/notifications/NotificationPermissionPlatform.h"
 #include "platform/services/detail/ServiceSupport.h"
 #include "support/TempDir.h"
@@ -59,15 +59,15 @@ std::vector<int32_t> Ids(const std::vector<ScheduledNotification>& list) {
     return ids;
 }
 
-class LocalNotificationPlatformTest : public ::testing::Test {
+class NotificationSchedulerTest : public ::testing::Test {
   protected:
     test::TempDir dir;
-    std::unique_ptr<EmbeddedLocalNotificationPlatform> Open() {
-        return std::make_unique<EmbeddedLocalNotificationPlatform>(dir.path());
+    std::unique_ptr<EmbeddedNotificationScheduler> Open() {
+        return std::make_unique<EmbeddedNotificationScheduler>(dir.path());
     }
 };
 
-TEST_F(LocalNotificationPlatformTest, TheScheduleOutlivesTheInstanceInAnOwnerOnlyFile) {
+TEST_F(NotificationSchedulerTest, TheScheduleOutlivesTheInstanceInAnOwnerOnlyFile) {
     {
         auto scheduler = Open();
         scheduler->RegisterChannel({"general", "General", "Game reminders", 3});
@@ -78,7 +78,7 @@ TEST_F(LocalNotificationPlatformTest, TheScheduleOutlivesTheInstanceInAnOwnerOnl
         scheduler->Cancel(3);
         scheduler->Cancel(77);  // unknown: ignored
     }
-    const auto file = dir.path() / EmbeddedLocalNotificationPlatform::kFileName;
+    const auto file = dir.path() / EmbeddedNotificationScheduler::kFileName;
     ASSERT_TRUE(std::filesystem::exists(file));
     const auto perms = std::filesystem::status(file).permissions();
     EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
@@ -100,7 +100,7 @@ TEST_F(LocalNotificationPlatformTest, TheScheduleOutlivesTheInstanceInAnOwnerOnl
     EXPECT_TRUE(Open()->Scheduled().empty());
 }
 
-TEST_F(LocalNotificationPlatformTest, AnOpenedIdAnswersItsIntentOnceOnTheNextStartAndAStaleOneOnlyWhenAsked) {
+TEST_F(NotificationSchedulerTest, AnOpenedIdAnswersItsIntentOnceOnTheNextStartAndAStaleOneOnlyWhenAsked) {
     {
         auto scheduler = Open();
         scheduler->Send(Note(101000, 8, "morning"));
@@ -130,10 +130,10 @@ TEST_F(LocalNotificationPlatformTest, AnOpenedIdAnswersItsIntentOnceOnTheNextSta
     EXPECT_EQ(after->LastOpenedIntentData(), std::nullopt);
 }
 
-TEST_F(LocalNotificationPlatformTest, AScriptedFailureThrowsChangesNothingAndIsRecorded) {
+TEST_F(NotificationSchedulerTest, AScriptedFailureThrowsChangesNothingAndIsRecorded) {
     struct Case {
         const char* operation;
-        std::function<void(EmbeddedLocalNotificationPlatform&)> call;
+        std::function<void(EmbeddedNotificationScheduler&)> call;
         const char* record;
     };
     const std::vector<Case> cases = {
@@ -147,7 +147,7 @@ TEST_F(LocalNotificationPlatformTest, AScriptedFailureThrowsChangesNothingAndIsR
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
         test::TempDir own;
-        auto scheduler = std::make_unique<EmbeddedLocalNotificationPlatform>(own.path());
+        auto scheduler = std::make_unique<EmbeddedNotificationScheduler>(own.path());
         scheduler->RegisterChannel({"general", "General", "", 3});
         scheduler->Send(Note(1, 8));
         scheduler->Script().FailNext("refused", c.operation);
@@ -156,14 +156,14 @@ TEST_F(LocalNotificationPlatformTest, AScriptedFailureThrowsChangesNothingAndIsR
         EXPECT_EQ(Ids(scheduler->Scheduled()), (std::vector<int32_t>{1}));
         EXPECT_EQ(scheduler->Channels().size(), 1u);
         EXPECT_EQ(scheduler->RemoveDisplayedCount(), 0);
-        auto reopened = std::make_unique<EmbeddedLocalNotificationPlatform>(own.path());
+        auto reopened = std::make_unique<EmbeddedNotificationScheduler>(own.path());
         EXPECT_EQ(Ids(reopened->Scheduled()), (std::vector<int32_t>{1}));
         EXPECT_NO_THROW(c.call(*scheduler));  // only the next call failed
         EXPECT_EQ(scheduler->Calls().back(), c.record);
     }
 }
 
-TEST_F(LocalNotificationPlatformTest, EveryCallIsRecordedInOrder) {
+TEST_F(NotificationSchedulerTest, EveryCallIsRecordedInOrder) {
     auto scheduler = Open();
     scheduler->RegisterChannel({"general", "General", "", 3});
     scheduler->Send(Note(101000, 8));
@@ -177,8 +177,8 @@ TEST_F(LocalNotificationPlatformTest, EveryCallIsRecordedInOrder) {
     EXPECT_EQ(scheduler->RemoveDisplayedCount(), 1);
 }
 
-TEST_F(LocalNotificationPlatformTest, AnUnreadableScheduleIsSetAsideWithAnErrorAndTheNextStartsEmpty) {
-    const auto file = dir.path() / EmbeddedLocalNotificationPlatform::kFileName;
+TEST_F(NotificationSchedulerTest, AnUnreadableScheduleIsSetAsideWithAnErrorAndTheNextStartsEmpty) {
+    const auto file = dir.path() / EmbeddedNotificationScheduler::kFileName;
     std::filesystem::create_directories(dir.path());
     std::string error;
     ASSERT_TRUE(detail::WritePrivateFile(file, "{ not json", &error)) << error;

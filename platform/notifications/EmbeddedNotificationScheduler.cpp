@@ -1,4 +1,6 @@
-#include "platform/notifications/EmbeddedLocalNotificationPlatform.h"
+#include "platform/notifications/EmbeddedNotificationScheduler.h"
+
+#include "platform/engine/Application.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -51,7 +53,7 @@ ScheduledNotification NotificationFrom(const nlohmann::json& j) {
 
 }  // namespace
 
-struct EmbeddedLocalNotificationPlatform::Impl {
+struct EmbeddedNotificationScheduler::Impl {
     std::filesystem::path file;
     ServiceScript script;
     std::vector<NotificationChannel> channels;
@@ -110,7 +112,10 @@ struct EmbeddedLocalNotificationPlatform::Impl {
     }
 };
 
-EmbeddedLocalNotificationPlatform::EmbeddedLocalNotificationPlatform(std::filesystem::path dataDir)
+EmbeddedNotificationScheduler::EmbeddedNotificationScheduler()
+    : EmbeddedNotificationScheduler(Application::persistentDataPath()) {}
+
+EmbeddedNotificationScheduler::EmbeddedNotificationScheduler(std::filesystem::path dataDir)
     : impl_(std::make_unique<Impl>()) {
     if (!dataDir.empty()) impl_->file = dataDir / kFileName;
     impl_->Load();
@@ -128,9 +133,9 @@ EmbeddedLocalNotificationPlatform::EmbeddedLocalNotificationPlatform(std::filesy
     }
 }
 
-EmbeddedLocalNotificationPlatform::~EmbeddedLocalNotificationPlatform() = default;
+EmbeddedNotificationScheduler::~EmbeddedNotificationScheduler() = default;
 
-void EmbeddedLocalNotificationPlatform::RegisterChannel(const NotificationChannel& channel) {
+void EmbeddedNotificationScheduler::RegisterChannel(const NotificationChannel& channel) {
     impl_->Begin("RegisterChannel", "RegisterChannel " + channel.id);
     auto& c = impl_->channels;
     const auto it = std::find_if(c.begin(), c.end(), [&](const auto& x) { return x.id == channel.id; });
@@ -142,7 +147,7 @@ void EmbeddedLocalNotificationPlatform::RegisterChannel(const NotificationChanne
     impl_->Save();
 }
 
-void EmbeddedLocalNotificationPlatform::Send(const ScheduledNotification& notification) {
+void EmbeddedNotificationScheduler::Send(const ScheduledNotification& notification) {
     impl_->Begin("Send", "Send " + std::to_string(notification.id));
     auto& s = impl_->scheduled;
     std::erase_if(s, [&](const auto& n) { return n.id == notification.id; });
@@ -150,7 +155,7 @@ void EmbeddedLocalNotificationPlatform::Send(const ScheduledNotification& notifi
     impl_->Save();
 }
 
-void EmbeddedLocalNotificationPlatform::Cancel(int32_t id) {
+void EmbeddedNotificationScheduler::Cancel(int32_t id) {
     impl_->Begin("Cancel", "Cancel " + std::to_string(id));
     bool changed = std::erase_if(impl_->scheduled, [id](const auto& n) { return n.id == id; }) > 0;
     if (impl_->openOnNextStart == id) {
@@ -160,19 +165,19 @@ void EmbeddedLocalNotificationPlatform::Cancel(int32_t id) {
     if (changed) impl_->Save();
 }
 
-void EmbeddedLocalNotificationPlatform::CancelAll() {
+void EmbeddedNotificationScheduler::CancelAll() {
     impl_->Begin("CancelAll", "CancelAll");
     impl_->scheduled.clear();
     impl_->openOnNextStart.reset();
     impl_->Save();
 }
 
-void EmbeddedLocalNotificationPlatform::RemoveDisplayed() {
+void EmbeddedNotificationScheduler::RemoveDisplayed() {
     impl_->Begin("RemoveDisplayed", "RemoveDisplayed");
     ++impl_->removeDisplayed;
 }
 
-std::optional<std::string> EmbeddedLocalNotificationPlatform::LastOpenedIntentData() {
+std::optional<std::string> EmbeddedNotificationScheduler::LastOpenedIntentData() {
     impl_->Begin("LastOpenedIntentData", "LastOpenedIntentData");
     if (impl_->pendingIntent) {
         impl_->lastAnswered = std::move(impl_->pendingIntent);
@@ -184,9 +189,9 @@ std::optional<std::string> EmbeddedLocalNotificationPlatform::LastOpenedIntentDa
     return std::nullopt;
 }
 
-ServiceScript& EmbeddedLocalNotificationPlatform::Script() { return impl_->script; }
+ServiceScript& EmbeddedNotificationScheduler::Script() { return impl_->script; }
 
-std::vector<ScheduledNotification> EmbeddedLocalNotificationPlatform::Scheduled() const {
+std::vector<ScheduledNotification> EmbeddedNotificationScheduler::Scheduled() const {
     std::vector<ScheduledNotification> out = impl_->scheduled;
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
         return a.fireTime.Ticks() != b.fireTime.Ticks() ? a.fireTime.Ticks() < b.fireTime.Ticks() : a.id < b.id;
@@ -194,9 +199,9 @@ std::vector<ScheduledNotification> EmbeddedLocalNotificationPlatform::Scheduled(
     return out;
 }
 
-std::vector<NotificationChannel> EmbeddedLocalNotificationPlatform::Channels() const { return impl_->channels; }
+std::vector<NotificationChannel> EmbeddedNotificationScheduler::Channels() const { return impl_->channels; }
 
-bool EmbeddedLocalNotificationPlatform::OpenOnNextStart(int32_t id) {
+bool EmbeddedNotificationScheduler::OpenOnNextStart(int32_t id) {
     const auto& s = impl_->scheduled;
     if (std::none_of(s.begin(), s.end(), [id](const auto& n) { return n.id == id; })) return false;
     impl_->openOnNextStart = id;
@@ -204,10 +209,10 @@ bool EmbeddedLocalNotificationPlatform::OpenOnNextStart(int32_t id) {
     return true;
 }
 
-void EmbeddedLocalNotificationPlatform::RepeatStaleIntent(bool repeat) { impl_->repeatStale = repeat; }
+void EmbeddedNotificationScheduler::RepeatStaleIntent(bool repeat) { impl_->repeatStale = repeat; }
 
-const std::vector<std::string>& EmbeddedLocalNotificationPlatform::Calls() const { return impl_->calls; }
+const std::vector<std::string>& EmbeddedNotificationScheduler::Calls() const { return impl_->calls; }
 
-int EmbeddedLocalNotificationPlatform::RemoveDisplayedCount() const { return impl_->removeDisplayed; }
+int EmbeddedNotificationScheduler::RemoveDisplayedCount() const { return impl_->removeDisplayed; }
 
 }  // namespace platform
