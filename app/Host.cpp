@@ -106,6 +106,7 @@
 #include "level_flow/outcome/WinPopup.h"
 #include "level_flow/tutorials/TutorialBase.h"
 #include "level_flow/tutorials/boosters/BoosterTutorialBase.h"
+#include "platform/notifications/EmbeddedNotificationScheduler.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -2082,6 +2083,17 @@ int RunHost(const HostOptions& options) {
         }
         ~CloudDirectory() { platform::EmbeddedCloud::SetDirectory(std::nullopt); }
     } cloudDirectory(options.cloudDir);
+    // The tap that opens this launch lands on what the phone has scheduled, before the game asks.
+    if (options.openNotification) {
+        std::string why;
+        if (!OpenNotificationOnLaunch(engineOptions.dataDir, *options.openNotification, &why)) {
+            Print("tanglory: --open-notification: " + why);
+            platform::Debug::RemoveSink(sink);
+            return 2;
+        }
+    }
+    // The phone's notification permission, as given or as the last launch left it.
+    PermissionLaunch permission(engineOptions.dataDir, options.permission, options.permissionAnswer);
     // Fixed steps: the device clocks follow game time from the start instant.
     if (!realTime)
         engineOptions.clockStart = options.startTime.value_or(platform::DeviceClock::UtcNow());
@@ -2416,6 +2428,13 @@ int RunHost(const HostOptions& options) {
                 options.observer->Ending(exitCode != 0, where);
             }
             engine.Quit();
+            if (options.observer) {
+                std::string why;
+                if (auto scheduled = platform::EmbeddedNotificationScheduler::Peek(engineOptions.dataDir, &why))
+                    options.observer->Scheduled(*scheduled);
+                else
+                    Print("tanglory: " + why);
+            }
         }
         if (options.conversionData) platform::Services::EmbeddedAttribution().SetConversionData(std::nullopt);
         ResetHostAdsOptions();

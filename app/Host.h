@@ -105,6 +105,14 @@
 // country US") and each interstitial shown; `play` takes the win popup's rewarded ad as --rewarded
 // asks. --ad-fill and --consent script the embedded ad network and consent form.
 //
+// Local notifications (HostNotifications.h): --permission granted|denied|blocked|undetermined sets
+// the phone's notification permission for the run (else it is as the last launch on the data
+// directory left it); --permission-answer grant-after:S|deny-after:S|never is how the player
+// answers the system's dialog when the game asks; --open-notification ID opens the launch from that
+// scheduled notification. `tanglory notifications` lists what the phone has scheduled ("101000
+// 2026-03-02 08:00 Morning morning_2 <title>"). In `play` the don't-miss-out prompt of the home
+// flow is answered with its notify-me button ("don't miss out: notify me").
+//
 // `simulate` (HostSimulate.h) plays the meta game over simulated days: --days (30), --sessions-per-day
 // (3: at 08:00, 12:00 and 19:00 local time of the start's offset), --levels-per-session (4), --spend
 // (none, small, whale) and --ads (watch, skip). Each session is a launch of its own (a forked child):
@@ -138,6 +146,7 @@
 #include "HostAds.h"
 #include "HostBackground.h"
 #include "HostVisits.h"
+#include "HostNotifications.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/TimeSpan.h"
@@ -188,6 +197,8 @@ class HostObserver {
         (void)failed;
         (void)where;
     }
+    // After the quit: what the phone has scheduled for the game as the launch left it.
+    virtual void Scheduled(const std::vector<platform::ScheduledNotification>& notifications) { (void)notifications; }
 };
 
 struct HostOptions {
@@ -290,6 +301,12 @@ struct HostOptions {
     std::optional<int32_t> rvTickets;
     std::optional<int32_t> noAdsMinutes;
     bool consentGranted = false;
+    // The phone's notification permission for the run (none: as the phone kept it from the last
+    // launch), how the player answers the system's dialog (none: no dialog, no answer), and the
+    // scheduled notification tapped to open this launch (HostNotifications.h).
+    std::optional<NativePermissionState> permission;
+    std::optional<NativePermissionAnswer> permissionAnswer;
+    std::optional<int32_t> openNotification;
     RewardedChoice rewarded = RewardedChoice::Alternate;
     // The culture the embedded store writes its prices in ("de-DE": "4,99 €"); empty: the store's
     // own (en-US). Checked by the command line (IsStoreRegion).

@@ -1,4 +1,5 @@
 #include "HostHome.h"
+#include "HostNotifications.h"
 
 #include "events/seasonal/anniversary/ui/AnniversaryTutorialFlow.h"
 
@@ -428,6 +429,9 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         if (!ChestDropPopupClosing(popup) && Pressable(tap)) platform::UIPointer::Click(&tap->gameObject());
         return Step::Busy;
     }
+    // The player wants to hear of the game: notify me (the system's dialog, if it asks, answers as
+    // the run's --permission-answer says).
+    if (DontMissOutAnswer::Answers(popup)) return TapAnswer(DontMissOutAnswer::NotifyMe(popup), "don't miss out: notify me");
     if (platform::detail::IsA<RateUsPopup>(popup)) {
         // The host never leaves for the store: it declines, which ends the question for good.
         platform::Button* no = platform::detail::AsKnown<RateUsPopup>(&popup)->btnNo.Get();

@@ -38,6 +38,7 @@
 #include "events/cards/stamp_card/StampCardSchedule.h"
 #include "events/cards/stamp_card/StampCardTime.h"
 #include "home/screen/HomeFrame.h"
+#include "notifications/LocalNotificationOpenTracking.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -206,6 +207,9 @@ struct Totals {
     // Failed purchases by the store's reason; the last day a purchase was granted and the last week a
     // purchase failed in (-1: none), which the spender's rules go by.
     Counts purchasesFailed;
+    // What the phone had scheduled at each launch's end: "exits", "exits planned", "scheduled" and
+    // the scheduled notifications by tier.
+    Counts notifications;
     int64_t lastBuyDay = -1, lastFailedWeek = -1;
     // Joins seen (event id and cycle start), so a join kept in the save is counted once.
     std::set<std::string> joins;
@@ -223,7 +227,7 @@ nlohmann::json ToJson(const Totals& t) {
             {"earnedBySource", t.earnedBySource}, {"joins", t.joins},
             {"visits", t.visits},           {"clock", t.clock},
             {"rollbacks", t.rollbacks}, {"background", t.background},
-            {"purchasesFailed", t.purchasesFailed},
+            {"purchasesFailed", t.purchasesFailed}, {"notifications", t.notifications},
             {"lastBuyDay", t.lastBuyDay},   {"lastFailedWeek", t.lastFailedWeek}};
 }
 
@@ -255,6 +259,8 @@ bool FromJson(const nlohmann::json& j, Totals& t) {
         t.background = j.value("background", Counts{});
         // Nor one kept before failed purchases were: none failed, none counted.
         t.purchasesFailed = j.value("purchasesFailed", Counts{});
+        // Nor one kept before the schedule was.
+        t.notifications = j.value("notifications", Counts{});
         t.lastBuyDay = j.value("lastBuyDay", int64_t(-1));
         t.lastFailedWeek = j.value("lastFailedWeek", int64_t(-1));
         return true;
@@ -302,6 +308,16 @@ class SessionWatch : public HostObserver {
         if (lateServer_)
             platform::Services::EmbeddedGameOps().Script().FailNext(
                 "the network is not up yet", platform::EmbeddedGameOpsService::kHealthOperation, kLateServerFailures);
+    }
+
+    void Scheduled(const std::vector<platform::ScheduledNotification>& notifications) override {
+        ++totals_.notifications["exits"];
+        if (!notifications.empty()) ++totals_.notifications["exits planned"];
+        totals_.notifications["scheduled"] += int64_t(notifications.size());
+        for (const auto& notification : notifications) {
+            const auto decoded = LocalNotificationOpenTracking::TryDecodePayload(notification.intentData);
+            ++totals_.notifications[std::string("tier ") + (decoded ? ToString(decoded->tier) : "unknown")];
+        }
     }
 
     void Ending(bool failed, const std::string& where) override {
@@ -510,6 +526,15 @@ void PrintSummary(const Totals& t, const SimulateOptions& o) {
     Print(fmt::format("summary daily reward: {} claimed", t.dailyClaims));
     Print(fmt::format("summary keys: {} collected", t.keys));
     Print(fmt::format("summary visits: {}", List(t.visits)));
+    {
+        // The tiers show which of the game's sources reached the schedule; fillers fill the rest.
+        Counts tiers;
+        for (const auto& [key, n] : t.notifications)
+            if (key.rfind("tier ", 0) == 0) tiers[key.substr(5)] = n;
+        const auto get = [&t](const char* key) { return t.notifications.contains(key) ? t.notifications.at(key) : 0; };
+        Print(fmt::format("summary notifications: {} of {} exits planned, {} scheduled ({})", get("exits planned"),
+                          get("exits"), get("scheduled"), List(tiers)));
+    }
     Print(BackgroundSummary(t.background));
     {
         const auto count = [](const Counts& counts, const std::string& key) {

@@ -388,6 +388,20 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember(std::vector<std::string>(std::begin(tanglory::kTimedOfferIds),
                                                        std::end(tanglory::kTimedOfferIds))));
     std::string storeRegion;
+    std::string permission, permissionAnswer;
+    int64_t openNotification = -1;
+    app.add_option("--permission", permission,
+                   "the phone's notification permission for the run: granted, denied, blocked or undetermined "
+                   "(default: as the last launch on the data directory left it)");
+    app.add_option("--permission-answer", permissionAnswer,
+                   "how the player answers the system's notification dialog: grant-after:S, deny-after:S or never "
+                   "(default: no dialog shows)");
+    app.add_option("--open-notification", openNotification,
+                   "open this launch from the scheduled notification with this id (see `tanglory notifications`)")
+        ->check(WholeNumber(0, std::numeric_limits<int32_t>::max()));
+    auto* notifications =
+        app.add_subcommand("notifications", "list the local notifications the phone has scheduled for the game")
+            ->fallthrough();
     app.add_option("--store-region", storeRegion,
                    "the culture the embedded store writes its prices in, such as de-DE (\"4,99 \u20ac\"); "
                    "default en-US");
@@ -565,6 +579,22 @@ int main(int argc, char** argv) {
         options.conversionData = std::move(*values);
     }
 
+    if (app.count("--permission")) {
+        options.permission = tanglory::ParsePermission(permission, &error);
+        if (!options.permission) {
+            std::fprintf(stderr, "--permission: %s\nRun with --help for more information.\n", error.c_str());
+            return 2;
+        }
+    }
+    if (app.count("--permission-answer")) {
+        options.permissionAnswer = tanglory::ParsePermissionAnswer(permissionAnswer, &error);
+        if (!options.permissionAnswer) {
+            std::fprintf(stderr, "--permission-answer: %s\nRun with --help for more information.\n", error.c_str());
+            return 2;
+        }
+    }
+    if (openNotification >= 0) options.openNotification = static_cast<int32_t>(openNotification);
+
     if (app.count("--store-region")) {
         if (!tanglory::IsStoreRegion(storeRegion, &error)) {
             std::fprintf(stderr, "--store-region: %s\nRun with --help for more information.\n", error.c_str());
@@ -649,6 +679,19 @@ int main(int argc, char** argv) {
     options.rewarded = *tanglory::ParseRewardedChoice(rewarded);
     options.shopPopup = shopPopup;
     options.feedback = feedback;
+    if (notifications->parsed()) {
+        for (const char* option : {"--permission", "--permission-answer", "--open-notification"})
+            if (app.count(option)) {
+                std::fprintf(stderr, "notifications: %s does not go with notifications\nRun with --help for more information.\n",
+                             option);
+                return 2;
+            }
+        return tanglory::PrintNotifications(dataDir.empty() ? tanglory::DefaultDataDir() : std::filesystem::path(dataDir));
+    }
+    // Most players allow notifications when the game first asks: the scripted month's player does
+    // too, a moment after the dialog shows, unless told otherwise.
+    if (simulate->parsed() && !options.permissionAnswer)
+        options.permissionAnswer = NativePermissionAnswer{NativePermissionAnswer::Kind::GrantAfter, 2.0};
     if (simulate->parsed()) {
         // The simulation plays many launches over its data directory: never the player's own save
         // by default, and none of the options that shape one run.

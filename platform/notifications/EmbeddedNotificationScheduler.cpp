@@ -3,6 +3,7 @@
 #include "platform/engine/Application.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Debug.h"
@@ -200,6 +201,27 @@ std::vector<ScheduledNotification> EmbeddedNotificationScheduler::Scheduled() co
 }
 
 std::vector<NotificationChannel> EmbeddedNotificationScheduler::Channels() const { return impl_->channels; }
+
+std::optional<std::vector<ScheduledNotification>> EmbeddedNotificationScheduler::Peek(
+    const std::filesystem::path& dataDir, std::string* error) {
+    const std::filesystem::path file = dataDir / kFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::vector<ScheduledNotification>{};
+    std::string why;
+    const std::optional<std::string> text = detail::ReadTextFile(file, &why);
+    std::vector<ScheduledNotification> out;
+    try {
+        if (!text) throw std::runtime_error(why);
+        for (const auto& n : nlohmann::json::parse(*text).at("scheduled")) out.push_back(NotificationFrom(n));
+    } catch (const std::exception& e) {
+        if (error) *error = "the schedule in " + file.string() + " cannot be read (" + e.what() + ")";
+        return std::nullopt;
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return a.fireTime.Ticks() != b.fireTime.Ticks() ? a.fireTime.Ticks() < b.fireTime.Ticks() : a.id < b.id;
+    });
+    return out;
+}
 
 bool EmbeddedNotificationScheduler::OpenOnNextStart(int32_t id) {
     const auto& s = impl_->scheduled;

@@ -9,6 +9,7 @@
 // "LastOpenedIntentData"; a scripted failure makes the call throw and changes nothing.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ class EmbeddedNotificationScheduler : public INotificationScheduler {
     // Scheduled notifications by fire time, then id.
     std::vector<ScheduledNotification> Scheduled() const;
     std::vector<NotificationChannel> Channels() const;
+    // The schedule kept in dataDir, read without starting an instance (a tap marked for the next
+    // start stays marked, an unreadable file stays where it is): by fire time, then id; empty
+    // without a file; none with *error set when the file cannot be read.
+    static std::optional<std::vector<ScheduledNotification>> Peek(const std::filesystem::path& dataDir,
+                                                                  std::string* error);
     // Marks the scheduled notification as the one the player taps before the next start; answers
     // false (and marks nothing) when the id is not scheduled. The tap takes it off the schedule.
     bool OpenOnNextStart(int32_t id);

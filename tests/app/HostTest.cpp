@@ -759,6 +759,7 @@ TEST(Host, EachHomeVisitPrintsItsPathAndCoinsAndTheDailyRewardIsClaimedWhileItsD
 std::vector<std::string> HomeFlowLines(const std::string& out) {
     return PlayLines(out, [](const std::string& text) {
         return StartsWith(text, "home flow: ") || StartsWith(text, "rate us: ") || StartsWith(text, "daily: ") ||
+               StartsWith(text, "don't miss out: ") ||
                text == "home: Play";
     });
 }
@@ -806,7 +807,7 @@ TEST(Host, AtLevelFiveTheHomeFlowAsksForARatingOnceAndThePlayerDeclines) {
     EXPECT_EQ(HomeFlowLines(again.out), (std::vector<std::string>{"home: Play", "level 5 won"})) << again.out;
 }
 
-TEST(Host, APopupOfAnotherDueStepIsClosedAndTheFlowGoesOnToThePlayTap) {
+TEST(Host, ADueNotificationPromptIsAnsweredAndTheFlowGoesOnToThePlayTap) {
     test::TempDir dir;
     auto data = dir.path() / "save";
     SavedPlayerAt(data, 12);
@@ -823,7 +824,7 @@ TEST(Host, APopupOfAnotherDueStepIsClosedAndTheFlowGoesOnToThePlayTap) {
                                 600);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(HomeFlowLines(run.out),
-              (std::vector<std::string>{"home flow: NotificationPermissionStepSO", "home flow: closed DontMissOutPopup",
+              (std::vector<std::string>{"home flow: NotificationPermissionStepSO", "don't miss out: notify me",
                                         "home: Play", "level 12 won"}))
         << run.out;
     // Shown once: the mark is gone from the save.
