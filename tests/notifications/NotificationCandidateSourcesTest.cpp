@@ -7,6 +7,7 @@
 #include <functional>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -644,11 +645,23 @@ TEST_F(CandidateSourcesTest, TheGuardKeepsWhatAFailingSourceAddedAndNamesUnknown
 
 // ---- the live reads ----
 
-TEST(LiveNotificationCandidateFeatures, WithoutTheGamesSingletonsEveryReadOffersNothing) {
-    NotificationCandidateFeatures::Install(nullptr);
-    ASSERT_EQ(GameData::Instance(), nullptr);
+// The game's own reads, no fake installed; whatever a case sets up is taken down again here.
+class LiveCandidateFeaturesTest : public ::testing::Test {
+  protected:
+    void SetUp() override { NotificationCandidateFeatures::Install(nullptr); }
+    void TearDown() override {
+        GameData::Install(nullptr);
+        engine.reset();
+        platform::Services::Reset();
+        platform::DeviceClock::ResetWallClock();
+    }
     test::TempDir data, resources;
-    auto engine = test::EngineWithTable(data.path(), resources.path(), "");
+    std::unique_ptr<platform::Engine> engine;
+};
+
+TEST_F(LiveCandidateFeaturesTest, WithoutTheGamesSingletonsEveryReadOffersNothing) {
+    ASSERT_EQ(GameData::Instance(), nullptr);
+    engine = test::EngineWithTable(data.path(), resources.path(), "");
     NotificationCandidateFeatures& live = NotificationCandidateFeatures::Current();
     EXPECT_FALSE(live.IsWinStreakEnabled());
     EXPECT_FALSE(live.WinStreakManager());
@@ -671,18 +684,14 @@ TEST(LiveNotificationCandidateFeatures, WithoutTheGamesSingletonsEveryReadOffers
     NewLevelCandidateSource::Collect(exit, {}, list);
     RemoteCampaignCandidateSource::Collect(exit, {}, list);
     EXPECT_TRUE(list.empty());
-    engine.reset();
-    platform::Services::Reset();
 }
 
-TEST(LiveNotificationCandidateFeatures, ReadsTheShippedCardAssetEachCall) {
-    NotificationCandidateFeatures::Install(nullptr);
+TEST_F(LiveCandidateFeaturesTest, ReadsTheShippedCardAssetEachCall) {
     platform::DeviceClock::SetUtcNow(DateTime(2026, 10, 15, 5, 0, 0, DateTimeKind::Utc));
-    test::TempDir data, resources;
     const auto asset = resources.path() / "Configs" / "CardConfigSO.json";
     std::filesystem::create_directories(asset.parent_path());
     std::filesystem::copy_file(platform::Resources::DefaultRoot() / "Configs" / "CardConfigSO.json", asset);
-    auto engine = test::EngineWithShippedTable(data.path(), resources.path());
+    engine = test::EngineWithShippedTable(data.path(), resources.path());
     engine->Store()->SetInt(CardConfigSO::keyTurnOnCardAlbum, 1);
     auto record = GameData::CreateGameData();
     record->level = 40;
@@ -702,11 +711,6 @@ TEST(LiveNotificationCandidateFeatures, ReadsTheShippedCardAssetEachCall) {
     const auto later = NotificationCandidateFeatures::Current().CardCollection();
     ASSERT_TRUE(later);
     EXPECT_FALSE(later->turnedOn) << "read at the call";
-
-    GameData::Install(nullptr);
-    engine.reset();
-    platform::Services::Reset();
-    platform::DeviceClock::ResetWallClock();
 }
 
 }  // namespace
