@@ -29,11 +29,18 @@ void NotificationCandidateFeatures::Install(NotificationCandidateFeatures* featu
 
 // ---- the live features: each read answers "nothing to offer" when its feature is missing ----
 
-bool LiveNotificationCandidateFeatures::IsWinStreakEnabled() { return EventService::IsWinStreakEnabled(); }
-bool LiveNotificationCandidateFeatures::IsTokenCollectionEnabled() { return EventService::IsTokenCollectionEnabled(); }
-bool LiveNotificationCandidateFeatures::IsPiggyBankEnabled() { return EventService::IsPiggyBankEnabled(); }
+bool LiveNotificationCandidateFeatures::IsWinStreakEnabled() {
+    return EventService::IsWinStreakEnabled();
+}
+bool LiveNotificationCandidateFeatures::IsTokenCollectionEnabled() {
+    return EventService::IsTokenCollectionEnabled();
+}
+bool LiveNotificationCandidateFeatures::IsPiggyBankEnabled() {
+    return EventService::IsPiggyBankEnabled();
+}
 
-std::optional<NotificationCandidateFeatures::WinStreak> LiveNotificationCandidateFeatures::WinStreakManager() {
+std::optional<NotificationCandidateFeatures::WinStreak>
+LiveNotificationCandidateFeatures::WinStreakManager() {
     const ::WinStreakManager* manager = ::WinStreakManager::Existing();
     if (!manager) return std::nullopt;
     WinStreak answer;
@@ -47,14 +54,19 @@ std::optional<NotificationCandidateFeatures::WinStreak> LiveNotificationCandidat
     return answer;
 }
 
-bool LiveNotificationCandidateFeatures::HasEventCycleManager() { return EventCycleManager::Instance() != nullptr; }
+bool LiveNotificationCandidateFeatures::HasEventCycleManager() {
+    return EventCycleManager::Instance() != nullptr;
+}
 
-bool LiveNotificationCandidateFeatures::TryGetJoinedSnapshot(const std::string& eventId, UserEventCycleSnapshot& out) {
+bool LiveNotificationCandidateFeatures::TryGetJoinedSnapshot(const std::string& eventId,
+                                                             UserEventCycleSnapshot& out) {
     EventCycleManager* manager = EventCycleManager::Instance();
     return manager && manager->TryGetJoinedSnapshot(eventId, out);
 }
 
-bool LiveNotificationCandidateFeatures::HasJoined(const std::string& eventId) { return EventService::HasJoined(eventId); }
+bool LiveNotificationCandidateFeatures::HasJoined(const std::string& eventId) {
+    return EventService::HasJoined(eventId);
+}
 
 std::optional<int32_t> LiveNotificationCandidateFeatures::TokenCollectionStage() {
     const auto payload = TokenCollectionService::FindPayload();
@@ -79,14 +91,18 @@ std::optional<NotificationCandidateFeatures::CardAlbum> LiveNotificationCandidat
     return album;
 }
 
-bool LiveNotificationCandidateFeatures::PiggyBankClaimedAllStages() { return PiggyBankService::IsClaimAllStage(); }
+bool LiveNotificationCandidateFeatures::PiggyBankClaimedAllStages() {
+    return PiggyBankService::IsClaimAllStage();
+}
 
 int32_t LiveNotificationCandidateFeatures::PiggyBankFinishedStages() {
     const PiggyBankConfig* config = PiggyBankConfig::Instance();
     return config ? config->GetNumberOfFinishStage() : 0;
 }
 
-platform::DateTime LiveNotificationCandidateFeatures::BaseWeekOddDate() { return Configs::BASE_WEEK_ODD_DATE(); }
+platform::DateTime LiveNotificationCandidateFeatures::BaseWeekOddDate() {
+    return Configs::BASE_WEEK_ODD_DATE();
+}
 
 int32_t LiveNotificationCandidateFeatures::NextLevel() {
     const GameData* data = GameData::Instance();

@@ -5,10 +5,14 @@
 #include "notifications/NotificationCatalog.h"
 
 namespace {
-platform::TimeSpan Hours(int64_t hours) { return platform::TimeSpan(hours * platform::TimeSpan::TicksPerHour); }
+platform::TimeSpan Hours(int64_t hours) {
+    return platform::TimeSpan(hours * platform::TimeSpan::TicksPerHour);
+}
 }  // namespace
 
-bool NotificationCandidateRules::IsTutorialDone(int32_t nextLevel) { return nextLevel > TutorialLastLevel; }
+bool NotificationCandidateRules::IsTutorialDone(int32_t nextLevel) {
+    return nextLevel > TutorialLastLevel;
+}
 
 bool NotificationCandidateRules::HasNewLevelsFor(int32_t currentLevelNotLoop, int32_t maxLevelLastVer,
                                                  int32_t maxLevelCurrentVer) {
@@ -29,9 +33,10 @@ platform::DateTime NotificationCandidateRules::UtcWallClockToLocal(platform::Dat
 }
 
 void NotificationCandidateRules::AddProgress(std::vector<NotificationCandidate>& list, const std::string& id,
-                                             NotificationTier tier, platform::DateTime from, platform::DateTime until,
-                                             platform::DateTime eventStart, platform::DateTime eventEnd,
-                                             const std::string& onceKey, platform::DateTime exit) {
+                                             NotificationTier tier, platform::DateTime from,
+                                             platform::DateTime until, platform::DateTime eventStart,
+                                             platform::DateTime eventEnd, const std::string& onceKey,
+                                             platform::DateTime exit) {
     if (until <= exit || until <= from) return;
     NotificationCandidate candidate;
     candidate.Id = id;
@@ -44,7 +49,8 @@ void NotificationCandidateRules::AddProgress(std::vector<NotificationCandidate>&
     list.push_back(std::move(candidate));
 }
 
-int32_t NotificationCandidateRules::HighestUnsentThreshold(const std::vector<int32_t>& thresholds, double value,
+int32_t NotificationCandidateRules::HighestUnsentThreshold(const std::vector<int32_t>& thresholds,
+                                                           double value,
                                                            const std::function<bool(int32_t)>& delivered) {
     // The last step the value has passed (strictly); a NaN value passes none.
     size_t found = thresholds.size();
@@ -61,10 +67,12 @@ int32_t NotificationCandidateRules::HighestUnsentThreshold(const std::vector<int
     return thresholds[found];
 }
 
-std::vector<NotificationCandidate> NotificationCandidateRules::Churn(platform::DateTime exit, bool tutorialDone) {
+std::vector<NotificationCandidate> NotificationCandidateRules::Churn(platform::DateTime exit,
+                                                                     bool tutorialDone) {
     std::vector<ChurnRow> rows;
     for (const ChurnRow& row : NotificationCatalog::ChurnRows()) {
-        const bool keep = tutorialDone ? !row.IsNewPlayer : (row.IsNewPlayer || row.Hours > NewPlayerLastHours);
+        const bool keep =
+            tutorialDone ? !row.IsNewPlayer : (row.IsNewPlayer || row.Hours > NewPlayerLastHours);
         if (keep) rows.push_back(row);
     }
     // The catalogue's table is not in time order everywhere; equal hours keep the table's order.
@@ -78,8 +86,8 @@ std::vector<NotificationCandidate> NotificationCandidateRules::Churn(platform::D
         candidate.Id = rows[i].Id;
         candidate.EligibleFrom = exit + Hours(rows[i].Hours);
         // Each row holds until the next one opens, so exactly one is eligible at a time.
-        candidate.EligibleUntil =
-            i + 1 < rows.size() ? exit + Hours(rows[i + 1].Hours) : candidate.EligibleFrom + LastChurnRowWindow;
+        candidate.EligibleUntil = i + 1 < rows.size() ? exit + Hours(rows[i + 1].Hours)
+                                                      : candidate.EligibleFrom + LastChurnRowWindow;
         candidate.Order = static_cast<int32_t>(i);
         candidate.Tier = rows[i].Hours < NotificationTiers::ChurnLongFromHours ? NotificationTier::ChurnShort
                                                                                : NotificationTier::ChurnLong;

@@ -2,11 +2,11 @@
 
 #include <exception>
 
+#include "framework/time/WeekParityUtils.h"
 #include "notifications/NotificationCandidateFeatures.h"
 #include "notifications/NotificationCandidateRules.h"
 #include "notifications/NotificationIds.h"
 #include "notifications/RemoteNotificationCampaigns.h"
-#include "framework/time/WeekParityUtils.h"
 #include "platform/engine/Debug.h"
 #include "player_data/cloud/EventIds.h"
 
@@ -20,15 +20,26 @@ using Rules = NotificationCandidateRules;
 constexpr int32_t KeyFromLevel = 15;
 constexpr int32_t PiggyFromLevel = 25;
 
-constexpr TimeSpan Hours(int64_t hours) { return TimeSpan(hours * TimeSpan::TicksPerHour); }
+constexpr TimeSpan Hours(int64_t hours) {
+    return TimeSpan(hours * TimeSpan::TicksPerHour);
+}
 
 // A once key's time: the local wall-clock tick count, plain decimal.
-std::string TicksText(DateTime time) { return std::to_string(time.Ticks()); }
+std::string TicksText(DateTime time) {
+    return std::to_string(time.Ticks());
+}
 
 // The current cycle of a joined, running event; false when the manager, the join or the run is missing.
-bool RunningJoinedCycle(NotificationCandidateFeatures& features, const char* eventId, UserEventCycleSnapshot& out) {
+// An event whose schedule computes in UTC hands its window in universal time; the reminders and
+// their once keys work on the device's local clock, so such a window is read locally first.
+bool RunningJoinedCycle(NotificationCandidateFeatures& features, const char* eventId,
+                        UserEventCycleSnapshot& out) {
     if (!features.HasEventCycleManager()) return false;
     if (!features.TryGetJoinedSnapshot(eventId, out)) return false;
+    if (out.cycleStartLocal.Kind() == platform::DateTimeKind::Utc)
+        out.cycleStartLocal = out.cycleStartLocal.ToLocalTime();
+    if (out.cycleEndLocal.Kind() == platform::DateTimeKind::Utc)
+        out.cycleEndLocal = out.cycleEndLocal.ToLocalTime();
     return out.isActiveNow;
 }
 
@@ -57,9 +68,10 @@ void LiveOpsCandidateSource::CollectWinStreak(DateTime exit, std::vector<Notific
     if (!RunningJoinedCycle(features, EventIds::WinStreak, cycle)) return;
 
     const bool high = manager->milestoneIndex >= WinStreakDay2Milestone;
-    const char* id = manager->halloweenTheme
-                         ? (high ? NotificationIds::VampireDay2Reached : NotificationIds::VampireDay2NotReached)
-                         : (high ? NotificationIds::PufferDay2Reached : NotificationIds::PufferDay2NotReached);
+    const char* id =
+        manager->halloweenTheme
+            ? (high ? NotificationIds::VampireDay2Reached : NotificationIds::VampireDay2NotReached)
+            : (high ? NotificationIds::PufferDay2Reached : NotificationIds::PufferDay2NotReached);
     const DateTime start = cycle.cycleStartLocal;
     Rules::AddProgress(list, id, NotificationTier::LiveOpsLocal, start + Hours(24), start + Hours(48), start,
                        cycle.cycleEndLocal, "ws_d2_" + TicksText(start), exit);
@@ -92,9 +104,9 @@ void LiveOpsCandidateSource::CollectCard(DateTime exit, const OnceKeySet& delive
     const DateTime eventStart = Rules::UtcWallClockToLocal(album->seasonStart);
     const DateTime windowEnd = Rules::UtcWallClockToLocal(album->seasonEnd);
     const double ownedPercent = static_cast<double>(album->ownedCards) * 100.0 / album->allCards;
-    const int32_t threshold = Rules::HighestUnsentThreshold(CardThresholds(), ownedPercent, [&](int32_t step) {
-        return delivered.count(CardKey(step, seasonKeyTime)) > 0;
-    });
+    const int32_t threshold = Rules::HighestUnsentThreshold(
+        CardThresholds(), ownedPercent,
+        [&](int32_t step) { return delivered.count(CardKey(step, seasonKeyTime)) > 0; });
     if (threshold < 0) return;
 
     const char* id = threshold == 70   ? NotificationIds::Card70
@@ -146,14 +158,14 @@ void IapDealCandidateSource::CollectPiggy(DateTime exit, const OnceKeySet& deliv
 
     const DateTime start = cycle.cycleStartLocal;
     const int32_t finished = features.PiggyBankFinishedStages();
-    const int32_t threshold = Rules::HighestUnsentThreshold(PiggyTaskThresholds(), finished, [&](int32_t step) {
-        return delivered.count(PiggyKey(step, start)) > 0;
-    });
+    const int32_t threshold = Rules::HighestUnsentThreshold(
+        PiggyTaskThresholds(), finished,
+        [&](int32_t step) { return delivered.count(PiggyKey(step, start)) > 0; });
     if (threshold < 0) return;
 
     const char* id = threshold == 6 ? NotificationIds::PiggyTasks6 : NotificationIds::PiggyTasks1;
-    Rules::AddProgress(list, id, NotificationTier::IapDeal, exit, cycle.cycleEndLocal, start, cycle.cycleEndLocal,
-                       PiggyKey(threshold, start), exit);
+    Rules::AddProgress(list, id, NotificationTier::IapDeal, exit, cycle.cycleEndLocal, start,
+                       cycle.cycleEndLocal, PiggyKey(threshold, start), exit);
 }
 
 std::string IapDealCandidateSource::PiggyKey(int32_t threshold, DateTime cycleStart) {
@@ -162,10 +174,12 @@ std::string IapDealCandidateSource::PiggyKey(int32_t threshold, DateTime cycleSt
 
 // ---- levels ----
 
-void NewLevelCandidateSource::Collect(DateTime exit, const OnceKeySet&, std::vector<NotificationCandidate>& list) {
+void NewLevelCandidateSource::Collect(DateTime exit, const OnceKeySet&,
+                                      std::vector<NotificationCandidate>& list) {
     auto& features = NotificationCandidateFeatures::Current();
     const int32_t currentContent = features.MaxLevelCurrentVersion();
-    if (Rules::HasNewLevelsFor(features.CurrentLevelNotLoop(), features.MaxLevelLastVersion(), currentContent)) {
+    if (Rules::HasNewLevelsFor(features.CurrentLevelNotLoop(), features.MaxLevelLastVersion(),
+                               currentContent)) {
         NotificationCandidate candidate;
         candidate.Id = NotificationIds::LevelsNew;
         candidate.Tier = NotificationTier::LevelPush;
@@ -187,9 +201,11 @@ void NewLevelCandidateSource::Collect(DateTime exit, const OnceKeySet&, std::vec
 
 // ---- churn ----
 
-void ChurnCandidateSource::Collect(DateTime exit, const OnceKeySet&, std::vector<NotificationCandidate>& list) {
+void ChurnCandidateSource::Collect(DateTime exit, const OnceKeySet&,
+                                   std::vector<NotificationCandidate>& list) {
     const bool tutorialDone = Rules::IsTutorialDone(NotificationCandidateFeatures::Current().NextLevel());
-    for (NotificationCandidate& candidate : Rules::Churn(exit, tutorialDone)) list.push_back(std::move(candidate));
+    for (NotificationCandidate& candidate : Rules::Churn(exit, tutorialDone))
+        list.push_back(std::move(candidate));
 }
 
 // ---- remote campaigns ----

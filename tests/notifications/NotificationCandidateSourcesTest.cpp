@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,8 +41,12 @@ using Rules = NotificationCandidateRules;
 using Candidates = std::vector<NotificationCandidate>;
 
 constexpr int64_t kHour = TimeSpan::TicksPerHour;
-TimeSpan Hours(int64_t hours) { return TimeSpan(hours * kHour); }
-DateTime Local(int y, int mo, int d, int h, int mi = 0) { return DateTime(y, mo, d, h, mi, 0, DateTimeKind::Local); }
+TimeSpan Hours(int64_t hours) {
+    return TimeSpan(hours * kHour);
+}
+DateTime Local(int y, int mo, int d, int h, int mi = 0) {
+    return DateTime(y, mo, d, h, mi, 0, DateTimeKind::Local);
+}
 
 // What the sources read, as plain fields. A read named in `throwOn` throws, as a broken feature would.
 class FakeFeatures : public NotificationCandidateFeatures {
@@ -118,7 +122,8 @@ class CandidateSourcesTest : public ::testing::Test {
         platform::TimeZoneInfo::SetLocal(nullptr);
     }
 
-    static NotificationCandidateFeatures::WinStreak WinStreakOf(bool available, bool halloween, int32_t milestone) {
+    static NotificationCandidateFeatures::WinStreak WinStreakOf(bool available, bool halloween,
+                                                                int32_t milestone) {
         return NotificationCandidateFeatures::WinStreak{available, halloween, milestone};
     }
     static std::vector<std::string> Ids(const Candidates& list) {
@@ -141,8 +146,8 @@ TEST(NotificationCandidateRules, NewLevelsAreAnnouncedOnlyNearTheEndOfThePreviou
         bool has;
     };
     const Case cases[] = {
-        {100, 100, 200, true},  {101, 100, 200, true},  {102, 100, 200, false}, {49, 100, 200, false},
-        {50, 100, 200, true},   {60, 0, 200, false},    {60, -1, 200, false},   {100, 100, 100, false},
+        {100, 100, 200, true},  {101, 100, 200, true}, {102, 100, 200, false}, {49, 100, 200, false},
+        {50, 100, 200, true},   {60, 0, 200, false},   {60, -1, 200, false},   {100, 100, 100, false},
         {100, 150, 120, false}, {1, 1, 2, true},
     };
     for (const Case& c : cases) {
@@ -162,12 +167,13 @@ TEST(NotificationCandidateRules, HighestUnsentThresholdIsTheLastStepStrictlyPass
         int32_t result;
     };
     const Case cases[] = {
-        {55, {}, 50},   {55, {70}, -1}, {55, {20}, 50}, {55, {50}, -1}, {20, {}, -1},
-        {20.5, {}, 20}, {70, {}, 50},   {100, {}, 70},  {100, {20, 50}, 70}, {0, {}, -1},
-        {std::nan(""), {}, -1},
+        {55, {}, 50},        {55, {70}, -1}, {55, {20}, 50},         {55, {50}, -1},
+        {20, {}, -1},        {20.5, {}, 20}, {70, {}, 50},           {100, {}, 70},
+        {100, {20, 50}, 70}, {0, {}, -1},    {std::nan(""), {}, -1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Rules::HighestUnsentThreshold(steps, c.value, [&](int32_t t) { return c.delivered.count(t) > 0; }),
+        EXPECT_EQ(Rules::HighestUnsentThreshold(steps, c.value,
+                                                [&](int32_t t) { return c.delivered.count(t) > 0; }),
                   c.result)
             << c.value;
     }
@@ -179,7 +185,8 @@ TEST(NotificationCandidateRules, AddProgressAddsOneWindowedCandidateOnlyWhileIts
     const DateTime exit = Local(2026, 3, 2, 12);
     const DateTime start = exit - Hours(30), end = exit + Hours(100);
     Candidates list;
-    Rules::AddProgress(list, "x", NotificationTier::IapDeal, exit - Hours(6), exit + Hours(18), start, end, "k", exit);
+    Rules::AddProgress(list, "x", NotificationTier::IapDeal, exit - Hours(6), exit + Hours(18), start, end,
+                       "k", exit);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].Id, "x");
     EXPECT_EQ(list[0].Tier, NotificationTier::IapDeal);
@@ -191,12 +198,12 @@ TEST(NotificationCandidateRules, AddProgressAddsOneWindowedCandidateOnlyWhileIts
     EXPECT_EQ(list[0].Order, 0);
     EXPECT_FALSE(list[0].Title || list[0].Body || list[0].TrackingName);
 
-    Rules::AddProgress(list, "closed at the exit", NotificationTier::IapDeal, exit - Hours(6), exit, start, end, "k",
-                       exit);
-    Rules::AddProgress(list, "empty", NotificationTier::IapDeal, exit + Hours(5), exit + Hours(5), start, end, "k",
-                       exit);
-    Rules::AddProgress(list, "reversed", NotificationTier::IapDeal, exit + Hours(6), exit + Hours(5), start, end, "k",
-                       exit);
+    Rules::AddProgress(list, "closed at the exit", NotificationTier::IapDeal, exit - Hours(6), exit, start,
+                       end, "k", exit);
+    Rules::AddProgress(list, "empty", NotificationTier::IapDeal, exit + Hours(5), exit + Hours(5), start, end,
+                       "k", exit);
+    Rules::AddProgress(list, "reversed", NotificationTier::IapDeal, exit + Hours(6), exit + Hours(5), start,
+                       end, "k", exit);
     EXPECT_EQ(list.size(), 1u);
 }
 
@@ -233,7 +240,8 @@ TEST_F(CandidateSourcesTest, ChurnLadderKeepsTheRowsOfThePlayersStageInTimeOrder
         EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + c.first.size()), c.first);
         EXPECT_EQ(list[0].EligibleFrom, exit + Hours(c.firstHours));
         EXPECT_EQ(std::count(ids.begin(), ids.end(), "lapse_2d"), c.nextLevel > 8 ? 1 : 0);
-        EXPECT_EQ(std::count_if(ids.begin(), ids.end(), [](const std::string& id) { return id.rfind("newbie", 0) == 0; }),
+        EXPECT_EQ(std::count_if(ids.begin(), ids.end(),
+                                [](const std::string& id) { return id.rfind("newbie", 0) == 0; }),
                   c.nextLevel > 8 ? 0 : 3);
         for (size_t i = 0; i < list.size(); ++i) {
             SCOPED_TRACE(list[i].Id);
@@ -241,7 +249,8 @@ TEST_F(CandidateSourcesTest, ChurnLadderKeepsTheRowsOfThePlayersStageInTimeOrder
             EXPECT_FALSE(list[i].OnceKey);
             EXPECT_EQ(list[i].EventEnd, DateTime::MaxValue());
             EXPECT_LT(list[i].EligibleFrom, list[i].EligibleUntil);
-            if (i + 1 < list.size()) EXPECT_EQ(list[i].EligibleUntil, list[i + 1].EligibleFrom) << "no gap, no overlap";
+            if (i + 1 < list.size())
+                EXPECT_EQ(list[i].EligibleUntil, list[i + 1].EligibleFrom) << "no gap, no overlap";
             const int64_t hours = (list[i].EligibleFrom - exit).Ticks() / kHour;
             EXPECT_EQ(list[i].Tier, hours < 168 ? NotificationTier::ChurnShort : NotificationTier::ChurnLong);
         }
@@ -372,11 +381,30 @@ TEST_F(CandidateSourcesTest, KeyDayThreeReminderForJoinedOrLevelFifteenPlayersHi
     EXPECT_TRUE(list.empty()) << "switch off";
 }
 
+TEST_F(CandidateSourcesTest, ACycleGivenInUniversalTimeIsReadOnTheLocalClock) {
+    // A schedule that computes in UTC: Monday 01:00 UTC is 08:00 at UTC+7.
+    const DateTime utcStart(2025, 12, 29, 1, 0, 0, DateTimeKind::Utc);
+    const DateTime localStart = Local(2025, 12, 29, 8);
+    features.winStreakEnabled = features.piggyEnabled = true;
+    features.winStreak = WinStreakOf(true, false, 0);
+    features.Join("win_streak", utcStart, utcStart + Hours(7 * 24));
+    features.Join("piggy_bank", utcStart, utcStart + Hours(7 * 24));
+    features.piggyFinished = 2;
+    const DateTime exit = localStart + Hours(30);
+    LiveOpsCandidateSource::CollectWinStreak(exit, list);
+    IapDealCandidateSource::CollectPiggy(exit, delivered, list);
+    ASSERT_EQ(Ids(list), (std::vector<std::string>{"puffer_d2_low", "piggy_tasks_1"}));
+    EXPECT_EQ(list[0].EligibleFrom.Ticks(), (localStart + Hours(24)).Ticks());
+    EXPECT_EQ(list[0].OnceKey, "ws_d2_" + std::to_string(localStart.Ticks()));
+    EXPECT_EQ(list[1].EligibleUntil.Ticks(), (localStart + Hours(7 * 24)).Ticks());
+    EXPECT_EQ(list[1].OnceKey, "piggy_1_" + std::to_string(localStart.Ticks()));
+}
+
 // ---- card album ----
 
 TEST_F(CandidateSourcesTest, CardReminderOffersTheHighestPassedStepNotYetDeliveredThisSeason) {
     const DateTime exit = Local(2026, 10, 15, 12);
-    const DateTime seasonStart(2026, 10, 1, 0, 0, 0);      // universal wall clock, as the asset gives it
+    const DateTime seasonStart(2026, 10, 1, 0, 0, 0);  // universal wall clock, as the asset gives it
     const DateTime seasonEnd(2026, 11, 30, 23, 59, 59);
     const DateTime otherSeason(2026, 8, 1, 0, 0, 0);
     using Card = LiveOpsCandidateSource;
@@ -399,7 +427,8 @@ TEST_F(CandidateSourcesTest, CardReminderOffersTheHighestPassedStepNotYetDeliver
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.owned) + " of " + std::to_string(c.all));
-        features.card = NotificationCandidateFeatures::CardAlbum{true, true, true, c.all, c.owned, seasonStart, seasonEnd};
+        features.card = NotificationCandidateFeatures::CardAlbum{true,    true,        true,     c.all,
+                                                                 c.owned, seasonStart, seasonEnd};
         delivered = OnceKeySet(c.delivered.begin(), c.delivered.end());
         list.clear();
         LiveOpsCandidateSource::CollectCard(exit, delivered, list);
@@ -423,8 +452,8 @@ TEST_F(CandidateSourcesTest, CardReminderOffersTheHighestPassedStepNotYetDeliver
 
 TEST_F(CandidateSourcesTest, CardReminderNeedsTheAssetSwitchLevelAndARunningSeason) {
     const DateTime exit = Local(2026, 10, 15, 12);
-    const NotificationCandidateFeatures::CardAlbum on{true, true, true, 100, 55, DateTime(2026, 10, 1),
-                                                      DateTime(2026, 11, 30)};
+    const NotificationCandidateFeatures::CardAlbum on{
+        true, true, true, 100, 55, DateTime(2026, 10, 1), DateTime(2026, 11, 30)};
     std::vector<std::optional<NotificationCandidateFeatures::CardAlbum>> off(5, on);
     off[0].reset();
     off[1]->turnedOn = false;
@@ -469,7 +498,8 @@ TEST_F(CandidateSourcesTest, PiggyReminderStepsByFinishedStagesInEvenWeeksUntilT
         features.Join("piggy_bank", c.start, c.start + Hours(7 * 24));
         features.piggyFinished = c.finished;
         delivered.clear();
-        for (int32_t step : c.deliveredSteps) delivered.insert(IapDealCandidateSource::PiggyKey(step, c.start));
+        for (int32_t step : c.deliveredSteps)
+            delivered.insert(IapDealCandidateSource::PiggyKey(step, c.start));
         const DateTime exit = c.start + Hours(30);
         list.clear();
         IapDealCandidateSource::CollectPiggy(exit, delivered, list);
@@ -498,8 +528,10 @@ TEST_F(CandidateSourcesTest, PiggyReminderNeedsSwitchJoinOrLevelTwentyFiveAndASt
         bool offers;
     };
     const Case cases[] = {
-        {"joined", true, true, 1, false, true},          {"level 25", true, false, 25, false, true},
-        {"level 24", true, false, 24, false, false},     {"switch off", false, true, 30, false, false},
+        {"joined", true, true, 1, false, true},
+        {"level 25", true, false, 25, false, true},
+        {"level 24", true, false, 24, false, false},
+        {"switch off", false, true, 30, false, false},
         {"every stage claimed", true, true, 30, true, false},
     };
     for (const Case& c : cases) {
@@ -585,8 +617,8 @@ TEST_F(CandidateSourcesTest, AFailingSourceIsLoggedWithItsLabelAndTheOthersStill
     features.Join("token_collection", start - Hours(20), start + Hours(7 * 24));
     features.Join("piggy_bank", start, start + Hours(7 * 24));
     features.piggyFinished = 3;
-    features.card = NotificationCandidateFeatures::CardAlbum{true, true, true, 10, 6, DateTime(2025, 12, 1),
-                                                             DateTime(2026, 1, 31)};
+    features.card = NotificationCandidateFeatures::CardAlbum{
+        true, true, true, 10, 6, DateTime(2025, 12, 1), DateTime(2026, 1, 31)};
     features.nextLevel = 120;
     features.remoteText = R"({"campaigns":[{"noti_category":"Promo","noti_id":"Spring","title":"T","body":"B",
         "noti_tier":"liveops","send_from_utc":"2025-12-31T02:00:00Z","send_until_utc":"2025-12-31T10:00:00Z"}]})";
@@ -596,16 +628,18 @@ TEST_F(CandidateSourcesTest, AFailingSourceIsLoggedWithItsLabelAndTheOthersStill
         list.clear();
         LiveOpsCandidateSource::Collect(exit, delivered, list);
         IapDealCandidateSource::Collect(exit, delivered, list);
-        LiveOpsCandidateSource::Safe("NewLevel", [&] { NewLevelCandidateSource::Collect(exit, delivered, list); });
+        LiveOpsCandidateSource::Safe("NewLevel",
+                                     [&] { NewLevelCandidateSource::Collect(exit, delivered, list); });
         LiveOpsCandidateSource::Safe("Churn", [&] { ChurnCandidateSource::Collect(exit, delivered, list); });
-        LiveOpsCandidateSource::Safe("Remote", [&] { RemoteCampaignCandidateSource::Collect(exit, delivered, list); });
+        LiveOpsCandidateSource::Safe("Remote",
+                                     [&] { RemoteCampaignCandidateSource::Collect(exit, delivered, list); });
         return Ids(list);
     };
     const auto all = run();
     ASSERT_GE(all.size(), 7u);
     EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 6),
-              (std::vector<std::string>{"puffer_d2_low", "key_d3_low", "card_50", "piggy_tasks_1", "levels_900",
-                                        "lapse_2d"}));
+              (std::vector<std::string>{"puffer_d2_low", "key_d3_low", "card_50", "piggy_tasks_1",
+                                        "levels_900", "lapse_2d"}));
     EXPECT_EQ(all.back(), "rc_promo_spring");
     EXPECT_EQ(log->Count(platform::LogType::Warning), 0);
 
@@ -620,8 +654,8 @@ TEST_F(CandidateSourcesTest, AFailingSourceIsLoggedWithItsLabelAndTheOthersStill
         features.throwOn = c.read;
         log->Clear();
         auto ids = run();
-        EXPECT_EQ(log->CountContaining(std::string("[LocalNotification] ") + c.label + " source failed: broken " +
-                                       c.read),
+        EXPECT_EQ(log->CountContaining(std::string("[LocalNotification] ") + c.label +
+                                       " source failed: broken " + c.read),
                   1);
         EXPECT_EQ(log->Count(platform::LogType::Warning), 1);
         auto expected = all;
