@@ -14,6 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "events/CycleSchedule.h"
+#include "events/EventCycleConfigSO.h"
+#include "events/EventCycleManager.h"
+#include "events/EventCycleRemoteLifecycles.h"
+#include "events/EventIndexStorage.h"
+#include "events/EventPayloadStorage.h"
+#include "events/EventService.h"
+#include "events/TokenPayload.h"
 #include "events/cards/CardConfig.h"
 #include "notifications/NotificationCandidateFeatures.h"
 #include "notifications/NotificationCandidateRules.h"
@@ -21,7 +29,9 @@
 #include "notifications/NotificationCatalog.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/ScriptableObject.h"
 #include "platform/services/Services.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DateTime.h"
@@ -686,8 +696,16 @@ class LiveCandidateFeaturesTest : public ::testing::Test {
     void TearDown() override {
         GameData::Install(nullptr);
         engine.reset();
+        ForgetEventStatics();
         platform::Services::Reset();
         platform::DeviceClock::ResetWallClock();
+        platform::TimeZoneInfo::SetLocal(nullptr);
+    }
+    static void ForgetEventStatics() {
+        EventIndexStorage::Forget();
+        EventPayloadStorage::ForgetAll();
+        EventCycleRemoteLifecycles::ResetRemoteLifecycles();
+        EventCycleManager::ResetServerTime();
     }
     test::TempDir data, resources;
     std::unique_ptr<platform::Engine> engine;
@@ -745,6 +763,62 @@ TEST_F(LiveCandidateFeaturesTest, ReadsTheShippedCardAssetEachCall) {
     const auto later = NotificationCandidateFeatures::Current().CardCollection();
     ASSERT_TRUE(later);
     EXPECT_FALSE(later->turnedOn) << "read at the call";
+}
+
+TEST_F(LiveCandidateFeaturesTest, TheKeyReminderFromTheRealEventFrameworkRecordAndPayload) {
+    platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(Hours(7)));
+    const DateTime exit = Local(2026, 3, 4, 10);  // a Wednesday, the cycle's third day
+    platform::DeviceClock::SetUtcNow(exit.ToUniversalTime());
+    engine = test::EngineWithShippedTable(data.path(), resources.path());
+    ForgetEventStatics();
+    auto record = GameData::CreateGameData();
+    record->level = 20;
+    record->currentLevelNotLoop = 19;
+    record->maxLevelLastVer = 30;
+    record->maxLevelCurrentVer = 60;
+    GameData::Install(std::move(record));
+    engine->Store()->SetInt("key_collection", 1);
+    engine->Store()->SetString("local_push_campaigns", "{\"campaigns\":[]}");
+
+    // The cycle manager as the boot makes it, with a Monday 08:00 weekly cycle of five days.
+    auto schedule = std::make_shared<WeeklyAtSchedule>();
+    schedule->startDay = platform::DayOfWeek::Monday;
+    schedule->startHour = 8;
+    schedule->durationHours = 120;
+    auto config = std::make_shared<EventCycleConfigSO>();
+    config->eventId = "token_collection";
+    config->schedule = schedule;
+    auto* database = platform::ScriptableObject::CreateInstance<EventCycleDatabaseSO>();
+    database->events = {config};
+    auto* object = platform::GameObject::Create("EventCycleManager");
+    object->SetActive(false);
+    auto* manager = object->AddComponent<EventCycleManager>();
+    manager->database = database;
+    object->SetActive(true);
+    ASSERT_TRUE(manager->EnsureJoined("token_collection"));
+    auto payload = std::make_shared<TokenPayload>();
+    payload->currentStage = 8;
+    EventService::SavePayload("token_collection", payload);
+
+    NotificationCandidateFeatures& live = NotificationCandidateFeatures::Current();
+    EXPECT_TRUE(live.IsTokenCollectionEnabled());
+    EXPECT_TRUE(live.HasEventCycleManager());
+    EXPECT_TRUE(live.HasJoined("token_collection"));
+    EXPECT_EQ(live.TokenCollectionStage(), 8);
+    EXPECT_EQ(live.NextLevel(), 20);
+    EXPECT_EQ(live.CurrentLevelNotLoop(), 19);
+    EXPECT_EQ(live.MaxLevelLastVersion(), 30);
+    EXPECT_EQ(live.MaxLevelCurrentVersion(), 60);
+    EXPECT_EQ(live.RemoteCampaignsText(), "{\"campaigns\":[]}");
+
+    Candidates list;
+    LiveOpsCandidateSource::CollectKey(exit, list);
+    ASSERT_EQ(list.size(), 1u);
+    const DateTime start = Local(2026, 3, 2, 8);
+    EXPECT_EQ(list[0].Id, "key_d3_high");
+    EXPECT_EQ(list[0].EligibleFrom.Ticks(), (start + Hours(48)).Ticks());
+    EXPECT_EQ(list[0].EligibleUntil.Ticks(), (start + Hours(72)).Ticks());
+    EXPECT_EQ(list[0].OnceKey, "key_d3_" + std::to_string(start.Ticks()));
 }
 
 }  // namespace
