@@ -35,6 +35,7 @@
 #include "events/streaks/season_pass/HalloweenService.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
+#include "events/swamp_quest/SwampQuestNotificationSource.h"
 #include "events/swamp_quest/SwampQuestTimer.h"
 #include "framework/events/IAPProxy.h"
 #include "framework/time/DayChangeService.h"
@@ -46,6 +47,7 @@
 #include "home/profile/ProfileConfig.h"
 #include "home/widgets/CoinBarHomeShop.h"
 #include "level_flow/rewards/RewardUtils.h"
+#include "notifications/LocalNotificationService.h"
 #include "platform/engine/Debug.h"
 #include "player_data/cloud/EventIds.h"
 #include "player_data/record/CardPackType.h"
@@ -524,6 +526,11 @@ void WireKitAndEvents() {
     };
     InstallCoinBarHomeShop();
     WireChestTooltips();
+    // The Swamp Quest event's offers to the notification planner (the service cannot include it).
+    LocalNotificationService::SetSwampQuestSource(
+        [](platform::DateTime exit, std::vector<NotificationCandidate>& list) {
+            SwampQuestNotificationSource::Collect(exit, list);
+        });
     // The reward cells' pictures the features own: the ads' tickets and no-ads time, the key
     // collection's double keys, the profile's avatars.
     RewardSprites::ByType().Add(static_cast<int32_t>(Reward::Type::RvTicket), [](int32_t, std::string& sprite) {
@@ -591,6 +598,7 @@ void WireKitAndEvents() {
 
 void UnwireKitAndEvents() {
     UnwireChestTooltips();
+    LocalNotificationService::SetSwampQuestSource(nullptr);
     MasterPassPopup::finishStepOffer = nullptr;
     RewardSprites::ByEvent().Remove(EventIds::MasterPass);
     RewardSprites::ByType().Remove(static_cast<int32_t>(Reward::Type::Frame));
