@@ -9,9 +9,11 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Time.h"
 #include "platform/store/DeviceStore.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
+#include "remote_config/FirebaseManager.h"
 
 namespace {
 
@@ -36,13 +38,9 @@ void WriteInt(std::string_view key, int32_t value) {
     }
 }
 
-platform::Routine RequestAtLoading() {
-    NativeRequestResult result = NativeRequestResult::NoAnswer;
-    co_await NotificationPermissionPlatform::RequestNative(
-        [&result](NativeRequestResult answer) { result = answer; });
-    platform::Debug::Log(std::string("[Notification] Loading request result: ") +
-                         NativeRequestResultName(result));
-    // Subscribing to push messages after a grant comes with the messaging backend.
+// Push messages need the permission; the backend subscribes once per process.
+void SubscribeMessagingIfReady() {
+    if (FirebaseManager::IsReady() && FirebaseManager::Exists()) FirebaseManager::Instance()->SubscribeMessaging();
 }
 
 }  // namespace
@@ -107,6 +105,15 @@ void NotificationPermissionService::StartLoadingRequest(platform::Behaviour* hos
     host->StartCoroutine(RequestAtLoading());
 }
 
+platform::Routine NotificationPermissionService::RequestAtLoading() {
+    NativeRequestResult result = NativeRequestResult::NoAnswer;
+    co_await NotificationPermissionPlatform::RequestNative(
+        [&result](NativeRequestResult answer) { result = answer; });
+    platform::Debug::Log(std::string("[Notification] Loading request result: ") +
+                         NativeRequestResultName(result));
+    if (result == NativeRequestResult::Granted) SubscribeMessagingIfReady();
+}
+
 void NotificationPermissionService::TryMarkCatchUpShow() {
     if (CatchUpShow() || PendingFirstShow()) return;
     if (DontMissOutPromptRules::ShouldMarkCatchUpShow(ShowLevel(), LastShownWonLevel(), CurrentWonLevel(),
@@ -118,34 +125,69 @@ void NotificationPermissionService::TryMarkCatchUpShow() {
 
 void NotificationPermissionService::OnLevelWon() {
     if (PendingFirstShow()) return;
-    if (DontMissOutPromptRules::ShouldMarkFirstShowOnWin(ShowLevel(), LastShownWonLevel(), CurrentWonLevel(),
-                                                         NotificationPermissionPlatform::GetState())) {
+    if (DontMissOutPromptRules::ShouldMarkPendingFirstShow(ShowLevel(), LastShownWonLevel(), CurrentWonLevel(),
+                                                           NotificationPermissionPlatform::GetState())) {
         WriteInt(PrefPendingFirstShow, 1);
     }
 }
 
 bool NotificationPermissionService::IsFirstShowNow() {
-    return DontMissOutPromptRules::IsFirstShowDue(PendingFirstShow(), CatchUpShow(), ShowLevel(),
-                                                  NotificationPermissionPlatform::GetState());
+    return DontMissOutPromptRules::IsFirstShow(ShowLevel(), LastShownWonLevel(), CurrentWonLevel(),
+                                               NotificationPermissionPlatform::GetState(), PendingFirstShow());
 }
 
 bool NotificationPermissionService::ShouldShowNow() {
-    return IsFirstShowNow();
+    const int32_t showLevel = ShowLevel();
+    const int32_t lastShown = LastShownWonLevel();
+    const NativePermissionState state = NotificationPermissionPlatform::GetState();
+    return DontMissOutPromptRules::ShouldShow(showLevel, lastShown, CurrentWonLevel(), state, PendingFirstShow()) ||
+           DontMissOutPromptRules::ShouldShowCatchUp(showLevel, lastShown, state, CatchUpShow());
 }
 
 void NotificationPermissionService::MarkShown() {
     auto* store = Store();
-    if (!store) return;
+    if (!store) {
+        platform::Debug::LogWarning("[Notification] No device store: the prompt's showing is not kept");
+        return;
+    }
     store->SetInt(PrefLastShownWonLevel, CurrentWonLevel());
     store->SetInt(PrefPendingFirstShow, 0);
     store->SetInt(PrefCatchUpShow, 0);
     store->Flush();
 }
 
+void NotificationPermissionService::ResetForDebug() {
+    auto* store = Store();
+    if (!store) return;
+    for (const char* key : {PrefLastShownWonLevel, PrefNativeDenied, PrefPendingFirstShow, PrefCatchUpShow,
+                            PrefPendingLoadingRequest})
+        store->DeleteKey(key);
+    store->Flush();
+}
+
 platform::Routine NotificationPermissionService::HandleNotifyMe() {
+    if (DontMissOutPromptRules::ResolveNotifyMe(NativeDenied(), NotificationPermissionPlatform::GetState()) ==
+        NotifyMeAction::OpenSettings) {
+        NotificationPermissionPlatform::OpenSettings();
+        co_return;
+    }
+    // Real time: a paused or slowed game must not make a dialog-less refusal look answered.
+    const double askedAt = platform::Time::unscaledTimeAsDouble();
     NativeRequestResult result = NativeRequestResult::NoAnswer;
     co_await NotificationPermissionPlatform::RequestNative(
         [&result](NativeRequestResult answer) { result = answer; });
+    const double elapsed = platform::Time::unscaledTimeAsDouble() - askedAt;
     platform::Debug::Log(std::string("[Notification] Notify-me request result: ") + NativeRequestResultName(result));
-    if (result == NativeRequestResult::Denied) WriteInt(PrefNativeDenied, 1);
+    switch (result) {
+        case NativeRequestResult::Granted:
+            SubscribeMessagingIfReady();
+            break;
+        case NativeRequestResult::Denied:
+            WriteInt(PrefNativeDenied, 1);
+            if (DontMissOutPromptRules::ShouldFallBackToSettings(false, elapsed))
+                NotificationPermissionPlatform::OpenSettings();
+            break;
+        case NativeRequestResult::NoAnswer:
+            break;
+    }
 }

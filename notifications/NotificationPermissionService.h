@@ -29,20 +29,31 @@ class NotificationPermissionService {
     // to the next start when it is already done. At most one request per start.
     static void OnEntryRemoteConfigFetched(platform::Behaviour* host, bool leftLoading);
 
-    // A level was won: marks the first show due when the won level is the show level, the popup
-    // was never shown and the permission is missing (flushed at once).
+    // A level was won: marks the first show due when the won count is exactly the show level,
+    // the popup was never shown and the permission is missing (flushed at once).
     static void OnLevelWon();
-    // The first permission popup (or its catch-up) is due now.
+    // The first show is due now (the won count is the show level, or a marked first show).
     static bool IsFirstShowNow();
-    // The home flow's test: the prompt is due now (a marked first show or catch-up while the
-    // popup mode is on and the permission is still missing).
+    // The home flow's test: the first show or a reshow (every 10 won levels after the last
+    // showing) is due, or else a catch-up show, while the popup mode is on and the permission is
+    // still missing.
     static bool ShouldShowNow();
-    // The prompt was shown: the present won level is stored, both show marks are cleared, and the
-    // store is flushed at once (a crash must not show it twice).
+    // The prompt is about to show: the present won count is stored, both show marks are cleared,
+    // and the store is flushed at once (a crash must not show it twice).
     static void MarkShown();
-    // The player chose to be notified: asks the system and ends with its answer; a refusal is
-    // kept in "dmo_native_denied".
+    // The player chose to be notified. When the system will not ask any more (Denied, Blocked or
+    // a refusal stored earlier) the settings screen opens and nothing is asked; otherwise the
+    // system is asked: a grant subscribes to push messages (when the messaging backend is ready),
+    // a refusal is kept in "dmo_native_denied" and, when it came faster than a dialog could be
+    // answered (unscaled time), opens the settings screen.
     static platform::Routine HandleNotifyMe();
+    // The request at loading: asks, logs the answer, subscribes to push messages after a grant.
+    static platform::Routine RequestAtLoading();
+    // Forgets the prompt's stored state (the five "dmo_" keys), flushed at once.
+    static void ResetForDebug();
+    // Forgets the one-request-per-start mark (tests: a case is a fresh process).
+    static void ResetForTests() { loadingRequestStarted_ = false; }
+    static bool LoadingRequestStarted() { return loadingRequestStarted_; }
 
     // The remote show level (the last fetched value, or the default table's before a fetch).
     static int32_t ShowLevel();

@@ -1,6 +1,7 @@
 #include "platform/notifications/NotificationPermissionPlatform.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/Time.h"
 
@@ -36,9 +37,9 @@ platform::Routine NotificationPermissionPlatform::RequestNative(
         // changed meanwhile only affects later requests.
         const NativePermissionAnswer answer = answer_;
         const double start = platform::Time::unscaledTimeAsDouble();
-        const double answerAt = answer.kind == NativePermissionAnswer::Kind::Never
-                                    ? start + kRequestBoundSeconds + 1.0
-                                    : start + answer.seconds;
+        const bool answersInTime = answer.kind == NativePermissionAnswer::Kind::GrantAfter ||
+                                   answer.kind == NativePermissionAnswer::Kind::DenyAfter;
+        const double answerAt = answersInTime ? start + answer.seconds : start + kRequestBoundSeconds + 1.0;
         const double end = start + kRequestBoundSeconds;
         NativeRequestResult result = NativeRequestResult::NoAnswer;
         while (true) {
@@ -58,7 +59,11 @@ platform::Routine NotificationPermissionPlatform::RequestNative(
             if (now >= end) break;
             co_await platform::WaitForNextFrame{};
         }
+        const bool allowsLater = answer.kind == NativePermissionAnswer::Kind::Later &&
+                                 result == NativeRequestResult::NoAnswer;
         if (callback) callback(result);
+        // The player allows once the game has stopped waiting: only a later check sees it.
+        if (allowsLater && state_ == NativePermissionState::NotDetermined) state_ = NativePermissionState::Granted;
         co_return;
     }
     NativeRequestResult result = NativeRequestResult::NoAnswer;
@@ -81,11 +86,20 @@ platform::Routine NotificationPermissionPlatform::WaitUntilGranted(float timeout
                                                                    std::function<void(bool)> callback) {
     // Unscaled: a paused game (time scale 0) must not stretch the bound.
     const double timeout = std::isfinite(timeoutSeconds) && timeoutSeconds > 0 ? timeoutSeconds : 0.0;
-    const double end = platform::Time::unscaledTimeAsDouble() + timeout;
-    bool granted = state_ == NativePermissionState::Granted;
-    while (!granted && platform::Time::unscaledTimeAsDouble() < end) {
-        co_await platform::WaitForNextFrame{};
-        granted = state_ == NativePermissionState::Granted;
+    const double start = platform::Time::unscaledTimeAsDouble();
+    bool granted = false;
+    for (int64_t check = 1;; ++check) {
+        if (state_ == NativePermissionState::Granted) {
+            granted = true;
+            break;
+        }
+        if (platform::Time::unscaledTimeAsDouble() - start >= timeout) break;
+        // Checks on a fixed half-second grid from the start, so long frames do not drift them;
+        // frames are stepped one at a time.
+        const double nextCheck = start + static_cast<double>(check) * kGrantPollSeconds;
+        do {
+            co_await platform::WaitForNextFrame{};
+        } while (platform::Time::unscaledTimeAsDouble() < nextCheck);
     }
     if (callback) callback(granted);
 }

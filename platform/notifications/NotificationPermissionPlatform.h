@@ -2,7 +2,8 @@
 // The system's notification permission. The headless build has no notification service and no
 // permission dialog: the state is a value the host (or a test) sets, "not determined" until then.
 // By default a request ends at once with what that state says; a scripted answer instead plays
-// the player at a dialog that stays up: granting or denying after some real seconds, or never.
+// the player at a dialog that stays up: granting or denying after some real seconds, never, or
+// "later" (allowing only after the game stopped waiting).
 #include <cstdint>
 #include <functional>
 
@@ -20,6 +21,8 @@ struct NativePermissionAnswer {
         GrantAfter, // the dialog is answered "allow" after `seconds` of real time
         DenyAfter,  // the dialog is answered "don't allow" after `seconds` of real time
         Never,      // the dialog stays up: the request ends without an answer at its bound
+        Later,      // as Never, but the player allows right after the request gave up: the state
+                    // turns Granted once the callback has had its no-answer
     };
     Kind kind = Kind::AtOnce;
     double seconds = 0;
@@ -42,10 +45,12 @@ class NotificationPermissionPlatform {
     // A negative or non-finite time of a timed answer reads as 0.
     static void SetAnswer(NativePermissionAnswer answer);
 
-    // Checks the permission once per frame, for at most timeoutSeconds of the engine's unscaled
-    // clock, then calls back once with whether it was granted (at once when it already is). A
-    // time-out that is not a positive number checks once. Never asks the system itself.
+    // Checks the permission at once and then every kGrantPollSeconds of the engine's unscaled
+    // clock; calls back once: true at the first check that finds it granted, false at the first
+    // check that finds timeoutSeconds passed. A time-out that is not a positive number checks
+    // once. Never asks the system itself.
     static platform::Routine WaitUntilGranted(float timeoutSeconds, std::function<void(bool)> callback);
+    static constexpr double kGrantPollSeconds = 0.5;
 
     // Requests made in this process, for tests.
     static int32_t RequestCount() { return requestCount_; }

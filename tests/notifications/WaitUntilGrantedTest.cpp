@@ -1,4 +1,5 @@
-// The bounded wait for the notification permission, on the engine's fixed-step clock.
+// The bounded wait for the notification permission: a check at once, then one every half second
+// of the engine's unscaled clock (60 frames a second here).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,59 +20,78 @@ class WaitHost : public platform::Behaviour {};
 class WaitUntilGrantedTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        NotificationPermissionPlatform::SetState(NativePermissionState::NotDetermined);
+        NotificationPermissionPlatform::ResetForTests();
         engine = std::make_unique<platform::Engine>();
         host = platform::GameObject::Create("WaitHost")->AddComponent<WaitHost>();
     }
     void TearDown() override {
         engine.reset();
-        NotificationPermissionPlatform::SetState(NativePermissionState::NotDetermined);
+        NotificationPermissionPlatform::ResetForTests();
     }
     void Start(float timeoutSeconds) {
+        startedAt = platform::Time::unscaledTimeAsDouble();
         host->StartCoroutine(NotificationPermissionPlatform::WaitUntilGranted(timeoutSeconds, [this](bool granted) {
             ++calls;
             answer = granted;
+            answeredAfter = platform::Time::unscaledTimeAsDouble() - startedAt;
         }));
+    }
+    // Runs frames until the unscaled clock is `seconds` past the start.
+    void RunTo(double seconds) {
+        while (platform::Time::unscaledTimeAsDouble() - startedAt < seconds - 1e-9) engine->RunFrames(1);
     }
 
     std::unique_ptr<platform::Engine> engine;
     WaitHost* host = nullptr;
     int calls = 0;
     std::optional<bool> answer;
+    double startedAt = 0;
+    double answeredAfter = -1;
 };
 
-TEST_F(WaitUntilGrantedTest, AGrantDuringTheWaitAnswersTrueAtTheNextFrame) {
-    const int32_t requestsBefore = NotificationPermissionPlatform::RequestCount();
+TEST_F(WaitUntilGrantedTest, AGrantIsSeenAtTheNextHalfSecondCheck) {
     Start(5);
-    engine->RunFrames(30);
+    RunTo(2.2);
     EXPECT_EQ(calls, 0);
     NotificationPermissionPlatform::SetState(NativePermissionState::Granted);
-    engine->RunFrames(1);
+    RunTo(2.45);
+    EXPECT_EQ(calls, 0) << "no check between the half seconds";
+    RunTo(2.6);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(answer, true);
+    EXPECT_NEAR(answeredAfter, 2.5, 1.0 / 60 + 1e-6);
     engine->RunFrames(600);
     EXPECT_EQ(calls, 1) << "answered once";
-    EXPECT_EQ(NotificationPermissionPlatform::RequestCount(), requestsBefore) << "waiting asks nobody";
+    EXPECT_EQ(NotificationPermissionPlatform::RequestCount(), 0) << "waiting asks nobody";
 }
 
-TEST_F(WaitUntilGrantedTest, NoGrantWithinTheTimeOutAnswersFalseOnceItHasPassed) {
+TEST_F(WaitUntilGrantedTest, NoGrantAnswersFalseAtTheCheckThatFindsTheTimeOutReached) {
     // A denial is no answer to stop at: the player may still allow it in the settings.
     NotificationPermissionPlatform::SetState(NativePermissionState::Denied);
-    Start(2);
-    engine->RunFrames(114);  // 1.9 s
+    Start(5);
+    RunTo(4.9);
     EXPECT_EQ(calls, 0);
-    engine->RunFrames(12);  // 2.1 s
+    RunTo(5.1);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(answer, false);
+    EXPECT_NEAR(answeredAfter, 5.0, 1.0 / 60 + 1e-6);
     NotificationPermissionPlatform::SetState(NativePermissionState::Granted);
     engine->RunFrames(60);
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(WaitUntilGrantedTest, ATimeOutBetweenChecksEndsAtTheFirstCheckPastIt) {
+    Start(1.2f);
+    RunTo(1.45);
+    EXPECT_EQ(calls, 0);
+    RunTo(1.55);
+    EXPECT_EQ(answer, false);
+}
+
 TEST_F(WaitUntilGrantedTest, ThePausedGameDoesNotStretchTheBound) {
     platform::Time::SetTimeScale(0);
     Start(1);
-    engine->RunFrames(66);
+    engine->RunFrames(66);  // 1.1 s of unscaled time
     platform::Time::SetTimeScale(1);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(answer, false);

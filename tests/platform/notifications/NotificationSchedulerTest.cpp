@@ -228,6 +228,9 @@ TEST_F(ScriptedPermissionTest, TheDialogAnswersAsScriptedWithinItsBound) {
          0.2, NativePermissionState::Denied},
         {"never", NativePermissionState::NotDetermined, {Kind::Never, 0}, NativeRequestResult::NoAnswer,
          NotificationPermissionPlatform::kRequestBoundSeconds, NativePermissionState::NotDetermined},
+        {"later: allowed once the game stopped waiting", NativePermissionState::NotDetermined, {Kind::Later, 0},
+         NativeRequestResult::NoAnswer, NotificationPermissionPlatform::kRequestBoundSeconds,
+         NativePermissionState::Granted},
         {"grant after the bound", NativePermissionState::NotDetermined, {Kind::GrantAfter, 500},
          NativeRequestResult::NoAnswer, NotificationPermissionPlatform::kRequestBoundSeconds,
          NativePermissionState::NotDetermined},
@@ -262,6 +265,24 @@ TEST_F(ScriptedPermissionTest, TheDialogAnswersAsScriptedWithinItsBound) {
         EXPECT_EQ(NotificationPermissionPlatform::GetState(), c.after);
         EXPECT_EQ(NotificationPermissionPlatform::RequestCount(), 1);
     }
+}
+
+TEST_F(ScriptedPermissionTest, ALaterAnswerIsNotSeenByTheRequestButByTheNextCheck) {
+    NotificationPermissionPlatform::SetAnswer({NativePermissionAnswer::Kind::Later, 0});
+    std::optional<NativePermissionState> stateAtAnswer;
+    bool ended = false;
+    host->StartCoroutine(NotificationPermissionPlatform::RequestNative([&](NativeRequestResult r) {
+        EXPECT_EQ(r, NativeRequestResult::NoAnswer);
+        stateAtAnswer = NotificationPermissionPlatform::GetState();
+        ended = true;
+    }));
+    ASSERT_TRUE(engine->RunUntil([&] { return ended; }, 60 * 125));
+    EXPECT_EQ(stateAtAnswer, NativePermissionState::NotDetermined);
+    EXPECT_EQ(NotificationPermissionPlatform::GetState(), NativePermissionState::Granted);
+    std::optional<bool> granted;
+    host->StartCoroutine(NotificationPermissionPlatform::WaitUntilGranted(5, [&](bool g) { granted = g; }));
+    engine->RunFrames(1);
+    EXPECT_EQ(granted, true);
 }
 
 TEST_F(ScriptedPermissionTest, AStateSetWhileTheDialogIsUpEndsTheRequestWithIt) {
