@@ -212,7 +212,8 @@ std::optional<std::vector<ScheduledNotification>> EmbeddedNotificationScheduler:
     std::vector<ScheduledNotification> out;
     try {
         if (!text) throw std::runtime_error(why);
-        for (const auto& n : nlohmann::json::parse(*text).at("scheduled")) out.push_back(NotificationFrom(n));
+        const nlohmann::json doc = nlohmann::json::parse(*text);
+        for (const auto& n : doc.at("scheduled")) out.push_back(NotificationFrom(n));
     } catch (const std::exception& e) {
         if (error) *error = "the schedule in " + file.string() + " cannot be read (" + e.what() + ")";
         return std::nullopt;

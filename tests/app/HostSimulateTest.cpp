@@ -93,7 +93,9 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // new cycle. Swamp Quest's start step opens the first run after the first level; two levels a
     // launch clear milestones far slower than their deadlines pass between launches, so each later
     // launch plays the result step (the elimination) and starts the window's next run from there.
-    EXPECT_NE(first.out.find("\nsummary home flow steps: 21 (CardAlbumStepSO 1, "), std::string::npos) << first.out;
+    // The player, already past the notification prompt's level, gets its one catch-up show.
+    EXPECT_NE(first.out.find("\nsummary home flow steps: 22 (CardAlbumStepSO 1, "), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find(", NotificationPermissionStepSO 1, "), std::string::npos) << first.out;
     EXPECT_NE(first.out.find(", SwampQuestResultStepSO 6, SwampQuestStartStepSO 1, "), std::string::npos)
         << first.out;
     EXPECT_NE(first.out.find(", TokenCollectionStepSO 1, "), std::string::npos) << first.out;

@@ -259,8 +259,9 @@ TEST_F(CandidateSourcesTest, ChurnLadderKeepsTheRowsOfThePlayersStageInTimeOrder
             EXPECT_FALSE(list[i].OnceKey);
             EXPECT_EQ(list[i].EventEnd, DateTime::MaxValue());
             EXPECT_LT(list[i].EligibleFrom, list[i].EligibleUntil);
-            if (i + 1 < list.size())
+            if (i + 1 < list.size()) {
                 EXPECT_EQ(list[i].EligibleUntil, list[i + 1].EligibleFrom) << "no gap, no overlap";
+            }
             const int64_t hours = (list[i].EligibleFrom - exit).Ticks() / kHour;
             EXPECT_EQ(list[i].Tier, hours < 168 ? NotificationTier::ChurnShort : NotificationTier::ChurnLong);
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -128,6 +129,29 @@ TEST_F(NotificationSchedulerTest, AnOpenedIdAnswersItsIntentOnceOnTheNextStartAn
     stale->Cancel(7);
     auto after = Open();
     EXPECT_EQ(after->LastOpenedIntentData(), std::nullopt);
+}
+
+TEST_F(NotificationSchedulerTest, APeekReadsTheScheduleWithoutStartingOrSettingAsideAnything) {
+    std::string error;
+    const auto none = EmbeddedNotificationScheduler::Peek(dir.path(), &error);
+    ASSERT_TRUE(none && none->empty()) << "no file: nothing scheduled";
+    {
+        auto scheduler = Open();
+        scheduler->Send(Note(2, 10));
+        scheduler->Send(Note(1, 9, "tapped"));
+        ASSERT_TRUE(scheduler->OpenOnNextStart(1));
+    }
+    const auto peeked = EmbeddedNotificationScheduler::Peek(dir.path(), &error);
+    ASSERT_TRUE(peeked) << error;
+    EXPECT_EQ(Ids(*peeked), (std::vector<int32_t>{1, 2}));
+    // The tap is still the next start's.
+    EXPECT_EQ(Open()->LastOpenedIntentData(), std::optional<std::string>("tapped"));
+
+    const auto file = dir.path() / EmbeddedNotificationScheduler::kFileName;
+    std::ofstream(file, std::ios::trunc) << "{ not json";
+    EXPECT_FALSE(EmbeddedNotificationScheduler::Peek(dir.path(), &error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::exists(file)) << "a peek leaves the unreadable file where it is";
 }
 
 TEST_F(NotificationSchedulerTest, AScriptedFailureThrowsChangesNothingAndIsRecorded) {
