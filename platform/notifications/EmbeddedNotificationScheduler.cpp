@@ -9,6 +9,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/services/detail/ServiceSupport.h"
+#include "platform/store/DeviceStoreSync.h"
 
 namespace platform {
 
@@ -98,7 +99,8 @@ struct EmbeddedNotificationScheduler::Impl {
         doc["openOnNextStart"] = openOnNextStart ? nlohmann::json(*openOnNextStart) : nlohmann::json(nullptr);
         doc["lastAnswered"] = lastAnswered ? nlohmann::json(*lastAnswered) : nlohmann::json(nullptr);
         std::string error;
-        if (!detail::WritePrivateFile(file, doc.dump(2), &error))
+        // Like the device stores: a scratch data directory does not wait for the disk on each call.
+        if (!detail::WritePrivateFile(file, doc.dump(2), &error, false, DeviceStoresDurable()))
             Debug::LogError("[LocalNotifications] the schedule was not saved: " + error);
     }
 

@@ -162,7 +162,7 @@ std::optional<FlatJsonEntries> ParseFlatJsonObject(std::string_view text, std::s
 }
 
 bool WritePrivateFile(const std::filesystem::path& path, const std::string& text, std::string* error,
-                      bool syncDirectory) {
+                      bool syncDirectory, bool syncFile) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     const std::filesystem::path temp = path.string() + ".tmp";
@@ -179,14 +179,14 @@ bool WritePrivateFile(const std::filesystem::path& path, const std::string& text
         if (n <= 0) break;
         written += static_cast<size_t>(n);
     }
-    const bool ok = written == text.size() && ::fsync(fd) == 0;
+    const bool ok = written == text.size() && (!syncFile || ::fsync(fd) == 0);
     ::close(fd);
     if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
         if (error) *error = "cannot write " + path.string() + ": " + std::strerror(errno);
         ::unlink(temp.c_str());
         return false;
     }
-    if (!syncDirectory) return true;
+    if (!syncDirectory || !syncFile) return true;
     const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     const int dirFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool dirSynced = dirFd >= 0 && ::fsync(dirFd) == 0;

@@ -55,9 +55,11 @@ bool WriteTextFileAtomically(const std::filesystem::path& path, std::string_view
 // Writes a file only the owner may ever read: a temporary file made with mode 0600 (never wider,
 // whatever the umask) is written and synced, then renamed over the old one, so a reader sees the
 // old text or the new, never a part. With syncDirectory the directory is synced as well, so the
-// rename itself survives a power cut. *error (when given) says why it failed.
+// rename itself survives a power cut. Without syncFile the text is not waited for on the disk
+// (a killed process still keeps it; a machine crash may lose it). *error (when given) says why it
+// failed.
 bool WritePrivateFile(const std::filesystem::path& path, const std::string& text, std::string* error,
-                      bool syncDirectory = false);
+                      bool syncDirectory = false, bool syncFile = true);
 
 // Moves a file that could not be read aside (name + ".corrupt"), so it is kept for inspection.
 void MoveFileAside(const std::filesystem::path& path);
