@@ -2281,6 +2281,7 @@ int RunHost(const HostOptions& options) {
                 level.Poll();
                 // After the level grant: the Nightmare join goes by the player's level.
                 nightmare.Poll();
+                permission.Poll();
                 if (options.observer) options.observer->Frame();
                 if (play) {
                     coins.Poll();

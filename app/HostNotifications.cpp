@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <system_error>
 
 #include "HostSupport.h"
 #include "notifications/DontMissOutPopup.h"
@@ -18,7 +19,8 @@ namespace tanglory {
 
 namespace {
 
-constexpr double kLongestAnswerSeconds = 3600;
+// An answer must come while the game still waits for it.
+constexpr double kLongestAnswerSeconds = NotificationPermissionPlatform::kRequestBoundSeconds - 1;
 
 struct Named {
     const char* name;
@@ -58,8 +60,9 @@ std::optional<NativePermissionAnswer> ParsePermissionAnswer(const std::string& t
         return NativePermissionAnswer{kind, seconds};
     }
     if (error)
-        *error = fmt::format("must be grant-after:S, deny-after:S (S seconds, 0 to {:g}) or never, not \"{}\"",
-                             kLongestAnswerSeconds, text);
+        *error = fmt::format("must be grant-after:S, deny-after:S (S seconds, 0 to {:g}: the game waits {:g} s for "
+                             "an answer) or never, not \"{}\"",
+                             kLongestAnswerSeconds, NotificationPermissionPlatform::kRequestBoundSeconds, text);
     return std::nullopt;
 }
 
@@ -72,17 +75,40 @@ PermissionLaunch::PermissionLaunch(std::filesystem::path dataDir, std::optional<
         std::string word;
         if (in >> word) {
             state = ParsePermission(word, nullptr);
-            if (!state) Print("tanglory: " + file_.string() + ": not a permission (\"" + word + "\"); not determined");
+            if (state)
+                kept_ = *state;
+            else
+                Print("tanglory: " + file_.string() + ": not a permission (\"" + word + "\"); not determined");
         }
     }
     NotificationPermissionPlatform::SetState(state.value_or(NativePermissionState::NotDetermined));
     if (answer) NotificationPermissionPlatform::SetAnswer(*answer);
 }
 
+void PermissionLaunch::Poll() {
+    const NativePermissionState state = NotificationPermissionPlatform::GetState();
+    if (kept_ == state) return;
+    // Kept as soon as it changes, through a rename: a launch killed later keeps it, as a phone does.
+    const std::filesystem::path temp = file_.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << PermissionName(state) << '\n';
+        if (!out) {
+            Print("tanglory: the notification permission was not kept in " + file_.string());
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file_, ec);
+    if (ec) {
+        Print("tanglory: the notification permission was not kept in " + file_.string() + ": " + ec.message());
+        return;
+    }
+    kept_ = state;
+}
+
 PermissionLaunch::~PermissionLaunch() {
-    std::ofstream out(file_, std::ios::trunc);
-    out << PermissionName(NotificationPermissionPlatform::GetState()) << '\n';
-    if (!out) Print("tanglory: the notification permission was not kept in " + file_.string());
+    Poll();
     NotificationPermissionPlatform::SetState(NativePermissionState::NotDetermined);
     NotificationPermissionPlatform::SetAnswer({});
 }

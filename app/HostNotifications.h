@@ -23,13 +23,13 @@ namespace tanglory {
 // "granted", "denied", "blocked", "undetermined".
 std::optional<NativePermissionState> ParsePermission(const std::string& text, std::string* error);
 const char* PermissionName(NativePermissionState state);
-// "grant-after:S", "deny-after:S" (S seconds of real time, 0 to 3600), "never".
+// "grant-after:S", "deny-after:S" (S seconds of real time, 0 to 119: the game waits 120 s), "never".
 std::optional<NativePermissionAnswer> ParsePermissionAnswer(const std::string& text, std::string* error);
 
 // The permission of one launch: the given state, else the one the phone kept in the data
-// directory (not determined on a first launch), and the player's answer to the dialog. On the way
-// out the state the launch ended with is kept for the next launch, and the platform is back at
-// its defaults.
+// directory (not determined on a first launch), and the player's answer to the dialog. The state is
+// kept for the next launch whenever it changes (Poll, each frame) and on the way out, after which
+// the platform is back at its defaults.
 class PermissionLaunch {
   public:
     static constexpr const char* kFileName = "notification_permission";
@@ -38,9 +38,11 @@ class PermissionLaunch {
     ~PermissionLaunch();
     PermissionLaunch(const PermissionLaunch&) = delete;
     PermissionLaunch& operator=(const PermissionLaunch&) = delete;
+    void Poll();
 
   private:
     std::filesystem::path file_;
+    std::optional<NativePermissionState> kept_;  // what the file holds
 };
 
 // Marks the scheduled notification `id` as the one the player tapped to open this launch; false

@@ -703,7 +703,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         for (const char* option : {"--realtime", "--window", "--screenshot", "--frames", "--seconds", "--touches",
-                                   "--boosters", "--rv-tickets", "--no-ads-minutes", "--join"})
+                                   "--boosters", "--rv-tickets", "--no-ads-minutes", "--join", "--open-notification"})
             if (app.count(option)) {
                 std::fprintf(stderr, "simulate: %s does not go with simulate\nRun with --help for more information.\n",
                              option);

@@ -1,5 +1,7 @@
 #include "notifications/LocalNotificationPlatform.h"
 
+#include <exception>
+
 #include <algorithm>
 
 #include "notifications/LocalNotificationOpenTracking.h"
@@ -39,10 +41,22 @@ void LocalNotificationPlatform::Schedule(const std::vector<PlannedNotification>&
 
 void LocalNotificationPlatform::CancelAll() {
     platform::INotificationScheduler& scheduler = platform::Services::Notifications();
-    scheduler.CancelAll();
+    // Each call on its own: a refused bulk cancel still leaves the cancels by id and the tray to
+    // take everything back (nothing may fire during play); the first refusal is raised at the end.
+    std::exception_ptr first;
+    const auto attempt = [&first](auto&& call) {
+        try {
+            call();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    };
+    attempt([&] { scheduler.CancelAll(); });
     // Each slot's id as well: some schedulers keep what another build of the app handed them.
-    for (int32_t slot = 0; slot < MaxScheduled; ++slot) scheduler.Cancel(AndroidNotificationId(slot));
-    scheduler.RemoveDisplayed();
+    for (int32_t slot = 0; slot < MaxScheduled; ++slot)
+        attempt([&] { scheduler.Cancel(AndroidNotificationId(slot)); });
+    attempt([&] { scheduler.RemoveDisplayed(); });
+    if (first) std::rethrow_exception(first);
 }
 
 std::optional<std::string> LocalNotificationPlatform::ReadOpenedPayload() {

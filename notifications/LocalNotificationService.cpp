@@ -86,8 +86,17 @@ void LocalNotificationService::Rebuild() {
             return;
         }
         history.SetPlanned(LocalNotificationDebug::Apply(BuildPlan(now, history), now));
-        StoreHistory(history);
+        // A flush that fails keeps the plan pending in the store for its next flush: the player
+        // still gets the reminders, and the failure (raised after scheduling) leaves the rebuild
+        // not done, so the quit path plans and saves again.
+        std::exception_ptr saveFailure;
+        try {
+            StoreHistory(history);
+        } catch (...) {
+            saveFailure = std::current_exception();
+        }
         LocalNotificationPlatform::Schedule(LocalNotificationDebug::WithArmedTest(history.planned, now));
+        if (saveFailure) std::rethrow_exception(saveFailure);
     });
     // Only a finished rebuild counts: after a failed one the quit path plans again.
     if (done) rebuiltSinceEnter_ = true;
@@ -178,6 +187,8 @@ void LocalNotificationService::LogPlan(platform::DateTime time, const std::vecto
 }
 
 void LocalNotificationService::SetSwampQuestSource(ExternalSource source) { SwampQuestSource() = std::move(source); }
+
+bool LocalNotificationService::HasSwampQuestSource() { return static_cast<bool>(SwampQuestSource()); }
 
 void LocalNotificationService::ResetForTests() {
     rebuiltSinceEnter_ = false;

@@ -49,6 +49,7 @@ class LocalNotificationService {
     // the exit and the candidate list; none: the step offers nothing.
     using ExternalSource = std::function<void(platform::DateTime exit, std::vector<NotificationCandidate>& list)>;
     static void SetSwampQuestSource(ExternalSource source);
+    static bool HasSwampQuestSource();
 
     // A rebuild succeeded since the last entry.
     static bool RebuiltSinceEnter() { return rebuiltSinceEnter_; }

@@ -101,6 +101,8 @@ TEST(HostNotificationsTest, BadValuesAreRefusedBeforeTheSaveIsTouched) {
     const auto data = dir.path() / "data";
     for (const Case& c : {Case{" --permission maybe", "--permission: must be granted, denied, blocked or undetermined"},
                           Case{" --permission-answer grant-after:-1", "--permission-answer: must be grant-after:S"},
+                          // Past the game's wait the answer would never come: not an answer it can give.
+                          Case{" --permission-answer deny-after:120", "the game waits 120 s for an answer"},
                           Case{" --permission-answer soon", "--permission-answer: must be grant-after:S"},
                           Case{" --open-notification 101001", "--open-notification: no notification 101001 is scheduled"}}) {
         SCOPED_TRACE(c.args);

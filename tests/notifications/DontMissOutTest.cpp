@@ -24,6 +24,7 @@
 #include "support/TempDir.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/kit/KitButton.h"
+#include "ui_kit/widgets/UIAnimation.h"
 
 namespace {
 
@@ -70,6 +71,17 @@ class DontMissOutTest : public ::testing::Test {
             });
         engine->RunFrames(2);
         return popup;
+    }
+    static UIAnimation* SlowHide(DontMissOutPopup& popup) {
+        auto* host = platform::GameObject::Create("SlowHide", &popup.transform());
+        auto* animation = host->AddComponent<UIAnimation>();
+        auto* scale = host->AddComponent<UIScale>();
+        scale->duration = 0.5f;
+        scale->from = {1, 1, 1};
+        scale->to = {0, 0, 0};
+        scale->target = &popup.transform();
+        animation->transitions.push_back(scale);
+        return animation;
     }
     // Presses a button the way the host does: by its child name under the panel.
     static void Press(DontMissOutPopup* popup, const char* name) {
@@ -120,8 +132,12 @@ TEST_F(DontMissOutTest, OnlyTheFirstPressOfAShowingCounts) {
         DontMissOutPopup* popup = Show([&actions] { ++actions; });
         ASSERT_NE(popup, nullptr);
         EXPECT_FALSE(popup->IsClicked());
+        // A hide that takes a while, so the second press lands on a popup still on screen.
+        popup->hideAnimation = SlowHide(*popup);
         Press(popup, c.first);
-        Press(popup, c.second);  // the same frame: the popup is still hiding
+        engine->RunFrames(2);
+        ASSERT_TRUE(popup->gameObject().activeSelf()) << "still hiding";
+        Press(popup, c.second);
         engine->RunFrames(60);
         EXPECT_EQ(actions, c.actions);
         EXPECT_FALSE(popup->gameObject().activeSelf());

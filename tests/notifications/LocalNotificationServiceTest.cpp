@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -224,13 +226,27 @@ TEST_F(LocalNotificationServiceTest, QuitPlansOnlyWhenNoRebuildSucceededSinceThe
     EXPECT_EQ(Ids(scheduler->Scheduled()), Range(101000, 60));
 }
 
-TEST_F(LocalNotificationServiceTest, AThrowingSourceStillYieldsAPlan) {
-    Service::SetSwampQuestSource([](DateTime, std::vector<NotificationCandidate>&) {
+TEST_F(LocalNotificationServiceTest, AThrowingSourceCostsOnlyItsOwnCandidates) {
+    // The plan the other sources make without it (the seed is the process's: the same fillers).
+    const std::vector<PlannedNotification> without = Service::BuildPlan(DateTime::Now(), Service::LoadHistory());
+    // It throws after offering one candidate: that one stays, as what it added before failing.
+    Service::SetSwampQuestSource([](DateTime exit, std::vector<NotificationCandidate>& list) {
+        OfferPrize(exit, list);
         throw std::runtime_error("event payload broken");
     });
+    platform::ScopedLogCapture log;
     Service::Rebuild();
+    EXPECT_EQ(log->CountContaining("[LocalNotification] SwampQuest source failed: event payload broken"), 1);
     EXPECT_TRUE(Service::RebuiltSinceEnter());
-    EXPECT_EQ(Service::LoadHistory().planned.size(), 60u);
+    const std::vector<PlannedNotification> planned = Service::LoadHistory().planned;
+    ASSERT_EQ(planned.size(), 60u);
+    EXPECT_EQ(planned[0].id, "swamp_prize");
+    // The sources after it still offered theirs: past the prize the plan is the one made without it.
+    std::vector<std::string> rest, withoutIds;
+    for (size_t i = 1; i < planned.size(); ++i) rest.push_back(planned[i].id);
+    for (const auto& p : without) withoutIds.push_back(p.id);
+    EXPECT_NE(std::find(rest.begin(), rest.end(), "newbie_4h"), rest.end()) << "the churn source ran";
+    EXPECT_NE(std::find(withoutIds.begin(), withoutIds.end(), "newbie_4h"), withoutIds.end());
     EXPECT_EQ(scheduler->Scheduled().size(), 60u);
 }
 
@@ -243,7 +259,8 @@ TEST_F(LocalNotificationServiceTest, EntryGuardsEachStepOnItsOwn) {
     const Case cases[] = {
         {"a failed save", nullptr, true},
         {"an unreadable opening intent", "LastOpenedIntentData", true},
-        {"a refused take-back", "CancelAll", false},
+        // The cancels by id still take the earlier schedule back.
+        {"a refused take-back", "CancelAll", true},
     };
     for (const Case& c : cases) {
         Service::ResetHistory();
@@ -291,6 +308,10 @@ TEST_F(LocalNotificationServiceTest, AFailedRebuildIsNotCountedAsDoneSoTheQuitPl
         EXPECT_EQ(log->Count(platform::LogType::Exception), 1) << c.what;
         EXPECT_FALSE(Service::RebuiltSinceEnter()) << c.what;
 
+        if (!c.failingCall) {
+            // The plan is kept pending in the store: the reminders go out all the same.
+            EXPECT_EQ(Ids(scheduler->Scheduled()), Range(101000, 60)) << c.what;
+        }
         Service::RebuildOnQuit();
         EXPECT_EQ(Service::RebuildCount(), 2) << c.what;
         EXPECT_TRUE(Service::RebuiltSinceEnter()) << c.what;
