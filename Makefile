@@ -28,6 +28,7 @@ test: setup
 	else \
 	  ctest --preset asan -j $(JOBS); \
 	fi
+	@JOBS=$(JOBS) bash scripts/check-release-symbols
 
 dev: setup
 	@cmake --preset dev >/dev/null

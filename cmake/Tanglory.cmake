@@ -48,6 +48,10 @@ endfunction()
 set(TANGLORY_GAME_FOLDERS
   framework player_data remote_config analytics ui_kit gameplay level_flow home events shop ads
   notifications devtools boot)
+# Only a developer build has the developer tools (their library and their tests).
+if(NOT TANGLORY_DEVTOOLS)
+  list(REMOVE_ITEM TANGLORY_GAME_FOLDERS devtools)
+endif()
 
 # Reads the map into TANGLORY_LAYERS (the game's layer names, lowest first) and, per layer NAME,
 # TANGLORY_LAYER_<NAME>_FOLDERS and TANGLORY_LAYER_<NAME>_RANK.

@@ -1,7 +1,7 @@
 #pragma once
 // Logging on behalf of an object: the line starts with the origin's class name in a bracketed,
-// coloured prefix. The info and warning forms exist only in development builds (a debug build,
-// or any build compiled with DEV_LOG defined); elsewhere they compile to nothing. The error form
+// coloured prefix. The info and warning forms exist only in a developer build (TANGLORY_DEVTOOLS);
+// elsewhere they compile to nothing. The error form
 // is always there.
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/TypeName.h"
 
-#if defined(DEV_LOG) || !defined(NDEBUG)
+#if defined(TANGLORY_DEVTOOLS)
 #define TANGLORY_DEV_LOG 1
 #else
 #define TANGLORY_DEV_LOG 0

@@ -25,8 +25,8 @@ class Application {
     static RuntimePlatform platform();
     static bool isMobilePlatform();
     static bool isEditor() { return false; }
-    // Development builds (debug builds, or any build made with DEV_LOG) honour what the developer
-    // tools stored; release builds ignore it. Tests switch it to try both kinds of build.
+    // A developer build (TANGLORY_DEVTOOLS) honours what the developer tools stored; a release
+    // build ignores it. Tests switch it to try both kinds of build.
     static bool isDevelopmentBuild() { return developmentBuild(); }
     static void SetDevelopmentBuild(bool development) { developmentBuild() = development; }
     static const std::filesystem::path& persistentDataPath();
@@ -46,7 +46,7 @@ class Application {
 
   private:
     static bool& developmentBuild() {
-#if defined(DEV_LOG) || !defined(NDEBUG)
+#if defined(TANGLORY_DEVTOOLS)
         static bool development = true;
 #else
         static bool development = false;

@@ -1,6 +1,6 @@
 #pragma once
-// Developer probe of e-mail sign-in, for development builds only (debug builds, or builds made
-// with DEV_LOG): release builds do not have the class at all. The e-mail and password are
+// Developer probe of e-mail sign-in, for developer builds only (TANGLORY_DEVTOOLS): release
+// builds do not have the class at all. The e-mail and password are
 // settings filled in on the object; no account is built into the program, and the probe does
 // nothing while either is empty. E-mails reach the log only masked; the password never does.
 //
@@ -9,7 +9,7 @@
 // it), which signs in to the account holding that e-mail and password, or makes one. There is no
 // separate account creation, so the create step after a failed sign-in reports that it is not
 // offered.
-#if defined(DEV_LOG) || !defined(NDEBUG)
+#if defined(TANGLORY_DEVTOOLS)
 #define TANGLORY_EMAIL_AUTH_PROBE 1
 #else
 #define TANGLORY_EMAIL_AUTH_PROBE 0

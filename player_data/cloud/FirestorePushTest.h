@@ -1,9 +1,9 @@
 #pragma once
 // Developer probe that writes a snapshot of the device store straight to the signed-in player's
-// cloud copy (users/{uid}/saves/main), bypassing the sync's rule. For development builds only
-// (debug builds, or builds made with DEV_LOG): release builds do not have the class. No game code
+// cloud copy (users/{uid}/saves/main), bypassing the sync's rule. For developer builds only
+// (TANGLORY_DEVTOOLS): release builds do not have the class. No game code
 // calls it; a developer puts it on an object and calls TestPush.
-#if defined(DEV_LOG) || !defined(NDEBUG)
+#if defined(TANGLORY_DEVTOOLS)
 #define TANGLORY_FIRESTORE_PUSH_PROBE 1
 #else
 #define TANGLORY_FIRESTORE_PUSH_PROBE 0

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "devtools/DEVTOOL.h"
+#include "framework/util/DevToolsPresence.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/leaderboard/DizivUdedaruveLeaderboardView.h"
 #include "events/nightmare/ui/NightmareLeaderboardPopupBase.h"
@@ -278,8 +278,7 @@ void NightmareLeaderboardPopupBase::DebugPlayRankChange(bool toTop) {
 
 void NightmareLeaderboardPopupBase::CreateDebugButtons() {
     if (!showRankAnimDebugButtons || !platform::Application::isDevelopmentBuild()) return;
-    const DEVTOOL* devtool = platform::FindObjectOfType<DEVTOOL>();
-    if (!devtool || !devtool->gameObject().activeInHierarchy()) return;
+    if (!DevToolsPresence::Active()) return;
     platform::Transform* parent = FindRectNamed(transform(), "SafeArea");
     if (!parent) parent = &transform();
     CreateDebugButton(parent, "BtnDebugRankUp", "DEBUG\nBottom \u2192 Top 1", {0.f, 0.5f}, {10.f, 0.f},

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "devtools/DEVTOOL.h"
 #include "framework/net/HttpHelper.h"
 #include "framework/net/NetSettings.h"
-#include "devtools/AutoPopulateOffsetTime.h"
+#include "framework/time/AutoPopulateOffsetTime.h"
+#include "framework/util/DevToolsPresence.h"
 #include "framework/time/TrustTimeDebugSettingsStore.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "platform/engine/Application.h"
@@ -357,15 +357,16 @@ TEST_F(TrustTimeProviderTest, AutoPopulateAppliesTheStoredShiftOnlyWithActiveToo
         clock->SetDirectOffsetTime(0);
         platform::GameObject* tools = nullptr;
         if (c.tools != Tools::None) {
-            tools = platform::GameObject::Create("DEVTOOL");
-            tools->AddComponent<DEVTOOL>();
+            tools = platform::GameObject::Create("Tools");
             tools->SetActive(c.tools == Tools::Active);
+            DevToolsPresence::Set([tools] { return tools->activeInHierarchy(); });
         }
         auto* populate = platform::GameObject::Create("AutoPopulate")->AddComponent<AutoPopulateOffsetTime>();
         engine->Tick();
         EXPECT_EQ(clock->OffsetTrustedTime(), c.applies ? 600 : 0);
         EXPECT_EQ(populate->enabled(), c.applies);
         platform::Object::Destroy(&populate->gameObject());
+        DevToolsPresence::Set(nullptr);
         if (tools) platform::Object::Destroy(tools);
         engine->Tick();
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "devtools/DEVTOOL.h"
+#include "framework/util/DevToolsPresence.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/ui/NightmareLeaderboardPopupBase.h"
 #include "events/nightmare/DizivUdedaruveServiceFixture.h"
@@ -314,8 +314,8 @@ TEST_F(NightmareLeaderboardRankAnimTest, DebugButtonsNeedTheSwitchTheActiveOverl
         GameObject* overlay = nullptr;
         if (c.overlay) {
             overlay = GameObject::Create("DevTools");
-            overlay->AddComponent<DEVTOOL>();
             overlay->SetActive(c.overlayActive);
+            DevToolsPresence::Set([overlay] { return overlay->activeInHierarchy(); });
         }
         platform::Application::SetDevelopmentBuild(c.development);
         NightmareLeaderboardPopupBase* popup = Board(4, 3, c.switchOn);
@@ -328,6 +328,7 @@ TEST_F(NightmareLeaderboardRankAnimTest, DebugButtonsNeedTheSwitchTheActiveOverl
         EXPECT_EQ(buttons, c.shown ? 2 : 0);
         platform::Application::SetDevelopmentBuild(true);
         popup->gameObject().SetActive(false);
+        DevToolsPresence::Set(nullptr);
         if (overlay) platform::Object::DestroyImmediate(overlay);
     }
 }

@@ -1,15 +1,13 @@
-#include "devtools/AutoPopulateOffsetTime.h"
+#include "framework/time/AutoPopulateOffsetTime.h"
 
-#include "devtools/DEVTOOL.h"
 #include "framework/time/TrustTimeDebugSettingsStore.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
+#include "framework/util/DevToolsPresence.h"
 
 void AutoPopulateOffsetTime::Start() {
     // The stored shift is a tester's setting: a release build never applies it, tools or not.
-    const DEVTOOL* tools = platform::FindObjectOfType<DEVTOOL>(true);
-    if (!platform::Application::isDevelopmentBuild() || !tools || !tools->gameObject().activeInHierarchy()) {
+    if (!platform::Application::isDevelopmentBuild() || !DevToolsPresence::Active()) {
         SetEnabled(false);
         return;
     }
