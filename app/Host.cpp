@@ -2176,7 +2176,7 @@ int RunHost(const HostOptions& options) {
             // The reward presentation and the VIP pass, in every run; the runs that go on at "Home"
             // tap the presentation away as a player does (the home flow waits for it).
             const bool goesHome = options.buyProduct || options.playLevels || options.redeemCode || options.account ||
-                                  options.shop || options.offers;
+                                  options.shop || options.offers || options.devtool;
             SuccessPopupLines successPopups(goesHome && !interactive);
             VipPassLines vipPass;
             std::optional<BuySession> buy;
@@ -2191,6 +2191,8 @@ int RunHost(const HostOptions& options) {
             if (options.shop) shop.emplace(options.shopPopup);
             std::optional<OffersSession> offers;
             if (options.offers) offers.emplace(options.offersTap);
+            std::optional<DevToolSession> devtool;
+            if (options.devtool) devtool.emplace(*options.devtool);
             OfferPopupLines offerPopups(goesHome && !interactive && !options.playLevels);
             FeedbackLines feedback(options.feedback);
             PurchaseBonusLines purchaseBonus;
@@ -2237,6 +2239,7 @@ int RunHost(const HostOptions& options) {
                 if (redeem) redeem->SceneLoaded(scene.name);
                 if (shop) shop->SceneLoaded(scene.name);
                 if (offers) offers->SceneLoaded(scene.name);
+                if (devtool) devtool->SceneLoaded(scene.name);
                 if (!sceneReachedAt && scene.name != GameScenes::EntryScene)
                     sceneReachedAt = platform::Time::unscaledTimeAsDouble();
             });
@@ -2299,6 +2302,7 @@ int RunHost(const HostOptions& options) {
                     if (redeem) redeem->Poll();
                     if (shop) shop->Poll();
                     if (offers) offers->Poll();
+                    if (devtool) devtool->Poll();
                 }
             };
 
@@ -2327,6 +2331,7 @@ int RunHost(const HostOptions& options) {
                 if (redeem && redeem->Done()) break;
                 if (shop && shop->Done()) break;
                 if (offers && offers->Done()) break;
+                if (devtool && devtool->Done()) break;
                 // A boot whose level cannot load went back to a scene, but the game is broken: the
                 // reason, at once (a play run reports it as its failure).
                 if (!play && !GameManager::lastLevelLoadFailure.empty()) {
@@ -2342,7 +2347,7 @@ int RunHost(const HostOptions& options) {
                     if (bounded) boundReached = fmt::format("{:g} s", maxSeconds);
                     break;
                 }
-                if (!play && !buy && !account && !redeem && !shop && !offers && !bounded && !interactive && sceneReachedAt &&
+                if (!play && !buy && !account && !redeem && !shop && !offers && !devtool && !bounded && !interactive && sceneReachedAt &&
                     now - *sceneReachedAt >= options.afterSceneSeconds - 1e-9)
                     break;
                 // A wait for a heart has nothing to show: larger fixed steps let the half hour pass.
@@ -2373,6 +2378,7 @@ int RunHost(const HostOptions& options) {
             if (redeem && redeem->Failed()) exitCode = 1;
             if (shop && shop->Failed()) exitCode = 1;
             if (offers && offers->Failed()) exitCode = 1;
+            if (devtool && devtool->Failed()) exitCode = 1;
             bool screenshotWritten = false;
             if (window && !options.screenshot.empty()) {
                 // A run of no frames still shows the scene as it stands, not an undefined buffer.
@@ -2419,6 +2425,10 @@ int RunHost(const HostOptions& options) {
             }
             if (offers && !offers->Done() && exitCode == 0) {
                 Print("tanglory: stopped before the offers were read");
+                exitCode = 1;
+            }
+            if (devtool && !devtool->Done() && exitCode == 0) {
+                Print("tanglory: stopped before the developer overlay's page was read");
                 exitCode = 1;
             }
             if (playSummary) playSummary->Report(*play);

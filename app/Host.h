@@ -146,6 +146,7 @@
 #include "HostAds.h"
 #include "HostBackground.h"
 #include "HostVisits.h"
+#include "HostDevTool.h"
 #include "HostNotifications.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTime.h"
@@ -307,6 +308,8 @@ struct HostOptions {
     std::optional<NativePermissionState> permission;
     std::optional<NativePermissionAnswer> permissionAnswer;
     std::optional<int32_t> openNotification;
+    // `devtool` (a developer build only): the overlay's page, what is typed and pressed (HostDevTool.h).
+    std::optional<DevToolRequest> devtool;
     RewardedChoice rewarded = RewardedChoice::Alternate;
     // The culture the embedded store writes its prices in ("de-DE": "4,99 €"); empty: the store's
     // own (en-US). Checked by the command line (IsStoreRegion).

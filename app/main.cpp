@@ -399,6 +399,16 @@ int main(int argc, char** argv) {
     app.add_option("--open-notification", openNotification,
                    "open this launch from the scheduled notification with this id (see `tanglory notifications`)")
         ->check(WholeNumber(0, std::numeric_limits<int32_t>::max()));
+    auto* devtoolCommand =
+        app.add_subcommand("devtool",
+                           "a developer build: go Home, show the developer overlay, turn to a page, type and press "
+                           "its controls in order, print the page's texts")
+            ->fallthrough();
+    std::string devtoolPage;
+    std::vector<std::string> devtoolTypes, devtoolPresses;
+    devtoolCommand->add_option("--page", devtoolPage, "the page to turn to, by its panel's class (LocalNotificationDevPanel)");
+    devtoolCommand->add_option("--type", devtoolTypes, "NAME=TEXT: type TEXT into the input field NAME (in order with --press)");
+    devtoolCommand->add_option("--press", devtoolPresses, "NAME: press the button NAME, such as btnAddCoin");
     auto* notifications =
         app.add_subcommand("notifications", "list the local notifications the phone has scheduled for the game")
             ->fallthrough();
@@ -679,6 +689,19 @@ int main(int argc, char** argv) {
     options.rewarded = *tanglory::ParseRewardedChoice(rewarded);
     options.shopPopup = shopPopup;
     options.feedback = feedback;
+    if (devtoolCommand->parsed()) {
+        if (!tanglory::DevToolsBuilt()) {
+            std::fprintf(stderr, "devtool: developer tools are not in this build\n");
+            return 2;
+        }
+        tanglory::DevToolRequest request;
+        request.page = devtoolPage;
+        if (!tanglory::ReadDevToolActions(argc, argv, request.actions, &error)) {
+            std::fprintf(stderr, "devtool: %s\nRun with --help for more information.\n", error.c_str());
+            return 2;
+        }
+        options.devtool = std::move(request);
+    }
     if (notifications->parsed()) {
         for (const char* option : {"--permission", "--permission-answer", "--open-notification"})
             if (app.count(option)) {
@@ -720,7 +743,7 @@ int main(int argc, char** argv) {
         return tanglory::RunSimulate(options, simulateOptions);
     }
     if (!boot->parsed() && !events->parsed() && !cards->parsed() && !buy->parsed() && !account->parsed() && !redeem->parsed() &&
-        !shop->parsed() && !offers->parsed())
+        !shop->parsed() && !offers->parsed() && !devtoolCommand->parsed())
         options.playLevels = play->parsed() ? levelCount : 1;
     if (play->parsed() && !loseLevels.empty()) {
         std::vector<int> levels;

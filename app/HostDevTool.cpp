@@ -1,0 +1,223 @@
+#include "HostDevTool.h"
+
+#include <cctype>
+#include <cstring>
+#include <sstream>
+
+#include "Host.h"
+#include "HostHome.h"
+#include "HostSupport.h"
+#include "boot/GameEntry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+
+namespace tanglory {
+
+namespace {
+
+// The overlay's root object, as the developer build's boot makes it.
+constexpr const char* kOverlayName = "DEVTOOL";
+
+platform::GameObject* FindOverlay() {
+    for (platform::GameObject* root : platform::SceneManager::GetActiveScene().GetRootGameObjects())
+        if (root && (root->name() == kOverlayName || root->name() == std::string(kOverlayName) + "(Clone)")) return root;
+    // Kept across scene loads: the overlay lives outside the active scene.
+    platform::GameObject* found = platform::GameObject::Find(kOverlayName);
+    return found;
+}
+
+std::string Capitalized(std::string name) {
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
+platform::GameObject* FindControl(platform::Transform& under, const std::string& name) {
+    const std::string alias = Capitalized(name);
+    for (int i = 0; i < under.childCount(); ++i) {
+        platform::Transform* child = under.GetChild(i);
+        const std::string& own = child->gameObject().name();
+        if (own == name || own == alias) return &child->gameObject();
+        if (platform::GameObject* deeper = FindControl(*child, name)) return deeper;
+    }
+    return nullptr;
+}
+
+// The page that shows: an active child of the pages' container, named after its class.
+platform::GameObject* ShownPage(platform::GameObject& overlay, const std::string& wanted) {
+    platform::GameObject* next = FindControl(overlay.transform(), "BtnNextTool");
+    platform::Transform* container = next ? next->transform().parent() : nullptr;
+    if (!container) return nullptr;
+    for (int i = 0; i < container->childCount(); ++i) {
+        platform::GameObject& page = container->GetChild(i)->gameObject();
+        const std::string& name = page.name();
+        if (&page == next || name == "BtnPrevTool" || !page.activeSelf()) continue;
+        if (wanted.empty() || name == wanted) return &page;
+    }
+    return nullptr;
+}
+
+int PageCount(platform::GameObject& overlay) {
+    platform::GameObject* next = FindControl(overlay.transform(), "BtnNextTool");
+    platform::Transform* container = next ? next->transform().parent() : nullptr;
+    return container ? container->childCount() : 0;
+}
+
+}  // namespace
+
+bool DevToolsBuilt() {
+#if defined(TANGLORY_DEVTOOLS)
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool ReadDevToolActions(int argc, char** argv, std::vector<DevToolAction>& out, std::string* error) {
+    int at = 1;
+    while (at < argc && std::strcmp(argv[at], "devtool") != 0) ++at;
+    for (int i = at + 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool typed = false, pressed = false;
+        for (const char* option : {"--type", "--press"}) {
+            const std::string prefix = std::string(option) + "=";
+            const bool isType = std::strcmp(option, "--type") == 0;
+            if (arg == option && i + 1 < argc) {
+                value = argv[++i];
+            } else if (arg.rfind(prefix, 0) == 0) {
+                value = arg.substr(prefix.size());
+            } else {
+                continue;
+            }
+            (isType ? typed : pressed) = true;
+            break;
+        }
+        if (pressed) out.push_back({DevToolAction::Kind::Press, value, {}});
+        if (typed) {
+            const size_t equals = value.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                if (error) *error = "--type must be NAME=TEXT, not \"" + value + "\"";
+                return false;
+            }
+            out.push_back({DevToolAction::Kind::Type, value.substr(0, equals), value.substr(equals + 1)});
+        }
+    }
+    return true;
+}
+
+struct DevToolSession::Impl {
+    DevToolRequest request;
+    HomeArrival home;
+    enum class State { ToHome, Showing, Turning, Acting, Settling } state = State::ToHome;
+    bool askedHome = false;
+    double since = 0, nextAt = 0;
+    size_t action = 0;
+    int turns = 0;
+};
+
+DevToolSession::DevToolSession(DevToolRequest request) : impl_(std::make_unique<Impl>()) {
+    impl_->request = std::move(request);
+}
+DevToolSession::~DevToolSession() = default;
+
+void DevToolSession::SceneLoaded(const std::string& name) {
+    if (name == GameEntry::HomeScene) impl_->home.Arrived();
+}
+
+void DevToolSession::Fail(const std::string& line) {
+    Print(line);
+    done_ = failed_ = true;
+}
+
+void DevToolSession::Poll() {
+    if (done_) return;
+    Impl& s = *impl_;
+    const double now = platform::Time::timeAsDouble();
+    if (now < s.nextAt) return;
+    const std::string scene = platform::SceneManager::GetActiveScene().name;
+    if (s.state == Impl::State::ToHome) {
+        const HomeVisit::Step step = scene == GameEntry::HomeScene ? s.home.Poll(now) : HomeVisit::Step::Busy;
+        if (step == HomeVisit::Step::Failed) return Fail(s.home.Failure());
+        if (step == HomeVisit::Step::Ready) {
+            s.state = Impl::State::Showing;
+        } else if (GameEntry* entry = BootEntry();
+                   scene == GameEntry::GameplayScene && !s.askedHome && entry && entry->IsBootFinished()) {
+            s.askedHome = true;  // the overlay is opened at "Home"
+            entry->ChangeScene(GameEntry::HomeScene, false);
+        } else if (now - s.since > kBetweenLevelsBoundSeconds) {
+            Fail("tanglory: devtool: the home screen did not show and end its entry work within " +
+                 std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
+        }
+        return;
+    }
+    platform::GameObject* overlay = FindOverlay();
+    if (!overlay) return Fail("tanglory: devtool: the developer overlay is not in the scene");
+    switch (s.state) {
+        case Impl::State::ToHome:
+            break;
+        case Impl::State::Showing: {
+            platform::GameObject* button = FindControl(overlay->transform(), "btnShowHide");
+            if (!button || !platform::UIPointer::Click(button))
+                return Fail("tanglory: devtool: the overlay's show button takes no tap");
+            Print("devtool: shown");
+            s.state = Impl::State::Turning;
+            s.nextAt = now + kTapGapSeconds;
+            break;
+        }
+        case Impl::State::Turning: {
+            if (s.request.page.empty() || ShownPage(*overlay, s.request.page)) {
+                s.state = Impl::State::Acting;
+                break;
+            }
+            // Each page once at most, then the page is not there.
+            if (++s.turns > PageCount(*overlay))
+                return Fail("tanglory: devtool: the overlay has no page " + s.request.page);
+            platform::GameObject* next = FindControl(overlay->transform(), "btnNextTool");
+            if (!next || !platform::UIPointer::Click(next))
+                return Fail("tanglory: devtool: the overlay's next-page button takes no tap");
+            s.nextAt = now + kTapGapSeconds;
+            break;
+        }
+        case Impl::State::Acting: {
+            if (s.action >= s.request.actions.size()) {
+                s.state = Impl::State::Settling;
+                s.nextAt = now + kSettleSeconds;
+                break;
+            }
+            const DevToolAction& a = s.request.actions[s.action++];
+            platform::GameObject* target = FindControl(overlay->transform(), a.name);
+            if (!target) return Fail("tanglory: devtool: the overlay has no control " + a.name);
+            if (a.kind == DevToolAction::Kind::Type) {
+                auto* field = target->GetComponent<platform::InputField>();
+                if (!field) return Fail("tanglory: devtool: " + a.name + " is no input field");
+                field->SetText(a.text);
+                Print("devtool: type " + a.name + " " + a.text);
+            } else {
+                if (!platform::UIPointer::Click(target))
+                    return Fail("tanglory: devtool: " + a.name + " takes no tap");
+                Print("devtool: press " + a.name);
+                s.nextAt = now + kTapGapSeconds;
+            }
+            break;
+        }
+        case Impl::State::Settling: {
+            platform::GameObject* page = ShownPage(*overlay, s.request.page);
+            if (!page) return Fail("tanglory: devtool: no page of the overlay shows");
+            Print("devtool page: " + page->name());
+            for (platform::Text* text : page->GetComponentsInChildren<platform::Text>()) {
+                std::istringstream lines(text->text());
+                for (std::string line; std::getline(lines, line);)
+                    if (!line.empty()) Print("devtool: " + line);
+            }
+            done_ = true;
+            break;
+        }
+    }
+}
+
+}  // namespace tanglory

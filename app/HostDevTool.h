@@ -1,0 +1,58 @@
+#pragma once
+// The `devtool` command of a developer build: goes "Home" as `shop` does, shows the developer
+// overlay with its show/hide button, turns to the page named --page (a page object is named after
+// its panel's class), types into input fields and presses buttons in the order given (a control is
+// named by its field, "btnAddCoin", or by its object's name, "BtnAddCoin"), then prints the page's
+// texts ("devtool page: LocalNotificationDevPanel", then "devtool: <line>" for each line of each text
+// that shows). A release build has no overlay: the command says so and exits 2. Internal to the
+// host (Host.cpp drives it per frame).
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tanglory {
+
+struct DevToolAction {
+    enum class Kind { Type, Press } kind = Kind::Press;
+    std::string name;
+    std::string text;  // what Type types
+};
+
+struct DevToolRequest {
+    std::string page;  // empty: the page the overlay shows first
+    std::vector<DevToolAction> actions;
+};
+
+// The developer tools are in this build.
+bool DevToolsBuilt();
+
+// The --type and --press values after "devtool", in the order given (CLI11 keeps each option's
+// values apart). A --type value without "=" is an error (*error says which).
+bool ReadDevToolActions(int argc, char** argv, std::vector<DevToolAction>& out, std::string* error);
+
+class DevToolSession {
+  public:
+    explicit DevToolSession(DevToolRequest request);
+    ~DevToolSession();
+    DevToolSession(const DevToolSession&) = delete;
+    DevToolSession& operator=(const DevToolSession&) = delete;
+
+    // The least game time between two taps: a tap lands a frame or two after it is injected.
+    static constexpr double kTapGapSeconds = 0.5;
+    // How long the page is left to refresh its texts before they are read.
+    static constexpr double kSettleSeconds = 1.5;
+
+    void Poll();
+    void SceneLoaded(const std::string& name);
+    bool Done() const { return done_; }
+    bool Failed() const { return failed_; }
+
+  private:
+    struct Impl;
+    void Fail(const std::string& line);
+    std::unique_ptr<Impl> impl_;
+    bool done_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace tanglory
