@@ -1,6 +1,7 @@
 #pragma once
 // The system copy buffer. Headless: the text lives in the process (a test or the host reads it
-// back); a windowed build keeps it in the process too, as no game feature pastes.
+// back); with a window open it is the desktop's clipboard.
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -11,6 +12,14 @@ class Clipboard {
     static std::string GetText();
     // Empties the buffer (tests call it on tear-down).
     static void Clear();
+
+    // A system copy buffer behind it (the window backend's desktop clipboard); both empty: the
+    // process's own buffer again. The window installs it while it is open.
+    struct Backend {
+        std::function<void(const std::string&)> set;
+        std::function<std::string()> get;
+    };
+    static void SetBackend(Backend backend);
 };
 
 }  // namespace platform

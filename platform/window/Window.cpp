@@ -1,5 +1,7 @@
 #include "platform/window/Window.h"
 
+#include "platform/engine/Clipboard.h"
+
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
 #include <SDL.h>
@@ -81,10 +83,27 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (options.hidden && !window->MakeOffscreen(options.width, options.height, error)) return nullptr;
     window->Resized();
     window->BindFramebuffer();
+    // A visible window is the desktop: its clipboard is the game's, and typing reaches the
+    // focused input field. A hidden one (screenshots) keeps the process's own buffer.
+    if (!options.hidden) {
+        Clipboard::SetBackend({[](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+                               [] {
+                                   char* text = SDL_GetClipboardText();
+                                   std::string copy = text ? text : "";
+                                   SDL_free(text);
+                                   return copy;
+                               }});
+        SDL_StartTextInput();
+        window->ownsClipboard_ = true;
+    }
     return window;
 }
 
 Window::~Window() {
+    if (ownsClipboard_) {
+        SDL_StopTextInput();
+        Clipboard::SetBackend({});
+    }
     FreeOffscreen();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);

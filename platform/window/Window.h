@@ -57,6 +57,7 @@ class Window {
     void* context_ = nullptr;
     bool hidden_ = false;
     bool closed_ = false;
+    bool ownsClipboard_ = false;  // the desktop clipboard backs the game's while this window is open
     int width_ = 0, height_ = 0;
     unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
     WindowInput input_;

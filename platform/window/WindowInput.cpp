@@ -6,11 +6,14 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/Clipboard.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/input/Input.h"
+#include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputField.h"
 
 namespace platform::window {
 
@@ -70,8 +73,41 @@ int WindowInput::FingerFor(int64_t touchId, int64_t sdlFinger, bool make) {
     return id;
 }
 
+namespace {
+
+// The field a tap focused, if any: typing goes there.
+InputField* FocusedField() {
+    if (!Engine::Current()) return nullptr;
+    for (InputField* field : FindObjectsOfType<InputField>())
+        if (field->isFocused()) return field;
+    return nullptr;
+}
+
+}  // namespace
+
 void WindowInput::Handle(const SDL_Event& event) {
     switch (event.type) {
+        case SDL_TEXTINPUT:
+            if (InputField* field = FocusedField()) field->SimulateTyping(event.text.text);
+            return;
+        case SDL_KEYDOWN: {
+            InputField* field = FocusedField();
+            if (!field) return;
+            const bool control = (event.key.keysym.mod & KMOD_CTRL) != 0;
+            switch (event.key.keysym.sym) {
+                case SDLK_BACKSPACE: field->SimulateBackspace(); break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER: field->SimulateSubmit(); break;
+                case SDLK_v:
+                    if (control) field->SimulateTyping(Clipboard::GetText());
+                    break;
+                case SDLK_c:
+                    if (control) Clipboard::SetText(field->text());
+                    break;
+                default: break;
+            }
+            return;
+        }
         case SDL_MOUSEBUTTONDOWN:
             // Touches arrive as touch events; their mouse copies would press a second finger.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;

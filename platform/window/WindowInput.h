@@ -42,7 +42,9 @@ class WindowInput {
     };
     void SetSafeAreaInsets(Insets insets);
     Insets safeAreaInsets() const { return insets_; }
-    // One event; others than pointer, touch and wheel are ignored.
+    // One event; others than pointer, touch, wheel and keyboard are ignored. Typed text goes into
+    // the focused input field (backspace, return to submit, Ctrl+V pastes the clipboard, Ctrl+C
+    // copies the field's text).
     void Handle(const SDL_Event& event);
     // A window point (SDL's units, origin top left) as an engine screen point.
     Vector2 ToScreen(float windowX, float windowY) const;

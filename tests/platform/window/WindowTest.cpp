@@ -5,15 +5,19 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Clipboard.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/input/Input.h"
+#include "platform/ui/InputField.h"
 #include "platform/window/Png.h"
 #include "platform/window/Window.h"
 #include "support/TempDir.h"
@@ -170,6 +174,46 @@ TEST(WindowInput, WheelIsATwoFingerPinch) {
     EXPECT_GT(after, before);
     EXPECT_EQ((Input::GetTouch(0).position + Input::GetTouch(1).position) * 0.5f, Vector2(100, kHeight - 200));
     Input::Reset();
+}
+
+// Typing reaches the focused input field: text, backspace, a paste of the clipboard, a copy, and
+// return to submit (the field then lets go); a field without focus takes nothing.
+TEST(WindowInput, KeysTypeIntoTheFocusedField) {
+    Engine engine;
+    OPEN_WINDOW_OR_SKIP(window);
+    auto* field = GameObject::Create("Level")->AddComponent<InputField>();
+    auto push = [](const SDL_Event& event) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&event)), 1); };
+    auto text = [&push](const char* typed) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", typed);
+        push(event);
+    };
+    auto key = [&push](SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = sym;
+        event.key.keysym.mod = mod;
+        push(event);
+    };
+    text("7");
+    ASSERT_TRUE(window->PumpEvents());
+    EXPECT_EQ(field->text(), "") << "not focused";
+
+    field->ActivateInputField();
+    text("12");
+    key(SDLK_BACKSPACE);
+    Clipboard::SetText("34");
+    key(SDLK_v, KMOD_LCTRL);
+    key(SDLK_v);  // a plain v types nothing by itself: its text comes as text input
+    ASSERT_TRUE(window->PumpEvents());
+    EXPECT_EQ(field->text(), "134");
+    key(SDLK_c, KMOD_RCTRL);
+    key(SDLK_RETURN);
+    ASSERT_TRUE(window->PumpEvents());
+    EXPECT_EQ(Clipboard::GetText(), "134");
+    EXPECT_FALSE(field->isFocused());
+    Clipboard::Clear();
 }
 
 // Closing the window ends the pump, once and for good.
