@@ -172,24 +172,29 @@ void VibrationPanel::BuildControls() {
 void VibrationPanel::Bind() {
     if (bound_) return;
     bound_ = true;
-    const auto on = [](const platform::Ref<platform::Button>& button, std::function<void()> action) {
-        if (button) button->onClick.AddListener(std::move(action));
+    // Scene content may hand buttons that outlive the page: a click after it is gone does nothing.
+    const platform::Ref<VibrationPanel> self(this);
+    const auto on = [self](const platform::Ref<platform::Button>& button, void (*action)(VibrationPanel&)) {
+        if (!button) return;
+        button->onClick.AddListener([self, action] {
+            if (self) action(*self);
+        });
     };
-    on(btnSoftImpact, [this] { OnClickImpact(VibrationType::ImpactSoft); });
-    on(btnLightImpact, [this] { OnClickImpact(VibrationType::ImpactLight); });
-    on(btnMediumImpact, [this] { OnClickImpact(VibrationType::ImpactMedium); });
-    on(btnHeavyImpact, [this] { OnClickImpact(VibrationType::ImpactHeavy); });
-    on(btnRigidImpact, [this] { OnClickImpact(VibrationType::ImpactRigid); });
-    on(btnMultiThreads, [this] { OnClickMultiThreads(); });
-    on(btnHard1, [this] { OnClickHard1(); });
-    on(btnHard2, [this] { OnClickTimedPattern(0); });
-    on(btnHard3, [this] { OnClickTimedPattern(1); });
-    on(btnHard4, [this] { OnClickTimedPattern(2); });
-    on(btnSuperHard1, [this] { OnClickSuperHard1(); });
-    on(btnSuperHard2, [this] { OnClickTimedPattern(3); });
-    on(btnSuperHard3, [this] { OnClickTimedPattern(4); });
-    on(btnSuperHard4, [this] { OnClickTimedPattern(5); });
-    on(btnHardTestPattern, [this] { OnClickHardTestPattern(); });
+    on(btnSoftImpact, [](VibrationPanel& p) { p.OnClickImpact(VibrationType::ImpactSoft); });
+    on(btnLightImpact, [](VibrationPanel& p) { p.OnClickImpact(VibrationType::ImpactLight); });
+    on(btnMediumImpact, [](VibrationPanel& p) { p.OnClickImpact(VibrationType::ImpactMedium); });
+    on(btnHeavyImpact, [](VibrationPanel& p) { p.OnClickImpact(VibrationType::ImpactHeavy); });
+    on(btnRigidImpact, [](VibrationPanel& p) { p.OnClickImpact(VibrationType::ImpactRigid); });
+    on(btnMultiThreads, [](VibrationPanel& p) { p.OnClickMultiThreads(); });
+    on(btnHard1, [](VibrationPanel& p) { p.OnClickHard1(); });
+    on(btnHard2, [](VibrationPanel& p) { p.OnClickTimedPattern(0); });
+    on(btnHard3, [](VibrationPanel& p) { p.OnClickTimedPattern(1); });
+    on(btnHard4, [](VibrationPanel& p) { p.OnClickTimedPattern(2); });
+    on(btnSuperHard1, [](VibrationPanel& p) { p.OnClickSuperHard1(); });
+    on(btnSuperHard2, [](VibrationPanel& p) { p.OnClickTimedPattern(3); });
+    on(btnSuperHard3, [](VibrationPanel& p) { p.OnClickTimedPattern(4); });
+    on(btnSuperHard4, [](VibrationPanel& p) { p.OnClickTimedPattern(5); });
+    on(btnHardTestPattern, [](VibrationPanel& p) { p.OnClickHardTestPattern(); });
 }
 
 void VibrationPanel::OnClickImpact(VibrationType type) {

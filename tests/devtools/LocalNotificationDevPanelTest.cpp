@@ -28,6 +28,7 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 #include "support/RemoteTable.h"
@@ -219,6 +220,15 @@ TEST_F(LocalNotificationDevPanelTest, ShownPagePreviewsTheMergedHistoryWithoutSa
     EXPECT_EQ(rows[1], "2. " + LocalNotificationDebug::FormatItem(expected[1]));
     EXPECT_EQ(panel->Rows()[0]->GetComponent<platform::Image>()->color(), Panel::SelectedRowColor);
     EXPECT_EQ(panel->Rows()[1]->GetComponent<platform::Image>()->color(), Panel::RowColor);
+
+    // The list stacks its rows 6 apart, each across the viewport's width (860 less 12 each side),
+    // and grows with them.
+    platform::Canvas::ForceUpdateCanvases();
+    const platform::Rect row = static_cast<platform::RectTransform&>(panel->Rows()[1]->transform()).rect();
+    EXPECT_FLOAT_EQ(row.width, 836.f);
+    EXPECT_FLOAT_EQ(row.height, 84.f);
+    const auto& content = static_cast<platform::RectTransform&>(*panel->Rows()[0]->transform().parent());
+    EXPECT_FLOAT_EQ(content.rect().height, 84.f * rows.size() + 6.f * (rows.size() - 1));
 }
 
 TEST_F(LocalNotificationDevPanelTest, TheSelectionFollowsTheSameNotificationAcrossRefreshes) {
