@@ -113,6 +113,10 @@
 // 2026-03-02 08:00 Morning morning_2 <title>"). In `play` the don't-miss-out prompt of the home
 // flow is answered with its notify-me button ("don't miss out: notify me").
 //
+// `devtool` (a developer build only, HostDevTool.h): goes "Home", shows the developer overlay, turns
+// to --page CLASS, types (--type NAME=TEXT) and presses (--press NAME) in the order given and prints
+// the page's texts; a release build answers "developer tools are not in this build", exit 2.
+//
 // `simulate` (HostSimulate.h) plays the meta game over simulated days: --days (30), --sessions-per-day
 // (3: at 08:00, 12:00 and 19:00 local time of the start's offset), --levels-per-session (4), --spend
 // (none, small, whale) and --ads (watch, skip). Each session is a launch of its own (a forked child):

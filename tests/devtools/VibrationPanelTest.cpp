@@ -261,7 +261,9 @@ TEST_F(VibrationPanelTest, TheTypedPatternPlaysOnlyNumbersTheVibratorTakes) {
         for (const auto& pulse : Pulses()) lengths.push_back(pulse.milliseconds);
         EXPECT_EQ(lengths, c.pulses);
         EXPECT_EQ(KitTooltipManager::Shown().size(), c.refused ? 1u : 0u);
-        if (c.refused) EXPECT_EQ(KitTooltipManager::Shown().back(), VibrationPanel::NumberOnlyMessage);
+        if (c.refused) {
+            EXPECT_EQ(KitTooltipManager::Shown().back(), VibrationPanel::NumberOnlyMessage);
+        }
     }
 }
 
