@@ -105,7 +105,8 @@ platform::Button* CardCollectionPanel::MakeAlbumButton(const char* name, float y
                                                         void (CardCollectionPanel::*handler)()) {
     // Shaped like the star button, under the same parent, with only its own handler.
     platform::GameObject& source = addStarBtn->gameObject();
-    platform::GameObject* parent = source.transform().parent() ? &source.transform().parent()->gameObject() : &source;
+    platform::GameObject* parent =
+        source.transform().parent() ? &source.transform().parent()->gameObject() : &gameObject();
     platform::RectTransform* sourceRect = UiTemplate::RectOf(source);
     const platform::Vector2 size = sourceRect ? sourceRect->sizeDelta() : kButtonSize;
     const float x = sourceRect ? sourceRect->anchoredPosition().x : 0.f;
