@@ -1,6 +1,11 @@
 #include "devtools/DebugSaveProgress.h"
 
+#include <exception>
+
 #include "framework/util/LogUtils.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
+#include "platform/services/Services.h"
 #include "player_data/account/AuthService.h"
 
 std::string DebugSaveProgress::AuthStateText() {
@@ -10,3 +15,24 @@ std::string DebugSaveProgress::AuthStateText() {
 }
 
 void DebugSaveProgress::LogAuthState() { LogUtils::Log(AuthStateText()); }
+
+platform::Task<> DebugSaveProgress::ClearCacheInEditor() {
+    std::exception_ptr failure;
+    try {
+        // The store's tasks resume on the main thread, so the outcome below is logged there.
+        co_await platform::Services::DocumentStore().ClearPersistenceAsync();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        platform::Debug::Log(CacheClearDoneText);
+        co_return;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const platform::OperationCanceledException&) {
+        platform::Debug::LogWarning(CacheClearCancelledText);
+    } catch (...) {
+        platform::Debug::LogError(std::string(CacheClearFailedText) + platform::ExceptionMessage(failure));
+    }
+}

@@ -165,6 +165,9 @@ class IDocumentStore {
     virtual Task<> SetAsync(std::string path, DocumentMap fields) = 0;
     // Deletes the document; deleting one that is not there succeeds.
     virtual Task<> DeleteAsync(std::string path) = 0;
+    // Drops the documents the store keeps on the device for offline reads; the documents of the
+    // backend stay. A store that keeps no local copy (the headless ones) has nothing to drop.
+    virtual Task<> ClearPersistenceAsync() { return Task<>::CompletedTask(); }
 };
 
 }  // namespace platform
