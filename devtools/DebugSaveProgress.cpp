@@ -9,9 +9,9 @@
 #include "player_data/account/AuthService.h"
 
 std::string DebugSaveProgress::AuthStateText() {
-    const auto uid = AuthService::Instance().Uid();
-    if (!uid) return "[DebugSaveProgress] signedIn=false";
-    return "[DebugSaveProgress] signedIn=true uid=" + *uid;
+    const AuthService& auth = AuthService::Instance();
+    return std::string("<color=green>[AuthService]</color> isSignIn : ") + (auth.IsSignedIn() ? "True" : "False") +
+           " Current User id: " + auth.Uid().value_or("");
 }
 
 void DebugSaveProgress::LogAuthState() { LogUtils::Log(AuthStateText()); }

@@ -16,14 +16,14 @@ TEST(DebugSaveProgressTest, LogsTheSignInStateAndTheUidOnly) {
     platform::ScopedLogCapture log;
 
     DebugSaveProgress::LogAuthState();
-    EXPECT_TRUE(log->Contains("signedIn=false"));
+    EXPECT_TRUE(log->Contains("[AuthService]</color> isSignIn : False Current User id: "));
 
     auto& auth = platform::Services::EmbeddedAuth();
     auth.AddAccount(platform::AuthCredential::Google("token"), "uid-7", "someone@mail.com");
     auto signIn = auth.SignInWithCredentialAsync(platform::AuthCredential::Google("token"));
     ASSERT_TRUE(engine.RunUntil([&] { return signIn.IsCompleted(); }, 10));
     DebugSaveProgress::LogAuthState();
-    EXPECT_TRUE(log->Contains("signedIn=true uid=uid-7"));
+    EXPECT_TRUE(log->Contains("[AuthService]</color> isSignIn : True Current User id: uid-7"));
     EXPECT_FALSE(log->Contains("someone"));
     platform::Services::Reset();
 }
