@@ -124,7 +124,9 @@ TEST(UV2GizmosEdgeTest, CrossingOfAnEdgeWithTheChosenValue) {
         const std::vector<Vector2> uv2{{0, c.ya}, {0, c.yb}};
         const std::optional<Vector3> point = UV2Gizmos::DrawEdge(vertices, uv2, 0, 1, c.t);
         ASSERT_EQ(point.has_value(), c.x.has_value());
-        if (point) EXPECT_NEAR(point->x, *c.x, 1e-4);
+        if (point) {
+            EXPECT_NEAR(point->x, *c.x, 1e-4);
+        }
     }
     // Indices outside the lists draw nothing.
     EXPECT_FALSE(UV2Gizmos::DrawEdge(vertices, {{0, 0}, {0, 1}}, 0, 2, 0.5f));

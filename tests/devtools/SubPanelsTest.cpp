@@ -199,7 +199,9 @@ TEST_F(StreakPanelTest, OptionCyclesThroughZeroOneTwoAndKeepsTheStartLevel) {
         EXPECT_EQ(panel->StreakAssistOpt(), step.option);
         EXPECT_EQ(panel->StreakOptTxt()->text(), "StreakOpt: " + std::to_string(step.option));
         EXPECT_EQ(manager.IsSystemEnabled(), step.on);
-        if (step.on) EXPECT_EQ(manager.CurrentStrategyId(), step.strategy);
+        if (step.on) {
+            EXPECT_EQ(manager.CurrentStrategyId(), step.strategy);
+        }
         EXPECT_EQ(manager.LevelStartEnableStreakAssist(), start);
     }
 }
