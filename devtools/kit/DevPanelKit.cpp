@@ -1,7 +1,6 @@
 #include "devtools/kit/DevPanelKit.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 
 #include "platform/engine/Component.h"
@@ -109,9 +108,9 @@ DevPanelKit::DevPanelKit(platform::Behaviour& panel, DevPanelKind kind, std::str
 // ---------------------------------------------------------------- lifecycle
 
 void DevPanelKit::BuildUI() {
-    if (uiBuilt_) return;
+    if (_uiBuilt) return;
     // Set first: a builder that shows or refreshes the page must not build again.
-    uiBuilt_ = true;
+    _uiBuilt = true;
     if (variant_.screenBackground) ScreenBackground();
     Text* title = CreateText("Title", title_, variant_.titlePosition, variant_.titleSize, variant_.titleFontSize);
     title->SetFontStyle(static_cast<uint32_t>(platform::FontStyle::Bold));
@@ -146,7 +145,7 @@ bool DevPanelKit::IsRefreshing() const {
 }
 
 void DevPanelKit::RefreshStatus() {
-    if (!uiBuilt_ || !refresh_) return;
+    if (!_uiBuilt || !refresh_) return;
     // A failing read shows on the log; the page and its routine go on.
     try {
         refresh_();

@@ -135,7 +135,7 @@ class DevPanelKit {
 
     // Lifecycle.
     void BuildUI();
-    bool uiBuilt() const { return uiBuilt_; }
+    bool uiBuilt() const { return _uiBuilt; }
     void OnShow();
     void OnHide();
     // Nothing before the build; else the page's refresher.
@@ -217,7 +217,7 @@ class DevPanelKit {
     std::function<void()> build_;
     std::function<void()> refresh_;
     std::function<void()> sync_;
-    bool uiBuilt_ = false;
+    bool _uiBuilt = false;
     platform::RoutineHandle routine_;
     int routinesStarted_ = 0;
     platform::Ref<platform::Text> feedback_;
