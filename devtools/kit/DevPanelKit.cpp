@@ -128,7 +128,15 @@ void DevPanelKit::BuildUI() {
 void DevPanelKit::OnShow() {
     BuildUI();
     BringToolNavigationToFront();
-    if (sync_) sync_();
+    if (sync_) {
+        // A control that cannot be synced is logged; the page still refreshes and keeps refreshing.
+        try {
+            sync_();
+        } catch (...) {
+            platform::Debug::LogError(std::string("[DevPanelKit] ") + variant_.className + " input sync failed: " +
+                                      platform::ExceptionMessage(std::current_exception()));
+        }
+    }
     RefreshStatus();
     if (IsRefreshing() || !panel_.isActiveAndEnabled()) return;
     ++routinesStarted_;

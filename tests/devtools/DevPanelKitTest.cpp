@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class ProbePanel : public platform::Behaviour {
     static inline DevPanelKind nextKind = DevPanelKind::MaxUserData;
     // Off: the page does not stop its routine on hide, so the routine has to notice by itself.
     static inline bool forwardHide = true;
+    // The page's state read fails on every refresh.
+    static inline bool failRefresh = false;
 
     ProbePanel() : kit(*this, nextKind, "Probe") {
         kit.SetBuilder([this] {
@@ -40,7 +43,10 @@ class ProbePanel : public platform::Behaviour {
             // A build that shows or refreshes the page must not build again.
             kit.BuildUI();
         });
-        kit.SetRefresher([this] { ++refreshes; });
+        kit.SetRefresher([this] {
+            ++refreshes;
+            if (failRefresh) throw std::runtime_error("state unreadable");
+        });
     }
     void Awake() override { kit.BuildUI(); }
     void OnEnable() override { kit.OnShow(); }
@@ -60,6 +66,7 @@ class DevPanelKitTest : public ::testing::Test {
         platform::Time::SetTimeScale(1);
         ProbePanel::nextKind = DevPanelKind::MaxUserData;
         ProbePanel::forwardHide = true;
+        ProbePanel::failRefresh = false;
     }
 
     // The overlay's page holder: the page-turn buttons first, then the other pages.
@@ -159,6 +166,17 @@ TEST_F(DevPanelKitTest, OneRoutinePerShowAndItEndsItselfWhenThePageIsDisabled) {
     EXPECT_EQ(panel->kit.routinesStarted(), 2);
     engine.RunFrames(20);
     EXPECT_EQ(panel->refreshes, 4);
+}
+
+// A refresh that fails is logged with the page's name; the page keeps its routine and refreshes on.
+TEST_F(DevPanelKitTest, AFailingRefreshIsLoggedAndTheRoutineGoesOn) {
+    platform::ScopedLogCapture log;
+    ProbePanel::failRefresh = true;
+    ProbePanel* panel = AddPanel(MakePages(), DevPanelKind::Booster, true);
+    EXPECT_TRUE(log->Contains("[DevPanelKit] BoosterDevPanel refresh failed: state unreadable"));
+    engine.RunFrames(40);
+    EXPECT_EQ(panel->refreshes, 3);
+    EXPECT_TRUE(panel->kit.IsRefreshing());
 }
 
 // The page-turn buttons end up last, next after previous; a page without a parent, or a parent
