@@ -377,11 +377,11 @@ std::vector<DevPanelKit::ButtonParts> DevPanelKit::Row(float y, const std::vecto
     std::vector<ButtonParts> row;
     const int count = static_cast<int>(buttons.size());
     for (int i = 0; i < count; ++i) {
-        const RowButton& spec = buttons[static_cast<size_t>(i)];
-        std::string name = "Btn" + spec.label;
+        const RowButton& entry = buttons[static_cast<size_t>(i)];
+        std::string name = "Btn" + entry.label;
         std::erase(name, ' ');
         row.push_back(
-            CreateButton(name, spec.label, {RowItemX(i, count), y}, {RowItemWidth(count), 80}, spec.action, spec.color));
+            CreateButton(name, entry.label, {RowItemX(i, count), y}, {RowItemWidth(count), 80}, entry.action, entry.color));
     }
     return row;
 }
