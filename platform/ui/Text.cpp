@@ -154,10 +154,15 @@ Text::Measure Text::MeasureShown(float size, float wrapWidth) const {
     for (int k = 0; k < measureCount_; ++k)
         if (measures_[k].size == size && measures_[k].wrap == wrapWidth) return measures_[k].measure;
     Measure m = MeasureText(Parsed(), size, wrapWidth);
-    CachedMeasure& slot = measures_[measureNext_];
-    slot = CachedMeasure{size, wrapWidth, m};
-    measureNext_ = (measureNext_ + 1) % 4;
-    measureCount_ = std::min(measureCount_ + 1, 4);
+    // The valid entries are always the first measureCount_ slots: a change of the text empties
+    // the cache by its count alone, so a new entry must not land after stale ones it would then
+    // leave readable. Only a full cache goes round.
+    if (measureCount_ < 4) {
+        measures_[measureCount_++] = CachedMeasure{size, wrapWidth, m};
+    } else {
+        measures_[measureNext_] = CachedMeasure{size, wrapWidth, m};
+        measureNext_ = (measureNext_ + 1) % 4;
+    }
     return m;
 }
 
@@ -338,6 +343,12 @@ Vector2 Text::GetPreferredValues(const std::string& text, float width, float hei
     float wrapWidth = enableWordWrapping() ? std::max(0.f, width - margin_.x - margin_.z) : 0.f;
     Measure m = MeasureText(parsed, fontSize_, wrapWidth);
     return Vector2(m.width + margin_.x + margin_.z, m.height + margin_.y + margin_.w);
+}
+
+float Text::GetPreferredHeight(float width) const {
+    const float inner = width - margin_.x - margin_.z;
+    const float wrapWidth = enableWordWrapping() && inner > 0 ? inner : 0.f;
+    return MeasureShown(fontSize_, wrapWidth).height + margin_.y + margin_.w;
 }
 
 int Text::lineCount() const {

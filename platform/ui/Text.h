@@ -148,6 +148,11 @@ class Text : public Graphic {
     // The preferred size of a text with this label's settings, unbounded or within a width.
     Vector2 GetPreferredValues(const std::string& text) const;
     Vector2 GetPreferredValues(const std::string& text, float width, float height) const;
+    // The height the label's own text needs at the given width (margins included in the width
+    // and the height), at fontSize: wrapped to it when wrapping is on; a width no wider than the
+    // margins measures the lines unwrapped. What a label that grows with its text asks before it
+    // is resized, whatever its rectangle is now.
+    float GetPreferredHeight(float width) const;
     // Lines of the shown text, wrapped to the rectangle when wrapping is on.
     int lineCount() const;
     // The text does not fit the rectangle at the size shown.

@@ -8,6 +8,7 @@
 #include "ads/MediationManager.h"
 #include "ads/rules/MaxUserDataService.h"
 #include "devtools/MaxUserDataDevPanel.h"
+#include "devtools/kit/DevPanelKit.h"
 #include "devtools/ModelDragDebugPanel.h"
 #include "gameplay/GameConfig.h"
 #include "gameplay/model/ModelDragRotate.h"
@@ -16,12 +17,18 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ScriptableObject.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "platform/services/Services.h"
 #include "platform/services/auth/EmbeddedAuthService.h"
 #include "player_data/account/UserIdentityStore.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using platform::GameObject;
 
 class DevPanelsTest : public ::testing::Test {
   protected:
@@ -96,6 +103,75 @@ TEST_F(DevPanelsTest, MaxUserDataShowsTheConsentReadAndForcesAPass) {
     EXPECT_TRUE(has("TCF purposes: <unreadable>\nE-mail allowed: no\n"));
     EXPECT_EQ(panel->ForceApply(), "Cleared");
     EXPECT_TRUE(has("Last sent e-mail: <empty>\nLast sent uid: <none>\nSetUserData calls: 3\n"));
+}
+
+// The page builds its controls once, in the kit's form: the three cards show the panel's texts
+// (escaped, so "<empty>" reads as written), refreshed on real time while shown; the buttons answer
+// on the feedback line, in the warning colour when nothing was done.
+TEST_F(DevPanelsTest, MaxUserDataPageShowsTheCardsAndAnswersItsButtons) {
+    struct Cleanup {
+        ~Cleanup() {
+            MaxUserDataService::ResetForTests();
+            MediationManager::SetUserData(std::nullopt);
+        }
+    } cleanup;
+    GameObject* pages = GameObject::CreateWith<platform::RectTransform>("Pages");
+    GameObject* go = GameObject::CreateWith<platform::RectTransform>("MaxUserDataDevPanel", &pages->transform());
+    go->SetActive(false);
+    auto* panel = go->AddComponent<MaxUserDataDevPanel>();
+    go->SetActive(true);
+    auto find = [&](const std::string& path) {
+        platform::Transform* found = go->transform().Find(path);
+        return found ? &found->gameObject() : nullptr;
+    };
+    auto text = [&](const std::string& path) {
+        GameObject* label = find(path);
+        return label ? label->GetComponent<platform::Text>()->text() : std::string("<missing " + path + ">");
+    };
+    auto press = [&](const std::string& name) {
+        GameObject* button = find(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->GetComponent<platform::Button>()->Press();
+    };
+
+    EXPECT_EQ(text("Title"), "MAX User Data (Email)");
+    for (const char* card : {"IdentityCard", "ConsentCard", "PushCard"})
+        EXPECT_NE(find(std::string("ContentScroll/Content/") + card), nullptr) << card;
+    const std::string identity = "ContentScroll/Content/IdentityCard/IdentityCardText";
+    EXPECT_EQ(text(identity), DevPanelKit::Escape(panel->DescribeIdentity()));
+    EXPECT_NE(text(identity).find("Stored uid: &lt;empty&gt;"), std::string::npos);
+    EXPECT_EQ(text("ContentScroll/Content/ConsentCard/ConsentCardText"),
+              "TCF purposes: &lt;none&gt;\nE-mail allowed: no\n");
+    EXPECT_NE(text("ContentScroll/Content/PushCard/PushCardText").find("Last result: NotRun"), std::string::npos);
+
+    press("BtnCopyEmail");
+    EXPECT_EQ(text("Feedback"), "<color=#F87171>No email to copy</color>");
+    EXPECT_EQ(platform::Clipboard::GetText(), "");
+
+    UserIdentityStore::CaptureUserId("uid-4");
+    UserIdentityStore::CaptureEmail("Ann@Mail.com", "google.com");
+    EXPECT_EQ(text(identity).find("uid-4"), std::string::npos) << "not before the next refresh";
+    platform::Time::SetTimeScale(0);
+    engine->RunFrames(31);
+    platform::Time::SetTimeScale(1);
+    EXPECT_NE(text(identity).find("Stored uid: uid-4"), std::string::npos) << "refreshed on real time";
+    EXPECT_NE(text(identity).find(UserIdentityStore::Mask(std::string("ann@mail.com"))), std::string::npos);
+    EXPECT_EQ(text(identity).find("ann@"), std::string::npos);
+
+    press("BtnCopyEmail");
+    EXPECT_EQ(text("Feedback"), "<color=#67E8F9>Email copied to clipboard</color>");
+    EXPECT_EQ(platform::Clipboard::GetText(), "ann@mail.com");
+    press("BtnForcePush");
+    EXPECT_EQ(text("Feedback"), "<color=#F87171>Force push: SkippedConsentDenied</color>");
+    EXPECT_NE(text("ContentScroll/Content/PushCard/PushCardText").find("SetUserData calls: 0"), std::string::npos);
+    press("BtnRereadFirebase");
+    EXPECT_EQ(text("Feedback"), "<color=#67E8F9>Re-read Firebase: no change</color>");
+
+    const size_t controls = go->transform().children().size();
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(go->transform().children().size(), controls) << "shown again: nothing built twice";
+    EXPECT_EQ(panel->kit().routinesStarted(), 2);
 }
 
 // Writes reach the configuration and the model rotations already awake; bad values and unknown
