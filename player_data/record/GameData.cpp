@@ -380,6 +380,15 @@ bool GameData::ConsumeCoin(int32_t value, const std::string& reason, const std::
     return true;
 }
 
+void GameData::DevConsumeCoin(int32_t value, const std::string& reason, const std::string& placement) {
+    const int32_t delta = std::max(value, 0);
+    ResourceEvents::PushEventResourceSpend(ResourceType::currency, "coin", value, reason, placement);
+    if (GameData* live = Instance()) live->AddCoinSpendToday(value);
+    coin = SaturatingSub(coin, delta);
+    Save(true);
+    GameConst::InvokeChangeCoin(ChangeCoinArgs(false, coin, delta));
+}
+
 std::string GameData::TodayString() {
     return platform::DateTime::Now().ToString("yyyy-MM-dd");
 }
