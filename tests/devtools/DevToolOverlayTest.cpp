@@ -22,12 +22,14 @@
 #include "platform/engine/Scene.h"
 #include "platform/haptics/Vibrator.h"
 #include "platform/services/Services.h"
+#include "platform/store/DeviceStore.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
+#include "remote_config/CampaignSegmentService.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitButton.h"
 #include "ui_kit/kit/KitTooltipManager.h"
@@ -188,6 +190,29 @@ TEST_F(DevToolOverlayTest, CodeBuiltPagesAreAppendedOnceInTheirPlace) {
     bare->NextPanel();
     bare->PrevPanel();
     EXPECT_EQ(bare->CurrentPanelIndex(), 0);
+}
+
+// The segment status follows a resolution at once and is read again each time its page shows; a
+// destroyed overlay is no longer called.
+TEST_F(DevToolOverlayTest, SegmentStatusFollowsTheResolutionAndThePage) {
+    DEVTOOL* overlay = MakeOverlay();
+    const platform::Ref<platform::Text> status = overlay->txtCampaignSegmentStatus;
+    EXPECT_EQ(status->text(), "Resolved: False\nSegment id:  | Segment: ");
+
+    engine->Store()->SetInt(CampaignSegmentService::ResolvedKey, 1);
+    engine->Store()->SetString(CampaignSegmentService::IdKey, " 7 ");
+    engine->Store()->SetString(CampaignSegmentService::NameKey, "IAP");
+    CampaignSegmentService::OnSegmentResolved.Invoke(CampaignSegmentMatch{"7", "IAP", 0});
+    EXPECT_EQ(status->text(), "Resolved: True\nSegment id: 7 | Segment: IAP");
+    EXPECT_EQ(log->CountContaining("[Campaign Segment] Cập nhật status dev tool"), 1);
+
+    engine->Store()->SetString(CampaignSegmentService::NameKey, "Blended");
+    Press(overlay->btnShowHide);  // the first page shows: its PanelDev reads the status again
+    EXPECT_EQ(status->text(), "Resolved: True\nSegment id: 7 | Segment: Blended");
+
+    platform::Object::DestroyImmediate(&overlay->gameObject());
+    CampaignSegmentService::OnSegmentResolved.Invoke(CampaignSegmentMatch{"8", "IAA", 0});
+    EXPECT_EQ(log->CountContaining("[Campaign Segment] Cập nhật status dev tool"), 1);
 }
 
 // Nine presses from the start take a multiplier to 10; the tenth brings it back to 1.
