@@ -12,8 +12,11 @@
 #include "devtools/DevToolTemplate.h"
 #include "devtools/MaxUserDataDevPanel.h"
 #include "framework/bases/SceneChanger.h"
+#include "framework/kit/KitConfigManager.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
+#include "gameplay/level/PhaseInfo.h"
+#include "gameplay/level_data/LevelRuviInfoConfig.h"
 #include "gameplay/level_data/UserScoringData.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "platform/engine/Debug.h"
@@ -342,6 +345,37 @@ TEST_F(DevToolOverlayTest, ThresholdTextsPrintWhatTheListHolds) {
     Press(overlay->btnShowHide);
     EXPECT_FALSE(overlay->IsShowPanel());
     EXPECT_FALSE(overlay->userScoreObj->activeSelf());
+    EXPECT_FALSE(overlay->boxThresholdsObj->activeSelf());
+}
+
+// A phase-driven level lists its own phases, two to a line, when the scoring sheet has a phase plan
+// for the level; without one the thresholds hide.
+TEST_F(DevToolOverlayTest, PhaseDrivenLevelListsItsPhasesTwoToALine) {
+    struct Cleanup {
+        ~Cleanup() { KitConfigManager::Clear(); }
+    } cleanup;
+    LevelRuviInfoConfig::EnsureRegistered();
+    KitConfigManager::RegisterType<LevelRuviInfoConfig>();
+    KitConfigManager::LoadNow({LevelRuviInfoConfig::Path});
+    ASSERT_NE(KitConfigManager::Get<LevelRuviInfoConfig>(), nullptr);
+    DEVTOOL* overlay = MakeOverlay();
+
+    auto* holder = GameObject::Create("Level")->AddComponent<LevelRuviInfoHolder>();
+    holder->totalRuviPartCount = 30;
+    holder->phasesDevTool = {{1, 6}, {2, 3}, {3, 4}, {4, 5}, {5, 12}};
+    auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    manager->levelHolder = holder;
+    manager->currentPlan.ScoringActive = true;
+    manager->currentPlan.ScoringOverridesPhases = true;
+    ASSERT_FALSE(KitConfigManager::Get<LevelRuviInfoConfig>()
+                     ->GetPhaseInfoFinal(TempData::GetRealLevelByOrder(1, true), 30)
+                     .empty());
+    Press(overlay->btnShowHide);
+    EXPECT_TRUE(overlay->boxThresholdsObj->activeSelf());
+    EXPECT_EQ(overlay->boxThresholdsText->text(), "P1:6 - P2:3\nP3:4 - P4:5\nP5:12");
+
+    KitConfigManager::Clear();  // no sheet to find the plan in
+    Press(overlay->btnShowHide);
     EXPECT_FALSE(overlay->boxThresholdsObj->activeSelf());
 }
 
