@@ -19,6 +19,7 @@
 #include "gameplay/level_data/LevelRuviInfoConfig.h"
 #include "gameplay/level_data/UserScoringData.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -72,6 +73,7 @@ class DevToolOverlayTest : public ::testing::Test {
         platform::Vibrator::Device().Clear();
     }
     void TearDown() override {
+        platform::Application::SetDevelopmentBuild(developmentBuild);
         ResourceEvents::OnResource.Remove(resourceListener);
         SceneChanger::SetProvider(nullptr);
         RecordingChanger::current = nullptr;
@@ -109,6 +111,7 @@ class DevToolOverlayTest : public ::testing::Test {
     }
     static GameData& Player() { return *GameData::Instance(); }
 
+    const bool developmentBuild = platform::Application::isDevelopmentBuild();
     test::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
     platform::ScopedLogCapture log;
@@ -261,6 +264,11 @@ TEST_F(DevToolOverlayTest, CheatsChangeTheRecordWithTheirReasons) {
     Press(overlay->btnUseCoin);
     Press(overlay->btnUseCoin);
     EXPECT_EQ(Player().coin, -800) << "the tool does not look at the balance";
+    platform::Application::SetDevelopmentBuild(false);
+    Press(overlay->btnUseCoin);
+    platform::Application::SetDevelopmentBuild(developmentBuild);
+    EXPECT_EQ(Player().coin, -800) << "a release build never spends below the balance";
+    EXPECT_EQ(log->CountContaining("DevConsumeCoin refused"), 1);
     Press(overlay->btnUseHeart);
     EXPECT_EQ(Player().Heart(), 4);
     Press(overlay->btnAddHeart);
