@@ -145,6 +145,9 @@ class GameManager : public platform::Behaviour,
     void WinNightmareLevel(bool isCheat);
     // The developer panels' win: no attribution or win events, no daily-day step.
     void CheatWinLevel();
+    // Loads the active scene again through the game's ordinary scene change, which starts the
+    // current level anew; without the entry's scene changer it logs what it skipped.
+    void ReloadCurrentScene();
     // The continue popup's revive: play goes on (the revive box or clean-up is the popup's).
     void OnRevive();
     // Opens the next box place; a Normal unlock counts as a booster use in the level analytics.

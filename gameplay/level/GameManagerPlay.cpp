@@ -14,6 +14,7 @@
 #include "analytics/Metricove.h"
 #include "player_data/record/ResourceEvents.h"
 #include "analytics/SessionPlayData.h"
+#include "framework/bases/SceneChanger.h"
 #include "framework/events/CommonHook.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/AppsFlyerCompletedLevelEventPolicy.h"
@@ -28,6 +29,7 @@
 #include "gameplay/play_area/WaitingAreaManager.h"
 #include "gameplay/boosters/LevelBoosters.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/input/PinchScale.h"
 #include "platform/tween/TransformTweens.h"
@@ -368,6 +370,17 @@ void GameManager::WinNightmareLevel(bool isCheat) {
     else
         ui.HandleWinDelayed();
     CommonHook::InvokeOnWin();
+}
+
+void GameManager::ReloadCurrentScene() {
+    const std::string scene = platform::SceneManager::GetActiveScene().name;
+    SceneChanger* entry = SceneChanger::Instance();
+    if (!entry) {
+        platform::Debug::LogWarning("[GameManager] ReloadCurrentScene: no scene changer, \"" + scene +
+                                    "\" is not reloaded");
+        return;
+    }
+    entry->ChangeScene(scene, true);
 }
 
 void GameManager::CheatWinLevel() {

@@ -12,6 +12,7 @@
 
 #include "framework/events/GameConst.h"
 #include "framework/util/SaturatingMath.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
@@ -378,6 +379,20 @@ bool GameData::ConsumeCoin(int32_t value, const std::string& reason, const std::
     Save(true);
     GameConst::InvokeChangeCoin(ChangeCoinArgs(false, coin, delta));
     return true;
+}
+
+void GameData::DevConsumeCoin(int32_t value, const std::string& reason, const std::string& placement) {
+    // A balance below 0 is for testers only: a release build keeps the checked spend.
+    if (!platform::Application::isDevelopmentBuild()) {
+        platform::Debug::LogWarning("GameData: DevConsumeCoin refused: not a development build");
+        return;
+    }
+    const int32_t delta = std::max(value, 0);
+    ResourceEvents::PushEventResourceSpend(ResourceType::currency, "coin", value, reason, placement);
+    if (GameData* live = Instance()) live->AddCoinSpendToday(value);
+    coin = SaturatingSub(coin, delta);
+    Save(true);
+    GameConst::InvokeChangeCoin(ChangeCoinArgs(false, coin, delta));
 }
 
 std::string GameData::TodayString() {
