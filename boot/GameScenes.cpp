@@ -1,6 +1,7 @@
 #include "boot/GameScenes.h"
 
 #include "boot/FeatureWiring.h"
+#include "boot/wiring/Wiring.h"
 
 #include "ads/AdsBreakPopup.h"
 #include "ads/startup/CheckQC.h"
@@ -225,6 +226,7 @@ void BuildEntry(const GameSceneOptions& options) {
     auto* root = platform::GameObject::Create("GameEntry");
     auto* entry = root->AddComponent<GameEntry>();
     entry->enableDebug = options.enableDebug;
+    wiring::DevTools();
 
     // The loading screen, also the cover of later scene changes.
     auto* canvas = UiTemplate::Child(*root, "Canvas");

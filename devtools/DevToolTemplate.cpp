@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -135,6 +136,8 @@ void Build(GameObject& root) {
     GameObject* canvasObject = UiTemplate::Child(root, DevToolTemplate::CanvasName);
     auto* canvas = canvasObject->AddComponent<platform::Canvas>();
     canvas->SetSortingOrder(DevToolTemplate::SortingOrder);
+    // Its buttons take taps over every screen of the game.
+    canvasObject->AddComponent<platform::GraphicRaycaster>();
     UiLayout::ScaleToReference(*canvasObject->AddComponent<platform::CanvasScaler>());
 
     // The page container first, so the status texts and the show/hide button draw over the pages.

@@ -52,7 +52,6 @@ void StreakAssistPanel::BuildPage(platform::GameObject& root) {
 void StreakAssistPanel::Bind() {
     if (bound_) return;
     bound_ = true;
-    _streakAssistOpt = CV_Data::GetIntData(StreakAssistManager::RemoteConfigKey);
     if (streakOptBtn) streakOptTxt = streakOptBtn->gameObject().GetComponentInChildren<platform::Text>(true);
     ShowOption();
     for (size_t i = 0; i < streakBtns.size(); ++i)
@@ -67,6 +66,14 @@ void StreakAssistPanel::Bind() {
     if (streakOptBtn) streakOptBtn->onClick.AddListener([this] { OnClickStreakOptBtn(); });
     if (streakStartLevelApplyBtn)
         streakStartLevelApplyBtn->onClick.AddListener([this] { OnClickApplyStreakStartLevel(); });
+}
+
+void StreakAssistPanel::OnEnable() {
+    if (!optionRead_) {
+        optionRead_ = true;
+        _streakAssistOpt = CV_Data::GetIntData(StreakAssistManager::RemoteConfigKey);
+    }
+    ShowOption();
 }
 
 void StreakAssistPanel::ShowOption() {

@@ -28,9 +28,11 @@ class StreakAssistPanel : public platform::Behaviour {
     platform::Button* streakStartLevelApplyBtn = nullptr;
     platform::InputField* streakStartLevelInputField = nullptr;
 
-    // Reads the option from the remote values, finds the caption inside streakOptBtn and binds
-    // the buttons. Once per panel.
+    // Finds the caption inside streakOptBtn and binds the buttons. Once per panel.
     void Bind();
+    // The first showing reads the option from the remote values (they are fetched by then; the
+    // page is made with the overlay, before the first fetch).
+    void OnEnable() override;
     // The next option (0 after 2). Options 1 and 2 switch the manager on; this panel never
     // switches it off (the manager's own set-up of option 0 decides that). The start level stays.
     void OnClickStreakOptBtn();
@@ -45,6 +47,7 @@ class StreakAssistPanel : public platform::Behaviour {
     void ShowOption();
 
     bool bound_ = false;
+    bool optionRead_ = false;
     int32_t _streakAssistOpt = 0;
     platform::Text* streakOptTxt = nullptr;
 };

@@ -27,5 +27,8 @@ void UnwireHomeScreen();
 // The home-flow step types and the rest of home's seams.
 void HomeFlow();
 void UnwireHomeFlow();
+// A developer build's tools: the overlay with its scene pages (kept for the whole run), the
+// presence query production asks, and the tester's trusted-time shift. Nothing in other builds.
+void DevTools();
 
 }  // namespace wiring

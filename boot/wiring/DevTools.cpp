@@ -1,0 +1,40 @@
+#include "boot/wiring/Wiring.h"
+
+#if defined(TANGLORY_DEVTOOLS)
+#include "devtools/CardCollectionPanel.h"
+#include "devtools/DEVTOOL.h"
+#include "devtools/DevToolTemplate.h"
+#include "devtools/LocalNotificationDevPanel.h"
+#include "devtools/StreakAssistPanel.h"
+#include "devtools/TestSegmentGroup.h"
+#include "devtools/VibrationPanel.h"
+#include "framework/time/AutoPopulateOffsetTime.h"
+#include "framework/util/DevToolsPresence.h"
+#include "platform/engine/GameObject.h"
+#endif
+
+namespace wiring {
+
+void DevTools() {
+#if defined(TANGLORY_DEVTOOLS)
+    // The scene pages after the cheats, once a process (the template keeps them).
+    static const bool pagesAdded = [] {
+        DevToolTemplate::AddScenePage("CardCollectionPanel", CardCollectionPanel::BuildPage);
+        DevToolTemplate::AddScenePage("StreakAssistPanel", StreakAssistPanel::BuildPage);
+        DevToolTemplate::AddScenePage("TestSegmentGroup", TestSegmentGroup::BuildPage);
+        DevToolTemplate::AddScenePage("VibrationPanel", VibrationPanel::BuildPage);
+        DevToolTemplate::AddScenePage("LocalNotificationDevPanel", LocalNotificationDevPanel::BuildPage);
+        return true;
+    }();
+    (void)pagesAdded;
+    DevToolsPresence::Set([] {
+        const DEVTOOL* tools = platform::FindObjectOfType<DEVTOOL>(true);
+        return tools && tools->gameObject().activeInHierarchy();
+    });
+    DevToolTemplate::Create();
+    // The tester's trusted-time shift, applied once the overlay is there.
+    platform::GameObject::Create("AutoPopulateOffsetTime")->AddComponent<AutoPopulateOffsetTime>();
+#endif
+}
+
+}  // namespace wiring

@@ -1,0 +1,86 @@
+// The developer build's `tanglory devtool`: the overlay's cheats change the save, its notification
+// page previews what the phone then has scheduled, and bad requests are refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../platform/support/TempDir.h"
+#include "HostRunSupport.h"
+
+namespace {
+
+using host_test::RunCommand;
+using host_test::RunResult;
+
+RunResult DevTool(const std::filesystem::path& data, const std::string& args) {
+    return RunCommand(host_test::Host() + " devtool --seed 5 --log-level off --data-dir " + data.string() + args, 300);
+}
+
+int64_t SavedCoins(const std::filesystem::path& data) {
+    const auto record = host_test::SavedRecord(data);
+    return record && record->contains("coin") ? (*record)["coin"].get<int64_t>() : -1;
+}
+
+TEST(HostDevToolTest, TheAddCoinCheatLeavesAThousandMoreCoinsInTheSave) {
+    test::TempDir dir;
+    const auto plain = dir.path() / "plain", cheated = dir.path() / "cheated";
+    const RunResult first = DevTool(plain, "");
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    const RunResult run = DevTool(cheated, " --press btnAddCoin");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("devtool: press btnAddCoin"), std::string::npos) << run.out;
+    EXPECT_EQ(SavedCoins(cheated), SavedCoins(plain) + 1000);
+}
+
+TEST(HostDevToolTest, TheNotificationPagePreviewsWhatThePhoneThenHasScheduled) {
+    test::TempDir dir;
+    const auto data = dir.path() / "data";
+    const RunResult run = DevTool(data, " --page LocalNotificationDevPanel --permission granted"
+                                        " --start-time 2026-03-02T07:00:00+07:00 --tz +07:00");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    // "devtool: 2. 03-02 16:00  ChurnShort  newbie_4h" (the selected row carries a marker first).
+    const std::regex row(R"(devtool: .*?(\d+)\. (\d\d-\d\d \d\d:\d\d)  (\w+)  (\S+))");
+    std::vector<std::string> preview;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, row)) preview.push_back(m[2].str() + " " + m[3].str() + " " + m[4].str());
+    }
+    ASSERT_GE(preview.size(), 10u) << run.out;
+    const RunResult list = RunCommand(host_test::Host() + " notifications --data-dir " + data.string(), 60);
+    ASSERT_EQ(list.exitCode, 0) << list.out;
+    // "101001 2026-03-02 16:00 ChurnShort newbie_4h <title>"
+    const std::regex scheduled(R"(^1010\d\d \d{4}-(\d\d-\d\d \d\d:\d\d) (\w+) (\S+) )");
+    std::vector<std::string> phone;
+    std::istringstream listed(list.out);
+    for (std::string line; std::getline(listed, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, scheduled)) phone.push_back(m[1].str() + " " + m[2].str() + " " + m[3].str());
+    }
+    ASSERT_GE(phone.size(), preview.size()) << list.out;
+    phone.resize(preview.size());
+    EXPECT_EQ(preview, phone);
+}
+
+TEST(HostDevToolTest, ARequestTheOverlayCannotAnswerIsRefused) {
+    struct Case {
+        std::string args;
+        int exitCode;
+        std::string says;
+    };
+    test::TempDir dir;
+    for (const Case& c : {Case{" --type inputFieldLevel", 2, "--type must be NAME=TEXT"},
+                          Case{" --page NoSuchPanel", 1, "the overlay has no page NoSuchPanel"},
+                          Case{" --press btnNoSuchButton", 1, "the overlay has no control btnNoSuchButton"}}) {
+        SCOPED_TRACE(c.args);
+        const RunResult run = DevTool(dir.path() / "data", c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    }
+}
+
+}  // namespace
