@@ -190,7 +190,10 @@ void DevToolSession::Poll() {
                 break;
             }
             const DevToolAction& a = s.request.actions[s.action++];
-            platform::GameObject* target = FindControl(overlay->transform(), a.name);
+            // The page that shows first (pages may repeat a control's name), then the overlay's own.
+            platform::GameObject* page = ShownPage(*overlay, s.request.page);
+            platform::GameObject* target = page ? FindControl(page->transform(), a.name) : nullptr;
+            if (!target) target = FindControl(overlay->transform(), a.name);
             if (!target) return Fail("tanglory: devtool: the overlay has no control " + a.name);
             if (a.kind == DevToolAction::Kind::Type) {
                 auto* field = target->GetComponent<platform::InputField>();

@@ -4,7 +4,9 @@
 // the star button: "Reset CA Data" (the album back to a first-time player's, so its feature
 // analytics go out again) and "Full Current CA" (every card owned once and new, every set reward
 // claimable again).
+#include "events/cards/CardConfig.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 class CardConfigSO;
 
@@ -24,7 +26,8 @@ class CardCollectionPanel : public platform::Behaviour {
     // first letter upper-cased), takes the loaded card configuration and binds.
     static void BuildPage(platform::GameObject& root);
 
-    CardConfigSO* cardConfig = nullptr;
+    // Held weakly: a reloaded configuration leaves it empty, never dangling.
+    platform::Ref<CardConfigSO> cardConfig;
     platform::Button* bronzePackBtn = nullptr;
     platform::Button* emeraldPackBtn = nullptr;
     platform::Button* silverPackBtn = nullptr;

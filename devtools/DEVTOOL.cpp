@@ -436,11 +436,7 @@ void DEVTOOL::OnClickBtnVibratePattern() {
 }
 
 void DEVTOOL::ShowTooltip(const std::string& text) {
-    // The scene's tooltip service, when it has one; the overlay makes none of its own.
-    if (!KitTooltipManager::Instance()) {
-        platform::Debug::Log("[DEVTOOL] no tooltip service: \"" + text + "\" is not shown");
-        return;
-    }
+    // The tooltip service makes itself on demand: the first refusal of a run shows too.
     KitTooltipManager::Show(text, TooltipSeconds);
 }
 

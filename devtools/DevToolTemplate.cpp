@@ -81,6 +81,8 @@ platform::Text* Label(GameObject& parent, const std::string& name, Vector2 posit
                       const std::string& text) {
     platform::Text* label = UiTemplate::TextChild(parent, name, position, size, text);
     label->SetAlignment(platform::TextAlignment::Left);
+    // A status line over the game (the score stays while the overlay is hidden) takes no taps.
+    label->SetRaycastTarget(false);
     return label;
 }
 
@@ -163,8 +165,15 @@ void Build(GameObject& root) {
     tool->boxThresholdsObj = thresholds;
     tool->boxThresholdsText = Label(*thresholds, "BoxThresholdsText", {0.f, 0.f}, {300.f, 180.f}, "");
     tool->btnShowHide = Button(*canvasObject, "BtnShowHide", {470.f, 840.f}, "DEV");
+    // A small button over the game, its caption fitted to it.
+    constexpr Vector2 kShowHideSize{120.f, 80.f};
     if (platform::RectTransform* rect = UiTemplate::RectOf(tool->btnShowHide->gameObject()))
-        rect->SetSizeDelta({120.f, 80.f});
+        rect->SetSizeDelta(kShowHideSize);
+    for (platform::Text* caption : tool->btnShowHide->gameObject().GetComponentsInChildren<platform::Text>(true))
+        if (platform::RectTransform* rect = UiTemplate::RectOf(caption->gameObject())) {
+            rect->SetAnchoredPosition({0.f, 0.f});
+            rect->SetSizeDelta(kShowHideSize);
+        }
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ class DevToolTemplate {
     static constexpr const char* CanvasName = "Canvas";
     static constexpr const char* ContainerName = "Panels";
     static constexpr const char* FirstPageName = "PanelDev";
-    // Above every screen of the game, the loading cover included.
-    static constexpr int SortingOrder = 32000;
+    // Above the game's screens and under its popups (10), the loading cover (100) and the tooltip
+    // banner: the button never covers a popup's own controls, and the pages' toasts and open lists
+    // show over the pages.
+    static constexpr int SortingOrder = 5;
 
     using PageBuilder = std::function<void(platform::GameObject& page)>;
 

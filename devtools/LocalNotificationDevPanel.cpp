@@ -386,6 +386,11 @@ platform::Routine LocalNotificationDevPanel::ForcedPrompt(platform::Ref<LocalNot
     };
     Restore restore{panel ? panel->HideOverlay() : nullptr, panel};
 
+    // Without the popup framework no prompt could open: nothing is counted as shown.
+    if (!FrameManager::Instance()) {
+        platform::Debug::LogWarning("[LocalNotificationDevPanel] no popup manager: the prompt cannot open");
+        co_return;
+    }
     NotificationPermissionService::MarkShown();
     DontMissOutPopup::RegisterTemplate();
     auto askedToNotify = std::make_shared<bool>(false);

@@ -116,14 +116,14 @@ std::optional<std::vector<int32_t>> VibrationPanel::ParseIntArray(std::string_vi
     while (start <= text.size()) {
         size_t comma = text.find(',', start);
         if (comma == std::string_view::npos) comma = text.size();
-        std::string_view piece = Trim(text.substr(start, comma - start));
+        std::string_view part = Trim(text.substr(start, comma - start));
         start = comma + 1;
-        if (piece.empty()) continue;
+        if (part.empty()) continue;
         // A leading plus is a whole number too; from_chars takes only the minus.
-        if (piece.front() == '+' && piece.size() > 1 && piece[1] != '-') piece.remove_prefix(1);
+        if (part.front() == '+' && part.size() > 1 && part[1] != '-') part.remove_prefix(1);
         int32_t value = 0;
-        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        if (error != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (error != std::errc() || end != part.data() + part.size()) return std::nullopt;
         numbers.push_back(value);
     }
     return numbers;

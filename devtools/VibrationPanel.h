@@ -61,8 +61,8 @@ class VibrationPanel : public platform::Behaviour {
     // Hard 2, Hard 3, Hard 4, Super Hard 2, Super Hard 3, Super Hard 4.
     static const std::array<TimedPattern, 6>& TimedPatterns();
 
-    // A list of whole numbers: empty for an empty or blank text; otherwise the pieces between
-    // commas, trimmed, empty ones dropped; none when a piece is not a whole number (32-bit).
+    // A list of whole numbers: empty for an empty or blank text; otherwise the parts between
+    // commas, trimmed, empty ones dropped; none when a part is not a whole number (32-bit).
     static std::optional<std::vector<int32_t>> ParseIntArray(std::string_view text);
     static bool IsPlayableAmplitude(int32_t amplitude) { return amplitude == -1 || (amplitude >= 0 && amplitude <= 255); }
     static bool IsPlayableDuration(int64_t duration) { return duration > 0; }

@@ -381,6 +381,7 @@ bool GameData::ConsumeCoin(int32_t value, const std::string& reason, const std::
     return true;
 }
 
+#if defined(TANGLORY_DEVTOOLS)
 void GameData::DevConsumeCoin(int32_t value, const std::string& reason, const std::string& placement) {
     // A balance below 0 is for testers only: a release build keeps the checked spend.
     if (!platform::Application::isDevelopmentBuild()) {
@@ -394,6 +395,7 @@ void GameData::DevConsumeCoin(int32_t value, const std::string& reason, const st
     Save(true);
     GameConst::InvokeChangeCoin(ChangeCoinArgs(false, coin, delta));
 }
+#endif
 
 std::string GameData::TodayString() {
     return platform::DateTime::Now().ToString("yyyy-MM-dd");

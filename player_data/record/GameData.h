@@ -292,9 +292,12 @@ class GameData {
     // is logged and the answer is false.
     void AddCoin(int32_t value, const std::string& reason, const std::string& placement);
     [[nodiscard]] bool ConsumeCoin(int32_t value, const std::string& reason, const std::string& placement);
+#if defined(TANGLORY_DEVTOOLS)
     // The developer tools' spend: what ConsumeCoin does, without the balance check, so a tester
-    // can bring the balance below 0 (the lowest int is the floor, never a wrap).
+    // can bring the balance below 0 (the lowest int is the floor, never a wrap). A developer
+    // build's only: a release build has no such entry point.
     void DevConsumeCoin(int32_t value, const std::string& reason, const std::string& placement);
+#endif
     // The device-local date as "yyyy-MM-dd", the date of a coin-spend entry.
     static std::string TodayString();
     // Adds the amount to today's entry of both spend histories (appending one when missing), then
