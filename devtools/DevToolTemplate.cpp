@@ -164,7 +164,8 @@ void Build(GameObject& root) {
     GameObject* thresholds = UiTemplate::Child(*canvasObject, "BoxThresholdsObj", {-380.f, 800.f}, {300.f, 180.f});
     tool->boxThresholdsObj = thresholds;
     tool->boxThresholdsText = Label(*thresholds, "BoxThresholdsText", {0.f, 0.f}, {300.f, 180.f}, "");
-    tool->btnShowHide = Button(*canvasObject, "BtnShowHide", {470.f, 840.f}, "DEV");
+    // Top centre, between the home screen's heart and coin bars: no game control sits there.
+    tool->btnShowHide = Button(*canvasObject, "BtnShowHide", {0.f, 840.f}, "DEV");
     // A small button over the game, its caption fitted to it.
     constexpr Vector2 kShowHideSize{120.f, 80.f};
     if (platform::RectTransform* rect = UiTemplate::RectOf(tool->btnShowHide->gameObject()))
