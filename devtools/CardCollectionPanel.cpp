@@ -15,18 +15,13 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
+#include "devtools/ScenePageControls.h"
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace {
 
-constexpr platform::Vector2 kButtonSize{300, 80};
-
-platform::Button* CaptionedButton(platform::GameObject& parent, const std::string& name, platform::Vector2 position,
-                                  const std::string& caption) {
-    platform::Button* button = UiTemplate::ButtonChild(parent, name, position, kButtonSize);
-    UiTemplate::TextChild(button->gameObject(), "Txt" + name, {0, 0}, kButtonSize, caption);
-    return button;
-}
+using scene_page::CaptionedButton;
+using scene_page::kButtonSize;
 
 void SaveDeviceStore() {
     platform::Engine* engine = platform::Engine::Current();

@@ -12,18 +12,13 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/CV_Data.h"
+#include "devtools/ScenePageControls.h"
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace {
 
-constexpr platform::Vector2 kButtonSize{300, 80};
-
-platform::Button* CaptionedButton(platform::GameObject& parent, const std::string& name, platform::Vector2 position,
-                                  const std::string& caption) {
-    platform::Button* button = UiTemplate::ButtonChild(parent, name, position, kButtonSize);
-    UiTemplate::TextChild(button->gameObject(), "Txt" + name, {0, 0}, kButtonSize, caption);
-    return button;
-}
+using scene_page::CaptionedButton;
+using scene_page::kButtonSize;
 
 StreakAssistManager* Manager() {
     return StreakAssistManager::HasInstance() ? StreakAssistManager::Instance() : nullptr;

@@ -38,6 +38,7 @@ void Clipboard::SetBackend(Backend backend) {
 
 void Clipboard::Clear() {
     std::lock_guard<std::mutex> guard(Lock());
+    if (TheBackend().set) TheBackend().set("");
     Buffer().clear();
 }
 

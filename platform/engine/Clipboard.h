@@ -14,7 +14,8 @@ class Clipboard {
     static void Clear();
 
     // A system copy buffer behind it (the window backend's desktop clipboard); both empty: the
-    // process's own buffer again. The window installs it while it is open.
+    // process's own buffer again. The window installs it while it is open; the desktop's clipboard
+    // is main-thread only, so with a backend the calls belong on the main thread.
     struct Backend {
         std::function<void(const std::string&)> set;
         std::function<std::string()> get;
