@@ -50,3 +50,22 @@ std::vector<std::string> KnitPickerDebugOverlay::SightText() const {
     }
     return out;
 }
+
+namespace {
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) {
+        if (!out.empty()) out += '\n';
+        out += line;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string KnitPickerDebugOverlay::BuildSelectionReport() {
+    return record_.lines.empty() ? std::string("(chưa dùng Knit Picker)") : JoinLines(record_.lines);
+}
+
+std::string KnitPickerDebugOverlay::BuildReport() { return JoinLines(record_.summary); }

@@ -82,6 +82,12 @@ class KnitPickerDebugOverlay : public platform::Behaviour {
     // occluder; with the sight shown also the screen points of the run.
     std::vector<std::string> SightText() const;
 
+    // The report texts the booster debug page shows as well: the selection passes' lines of the
+    // current pick ("(chưa dùng Knit Picker)" before the first), and the line-of-sight, occluder
+    // and animation report. Plain reads of the record, in every build.
+    static std::string BuildSelectionReport();
+    static std::string BuildReport();
+
   private:
     static inline Record record_;
 };
