@@ -2331,7 +2331,9 @@ int RunHost(const HostOptions& options) {
                 if (redeem && redeem->Done()) break;
                 if (shop && shop->Done()) break;
                 if (offers && offers->Done()) break;
-                if (devtool && devtool->Done()) break;
+                // With a screenshot the run goes on to its bound, so the picture shows what the
+                // presses left (a booster's marks, an effect) after the page was read.
+                if (devtool && devtool->Done() && (options.screenshot.empty() || devtool->Failed())) break;
                 // A boot whose level cannot load went back to a scene, but the game is broken: the
                 // reason, at once (a play run reports it as its failure).
                 if (!play && !GameManager::lastLevelLoadFailure.empty()) {
@@ -2428,8 +2430,12 @@ int RunHost(const HostOptions& options) {
                 exitCode = 1;
             }
             if (devtool && !devtool->Done() && exitCode == 0) {
-                Print("tanglory: stopped before the developer overlay's page was read");
-                exitCode = 1;
+                if (screenshotWritten && !boundReached.empty()) {
+                    Print("devtool: stopped after " + boundReached + " as asked, before the page was read");
+                } else {
+                    Print("tanglory: stopped before the developer overlay's page was read");
+                    exitCode = 1;
+                }
             }
             if (playSummary) playSummary->Report(*play);
             if (options.observer) {

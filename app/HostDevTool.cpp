@@ -8,6 +8,7 @@
 #include "HostHome.h"
 #include "HostSupport.h"
 #include "boot/GameEntry.h"
+#include "gameplay/level/GameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -113,8 +114,10 @@ bool ReadDevToolActions(int argc, char** argv, std::vector<DevToolAction>& out, 
 struct DevToolSession::Impl {
     DevToolRequest request;
     HomeArrival home;
-    enum class State { ToHome, Showing, Turning, Acting, Settling } state = State::ToHome;
+    enum class State { ToHome, ToLevel, Showing, Turning, Acting, Settling } state = State::ToHome;
     bool askedHome = false;
+    bool askedLevel = false;
+    double levelSince = -1, levelReadyAt = -1;
     double since = 0, nextAt = 0;
     size_t action = 0;
     int turns = 0;
@@ -144,7 +147,8 @@ void DevToolSession::Poll() {
         const HomeVisit::Step step = scene == GameEntry::HomeScene ? s.home.Poll(now) : HomeVisit::Step::Busy;
         if (step == HomeVisit::Step::Failed) return Fail(s.home.Failure());
         if (step == HomeVisit::Step::Ready) {
-            s.state = Impl::State::Showing;
+            s.state = s.request.inLevel ? Impl::State::ToLevel : Impl::State::Showing;
+            s.levelSince = now;
         } else if (GameEntry* entry = BootEntry();
                    scene == GameEntry::GameplayScene && !s.askedHome && entry && entry->IsBootFinished()) {
             s.askedHome = true;  // the overlay is opened at "Home"
@@ -155,10 +159,34 @@ void DevToolSession::Poll() {
         }
         return;
     }
+    if (s.state == Impl::State::ToLevel) {
+        if (!s.askedLevel) {
+            GameEntry* entry = BootEntry();
+            if (!entry) return Fail("tanglory: devtool: the game's entry is gone");
+            s.askedLevel = true;
+            Print("devtool: entering the next level");
+            entry->ChangeScene(GameEntry::GameplayScene, false);
+            return;
+        }
+        const GameManager* manager = GameManager::Instance();
+        if (scene == GameEntry::GameplayScene && manager && manager->PiecesTotal() > 0) {
+            // The level's own start (its model's entry, the booster bar) settles before the overlay.
+            if (s.levelReadyAt < 0) s.levelReadyAt = now;
+            if (now - s.levelReadyAt >= kSettleSeconds) {
+                Print("devtool: in level " + std::to_string(manager->realCurrentLevel));
+                s.state = Impl::State::Showing;
+            }
+        } else if (now - s.levelSince > kBetweenLevelsBoundSeconds) {
+            Fail("tanglory: devtool: the next level did not start within " +
+                 std::to_string(int(kBetweenLevelsBoundSeconds)) + " s");
+        }
+        return;
+    }
     platform::GameObject* overlay = FindOverlay();
     if (!overlay) return Fail("tanglory: devtool: the developer overlay is not in the scene");
     switch (s.state) {
         case Impl::State::ToHome:
+        case Impl::State::ToLevel:
             break;
         case Impl::State::Showing: {
             platform::GameObject* button = FindControl(overlay->transform(), "btnShowHide");

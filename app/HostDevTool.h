@@ -1,5 +1,6 @@
 #pragma once
-// The `devtool` command of a developer build: goes "Home" as `shop` does, shows the developer
+// The `devtool` command of a developer build: goes "Home" as `shop` does (with --in-level, then on
+// into the next level, and waits for its pieces), shows the developer
 // overlay with its show/hide button, turns to the page named --page (a page object is named after
 // its panel's class), types into input fields and presses buttons in the order given (a control is
 // named by its field, "btnAddCoin", or by its object's name, "BtnAddCoin"), then prints the page's
@@ -20,6 +21,7 @@ struct DevToolAction {
 
 struct DevToolRequest {
     std::string page;  // empty: the page the overlay shows first
+    bool inLevel = false;  // enter the next level before the overlay is shown
     std::vector<DevToolAction> actions;
 };
 

@@ -406,6 +406,8 @@ int main(int argc, char** argv) {
             ->fallthrough();
     std::string devtoolPage;
     std::vector<std::string> devtoolTypes, devtoolPresses;
+    bool devtoolInLevel = false;
+    devtoolCommand->add_flag("--in-level", devtoolInLevel, "enter the next level before the overlay is shown");
     devtoolCommand->add_option("--page", devtoolPage, "the page to turn to, by its panel's class (LocalNotificationDevPanel)");
     devtoolCommand->add_option("--type", devtoolTypes, "NAME=TEXT: type TEXT into the input field NAME (in order with --press)");
     devtoolCommand->add_option("--press", devtoolPresses, "NAME: press the button NAME, such as btnAddCoin");
@@ -696,6 +698,7 @@ int main(int argc, char** argv) {
         }
         tanglory::DevToolRequest request;
         request.page = devtoolPage;
+        request.inLevel = devtoolInLevel;
         if (!tanglory::ReadDevToolActions(argc, argv, request.actions, &error)) {
             std::fprintf(stderr, "devtool: %s\nRun with --help for more information.\n", error.c_str());
             return 2;

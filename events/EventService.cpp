@@ -5,6 +5,7 @@
 #include "events/EventCycleManager.h"
 #include "events/EventManagerSwitches.h"
 #include "player_data/cloud/EventIds.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/DeviceStore.h"
 #include "remote_config/CV_Data.h"
@@ -146,10 +147,15 @@ bool EventService::IsThanksGivingRemoteEnable() {
     return IsEventEnabled("thanks_giving") && EventCycleManager::HasGetRemoteDataThanksGiving();
 }
 bool EventService::IsUmbrellaEnable() {
-    return IsEventEnabled("party_duties") && EventCycleManager::HasGetRemoteDataUmbrella();
+    return DeveloperForcesUmbrellaAnniversary() ||
+           (IsEventEnabled("party_duties") && EventCycleManager::HasGetRemoteDataUmbrella());
 }
 bool EventService::IsAnniversaryEnabled() {
-    return IsEventEnabled("birthday_box") && EventCycleManager::HasGetRemoteDataAnniversary();
+    return DeveloperForcesUmbrellaAnniversary() ||
+           (IsEventEnabled("birthday_box") && EventCycleManager::HasGetRemoteDataAnniversary());
+}
+bool EventService::DeveloperForcesUmbrellaAnniversary() {
+    return platform::Application::isDevelopmentBuild() && ForceUmbrellaAnniversaryEnabledLocal();
 }
 bool EventService::IsBlackFridayEnabled() { return IsEventEnabled("black_friday"); }
 bool EventService::IsHalloWeenEnabled() {

@@ -24,7 +24,9 @@ class EventService {
     // The remote key of the Thanksgiving event's lifecycle.
     static constexpr const char* THANKS_GIVING_EVENT_CYCLE_REMOTE = "thanksgiving_lifecycle";
 
-    // Developer flags kept in the device store; written by developer panels, read by no switch.
+    // Developer flags kept in the device store, written by developer panels. In a developer build
+    // the Umbrella one switches the Umbrella and Birthday Box events on whatever the remote values
+    // say (their dated windows still apply); a release build reads neither flag.
     static constexpr const char* ForceUmbrellaAnniversaryEnabledKey = "dev_force_umbrella_anniversary_enabled";
     static constexpr const char* ForceThanksGivingEnabledKey = "dev_force_thanksgiving_enabled";
     static bool ForceUmbrellaAnniversaryEnabledLocal();
@@ -48,6 +50,7 @@ class EventService {
     static bool IsThanksGivingRemoteEnable();
     static bool IsDevForceThanksGivingEnabled() { return false; }
     static bool IsUmbrellaEnable();
+    static bool DeveloperForcesUmbrellaAnniversary();
     static bool IsEditorForceUmbrellaAnniversaryEnabled() { return false; }
     static bool IsAnniversaryEnabled();
     static bool IsCardRushEnabled() { return true; }

@@ -14,6 +14,7 @@
 #include "player_data/cloud/EventIds.h"
 #include "events/EventManagerSwitches.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/store/DeviceStore.h"
@@ -198,7 +199,7 @@ TEST_F(EventServiceTest, MasterPassListsTheSkinsSwitchedOn) {
     EXPECT_EQ(skins, (std::vector<std::string>{"masterpass_event", "halloweenpass_event"}));
 }
 
-TEST_F(EventServiceTest, DeveloperFlagsAreStoredAndFlushedButSwitchNothing) {
+TEST_F(EventServiceTest, DeveloperFlagsAreStoredAndFlushed) {
     Store().SetInt("thanks_giving", 1);
     const bool thanksGiving = EventService::IsThanksGivingEnable();
     int flushes = 0;
@@ -219,6 +220,24 @@ TEST_F(EventServiceTest, DeveloperFlagsAreStoredAndFlushedButSwitchNothing) {
     EXPECT_EQ(Store().GetInt("dev_force_thanksgiving_enabled", -1), 0);
     EXPECT_FALSE(EventService::ForceThanksGivingEnabledLocal());
     Store().SetFlushObserver(nullptr);
+}
+
+// The Umbrella flag forces both events on over their remote switches and lifecycles, only in a
+// developer build; switching it off gives the remote logic back.
+TEST_F(EventServiceTest, TheUmbrellaFlagForcesBothEventsOnlyInADeveloperBuild) {
+    const bool wasDevelopment = platform::Application::isDevelopmentBuild();
+    Store().SetInt("party_duties", 0);
+    Store().SetInt("birthday_box", 0);
+    EventService::SetForceUmbrellaAnniversaryEnabledLocal(true);
+    for (const bool development : {false, true}) {
+        platform::Application::SetDevelopmentBuild(development);
+        EXPECT_EQ(EventService::IsUmbrellaEnable(), development) << development;
+        EXPECT_EQ(EventService::IsAnniversaryEnabled(), development) << development;
+    }
+    EventService::SetForceUmbrellaAnniversaryEnabledLocal(false);
+    EXPECT_FALSE(EventService::IsUmbrellaEnable());
+    EXPECT_FALSE(EventService::IsAnniversaryEnabled());
+    platform::Application::SetDevelopmentBuild(wasDevelopment);
 }
 
 }  // namespace
