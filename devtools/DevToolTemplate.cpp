@@ -51,6 +51,8 @@ void Stretch(GameObject& object) {
 
 KitButton* Button(GameObject& parent, const std::string& name, Vector2 position, const std::string& caption) {
     KitButton* button = UiTemplate::KitButtonChild(parent, name, position, kCell, caption);
+    for (platform::Text* label : button->gameObject().GetComponentsInChildren<platform::Text>(true))
+        label->SetAlignment(platform::TextAlignment::Center);
     UiLayout::Apply(button->gameObject(), UiLayout::Paint("", UiLayout::Colored(UiPalette::Primary)));
     return button;
 }
@@ -60,6 +62,7 @@ KitButton* CaptionedButton(GameObject& parent, const std::string& name, const st
                            Vector2 position, const std::string& caption, platform::Ref<platform::Text>& label) {
     platform::Button* button = UiTemplate::ButtonChild(parent, name, position, kCell);
     label = UiTemplate::TextChild(button->gameObject(), captionName, {0, 0}, kCell, caption);
+    label->SetAlignment(platform::TextAlignment::Center);
     UiLayout::Apply(button->gameObject(), UiLayout::Paint("", UiLayout::Colored(UiPalette::Primary)));
     return button->gameObject().AddComponent<KitButton>();
 }
@@ -170,11 +173,12 @@ void Build(GameObject& root) {
     constexpr Vector2 kShowHideSize{120.f, 80.f};
     if (platform::RectTransform* rect = UiTemplate::RectOf(tool->btnShowHide->gameObject()))
         rect->SetSizeDelta(kShowHideSize);
-    for (platform::Text* caption : tool->btnShowHide->gameObject().GetComponentsInChildren<platform::Text>(true))
+    for (platform::Text* caption : tool->btnShowHide->gameObject().GetComponentsInChildren<platform::Text>(true)) {
         if (platform::RectTransform* rect = UiTemplate::RectOf(caption->gameObject())) {
             rect->SetAnchoredPosition({0.f, 0.f});
             rect->SetSizeDelta(kShowHideSize);
         }
+    }
 }
 
 }  // namespace

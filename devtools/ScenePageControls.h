@@ -14,7 +14,8 @@ inline constexpr platform::Vector2 kButtonSize{300, 80};
 inline platform::Button* CaptionedButton(platform::GameObject& parent, const std::string& name,
                                          platform::Vector2 position, const std::string& caption) {
     platform::Button* button = UiTemplate::ButtonChild(parent, name, position, kButtonSize);
-    UiTemplate::TextChild(button->gameObject(), "Txt" + name, {0, 0}, kButtonSize, caption);
+    UiTemplate::TextChild(button->gameObject(), "Txt" + name, {0, 0}, kButtonSize, caption)
+        ->SetAlignment(platform::TextAlignment::Center);
     return button;
 }
 
