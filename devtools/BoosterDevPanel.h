@@ -2,7 +2,7 @@
 // Developer page that fires boosters directly during a level, past the booster buttons, the
 // player's stock and the purchase popups, and shows the booster side of the running level: the
 // booster manager's last debug line and lock, the paint brush's remaining easy boxes, the open
-// boxes with their fill, and whether the remaining pieces still fit the boxes.
+// boxes with their fill, and whether the ruvi left on the model still fit the boxes.
 //
 // A fired booster goes through the same use call as a player's (effect, sound, play statistics,
 // booster-use hooks) but nothing is taken from the stock and nothing is offered for sale. The new

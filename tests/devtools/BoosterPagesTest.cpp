@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "devtools/BoosterDebugDevPanel.h"
 #include "devtools/BoosterDevPanel.h"
 #include "devtools/kit/DevPanelKit.h"
+#include "gameplay/play_area/Box.h"
 #include "gameplay/play_area/BoxManager.h"
+#include "gameplay/play_area/Slot.h"
 #include "gameplay/level/LevelSceneTest.h"
 #include "gameplay/model/RuviColor.h"
 #include "gameplay/model/RuviPartInfo.h"
@@ -256,24 +260,65 @@ TEST_F(BoosterPagesLevelTest, AKnitPickerPressFiresItWithoutTouchingTheStock) {
     EXPECT_EQ(record->GetCount(BoosterType::KnitPicker), 2);
 }
 
+// With nothing on the model to act on, each booster is refused in red and the game's own tooltip
+// explains why, as it would for the player; nothing runs.
+TEST_F(BoosterPagesLevelTest, ABoosterWithNothingToActOnIsRefusedWithTheGamesTooltip) {
+    auto booster = PageHandle<BoosterDevPanel>::Make("BoosterDevPanel");
+    std::map<RuviColor, std::vector<RuviPartInfo*>> model;
+    std::swap(model, manager->piecesByColor);
+    struct Restore {
+        std::map<RuviColor, std::vector<RuviPartInfo*>>& from;
+        std::map<RuviColor, std::vector<RuviPartInfo*>>& to;
+        ~Restore() { std::swap(from, to); }
+    } restore{model, manager->piecesByColor};
+
+    struct Case {
+        const char* button;
+        std::string feedback;
+        const char* tooltip;
+    };
+    const Case cases[] = {
+        {"BtnKnitPicker", "KnitPicker: không dùng được", "No ruvi to pick"},
+        {"BtnPaintBrush", "PaintBrush: không dùng được", "Nothing to paint"},
+        {"BtnScissorsNew", "Scissors New: không dùng được (không có box mở còn ruvi)", "No box to fill"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        KitTooltipManager::ResetForTests();
+        booster.Press(c.button);
+        EXPECT_EQ(booster.Text("Feedback"), Red(c.feedback));
+        EXPECT_EQ(KitTooltipManager::Shown(), std::vector<std::string>{c.tooltip});
+        EXPECT_FALSE(boosters->isLockByUsingBooster);
+    }
+}
+
 // The fourth line turns red with each colour's remainder once a colour no longer fits its boxes
 // in threes, and back to green when it does.
 TEST_F(BoosterPagesLevelTest, TheSolvabilityLineNamesEachColourThatDoesNotFit) {
-    auto& pieces = manager->piecesByColor;
-    ASSERT_FALSE(pieces.empty());
-    const RuviColor color = pieces.begin()->first;
+    auto& byColor = manager->piecesByColor;
+    ASSERT_FALSE(byColor.empty());
+    const RuviColor color = byColor.begin()->first;
     RuviPartInfo stray(color, 1, nullptr);
-    pieces[color].push_back(&stray);
+    byColor[color].push_back(&stray);
     struct Unlink {
         std::vector<RuviPartInfo*>& list;
-        RuviPartInfo* piece;
-        ~Unlink() { std::erase(list, piece); }
-    } unlink{pieces[color], &stray};
+        RuviPartInfo* info;
+        ~Unlink() { std::erase(list, info); }
+    } unlink{byColor[color], &stray};
 
     const std::string broken = BoosterDevPanel::BuildStatusText();
     EXPECT_TRUE(Contains(broken, "Giải được: <color=#F87171>LỖI dư " + RuviColorName(color) + ":")) << broken;
-    std::erase(pieces[color], &stray);
+    std::erase(byColor[color], &stray);
     EXPECT_TRUE(Contains(BoosterDevPanel::BuildStatusText(), "Giải được: <color=#4ADE80>OK (mọi màu dư 0)</color>"));
+
+    // Every slot taken: no open box.
+    std::vector<Slot*> marked;
+    for (Box* box : BoxManager::Instance()->GetOpenBoxes())
+        for (auto& slot : box->slots)
+            if (slot && !slot->IsFilled) marked.push_back(slot.Get());
+    for (Slot* slot : marked) slot->IsFilled = true;
+    EXPECT_TRUE(Contains(BoosterDevPanel::BuildStatusText(), "\nBox mở: -\n"));
+    for (Slot* slot : marked) slot->IsFilled = false;
 }
 
 }  // namespace
