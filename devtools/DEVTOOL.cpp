@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "devtools/MaxUserDataDevPanel.h"
+#include "devtools/BoosterDebugDevPanel.h"
+#include "devtools/BoosterDevPanel.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "framework/bases/SceneChanger.h"
 #include "framework/kit/KitConfigManager.h"
@@ -187,7 +189,10 @@ platform::GameObject* DEVTOOL::MakeRuntimePanel(platform::GameObject& first, con
     return panel;
 }
 
-void DEVTOOL::RegisterRuntimePanels() { AddRuntimePanels<MaxUserDataDevPanel>(*this); }
+// In the kit's order of the eight; the pages of the later tools join in their places.
+void DEVTOOL::RegisterRuntimePanels() {
+    AddRuntimePanels<MaxUserDataDevPanel, BoosterDevPanel, BoosterDebugDevPanel>(*this);
+}
 
 // ---------------------------------------------------------------- texts
 

@@ -66,6 +66,31 @@ TEST(HostDevToolTest, TheNotificationPagePreviewsWhatThePhoneThenHasScheduled) {
     EXPECT_EQ(preview, phone);
 }
 
+// The saved stock of a booster type (its number in the save); -1 without a record or an entry.
+int SavedBooster(const std::filesystem::path& data, int type) {
+    const auto record = host_test::SavedRecord(data);
+    if (!record || !record->contains("boosters")) return -1;
+    for (const auto& entry : (*record)["boosters"])
+        if (entry.value("type", -1) == type) return entry.value("count", -1);
+    return -1;
+}
+
+// In a level, the booster page fires the knit picker past the stock: the feedback and the level's
+// status print, and the saved count is what it was.
+TEST(HostDevToolTest, TheBoosterPageFiresAKnitPickerInALevelWithoutSpendingOne) {
+    test::TempDir dir;
+    const auto data = dir.path() / "data";
+    const RunResult run =
+        DevTool(data, " --in-level --page BoosterDevPanel --press BtnKnitPicker --boosters knit_picker=3");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("devtool: in level "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("devtool: press BtnKnitPicker"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("KnitPicker: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Box mở: "), std::string::npos) << run.out;
+    constexpr int kKnitPicker = 3;
+    EXPECT_EQ(SavedBooster(data, kKnitPicker), 3) << run.out;
+}
+
 TEST(HostDevToolTest, ARequestTheOverlayCannotAnswerIsRefused) {
     struct Case {
         std::string args;

@@ -120,17 +120,22 @@ class DevToolOverlayTest : public ::testing::Test {
     platform::Delegate<const ResourceEvent&> resourceListener{[this](const ResourceEvent& e) { resources.push_back(e); }};
 };
 
-// Three pages (the template's first, two scene pages, one carrying the code-built class that is
-// therefore not made again): hidden at start, then turned both ways with wrapping; turning while
-// hidden only moves the index.
+// The code-built pages the overlay appends, in their order.
+const std::vector<std::string> kRuntimePages = {"MaxUserDataDevPanel", "BoosterDevPanel", "BoosterDebugDevPanel"};
+
+// The template's first page, two scene pages (one carrying a code-built class that is therefore not
+// made again) and the other code-built pages: hidden at start, then turned both ways with wrapping;
+// turning while hidden only moves the index.
 TEST_F(DevToolOverlayTest, StartsHiddenAndTurnsPagesWrappingBothWays) {
     DevToolTemplate::AddScenePage("PageB", [](GameObject& page) { page.AddComponent<MaxUserDataDevPanel>(); });
     DevToolTemplate::AddScenePage("PageC", nullptr);
     DEVTOOL* overlay = MakeOverlay();
     ASSERT_NE(overlay, nullptr);
-    ASSERT_EQ(overlay->objPanels.size(), 3u) << "the scene's MaxUserDataDevPanel page wins";
+    const int last = static_cast<int>(kRuntimePages.size()) + 1;
+    ASSERT_EQ(overlay->objPanels.size(), static_cast<size_t>(last + 1)) << "the scene's MaxUserDataDevPanel page wins";
     EXPECT_EQ(overlay->objPanels[1]->name(), "PageB");
     EXPECT_EQ(overlay->objPanels[2]->name(), "PageC");
+    EXPECT_EQ(overlay->objPanels[3]->name(), kRuntimePages[1]);
     EXPECT_TRUE(ActivePages(*overlay).empty());
     EXPECT_FALSE(overlay->btnPrevTool->gameObject().activeSelf());
     EXPECT_FALSE(overlay->btnNextTool->gameObject().activeSelf());
@@ -148,8 +153,8 @@ TEST_F(DevToolOverlayTest, StartsHiddenAndTurnsPagesWrappingBothWays) {
         std::vector<int> active;
     };
     const Case steps[] = {
-        {Prev, 2, {2}},  {Next, 0, {0}},  {Next, 1, {1}},  {Next, 2, {2}}, {Next, 0, {0}},
-        {ShowHide, 0, {}}, {Prev, 2, {}}, {Next, 0, {}}, {Next, 1, {}},  {ShowHide, 1, {1}},
+        {Prev, last, {last}}, {Next, 0, {0}},  {Next, 1, {1}},    {Next, 2, {2}}, {Prev, 1, {1}},
+        {ShowHide, 1, {}},    {Prev, 0, {}},   {Prev, last, {}}, {Next, 0, {}},  {ShowHide, 0, {0}},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
@@ -170,10 +175,10 @@ TEST_F(DevToolOverlayTest, StartsHiddenAndTurnsPagesWrappingBothWays) {
 // after its class, inactive, under the page container, centred 900 x 2050 at (0, -40).
 TEST_F(DevToolOverlayTest, CodeBuiltPagesAreAppendedOnceInTheirPlace) {
     DEVTOOL* overlay = MakeOverlay();
-    ASSERT_EQ(overlay->objPanels.size(), 2u);
+    ASSERT_EQ(overlay->objPanels.size(), kRuntimePages.size() + 1);
+    for (size_t i = 0; i < kRuntimePages.size(); ++i) EXPECT_EQ(overlay->objPanels[i + 1]->name(), kRuntimePages[i]);
     GameObject& first = *overlay->objPanels[0];
     GameObject& panel = *overlay->objPanels[1];
-    EXPECT_EQ(panel.name(), "MaxUserDataDevPanel");
     EXPECT_NE(panel.GetComponent<MaxUserDataDevPanel>(), nullptr);
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_EQ(panel.transform().parent(), first.transform().parent());
@@ -187,7 +192,7 @@ TEST_F(DevToolOverlayTest, CodeBuiltPagesAreAppendedOnceInTheirPlace) {
     EXPECT_EQ(rect->sizeDelta(), (platform::Vector2{900.f, 2050.f}));
 
     overlay->RegisterRuntimePanels();
-    EXPECT_EQ(overlay->objPanels.size(), 2u) << "a class already among the pages is skipped";
+    EXPECT_EQ(overlay->objPanels.size(), kRuntimePages.size() + 1) << "a class already among the pages is skipped";
 
     // An overlay whose scene gave it no pages makes none and shows nothing, without failing.
     auto* bare = GameObject::Create("Bare")->AddComponent<DEVTOOL>();
