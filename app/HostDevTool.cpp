@@ -170,10 +170,14 @@ void DevToolSession::Poll() {
         }
         const GameManager* manager = GameManager::Instance();
         if (scene == GameEntry::GameplayScene && manager && manager->PiecesTotal() > 0) {
-            // The level's own start (its model's entry, the booster bar) settles before the overlay.
+            // The level's own start (its model's entry, the booster bar) settles before the overlay;
+            // a level that holds its input longer (a tutorial waiting for its tap) is shown as it is.
             if (s.levelReadyAt < 0) s.levelReadyAt = now;
-            if (now - s.levelReadyAt >= kSettleSeconds) {
-                Print("devtool: in level " + std::to_string(manager->realCurrentLevel));
+            const bool settled = now - s.levelReadyAt >= kSettleSeconds;
+            const bool held = now - s.levelReadyAt >= kLevelInputBoundSeconds;
+            if (settled && (manager->CanInteractWithGame() || held)) {
+                Print("devtool: in level " + std::to_string(manager->realCurrentLevel) +
+                      (manager->CanInteractWithGame() ? "" : ", which takes no input yet"));
                 s.state = Impl::State::Showing;
             }
         } else if (now - s.levelSince > kBetweenLevelsBoundSeconds) {

@@ -43,6 +43,8 @@ class DevToolSession {
     static constexpr double kTapGapSeconds = 0.5;
     // How long the page is left to refresh its texts before they are read.
     static constexpr double kSettleSeconds = 1.5;
+    // How long --in-level waits for the level to take input (its intro, a tutorial's hold).
+    static constexpr double kLevelInputBoundSeconds = 20.0;
 
     void Poll();
     void SceneLoaded(const std::string& name);

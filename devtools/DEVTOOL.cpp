@@ -5,6 +5,7 @@
 #include "devtools/MaxUserDataDevPanel.h"
 #include "devtools/BoosterDebugDevPanel.h"
 #include "devtools/BoosterDevPanel.h"
+#include "devtools/LevelProgressionDevPanel.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "framework/bases/SceneChanger.h"
 #include "framework/kit/KitConfigManager.h"
@@ -191,7 +192,7 @@ platform::GameObject* DEVTOOL::MakeRuntimePanel(platform::GameObject& first, con
 
 // In the kit's order of the eight; the pages of the later tools join in their places.
 void DEVTOOL::RegisterRuntimePanels() {
-    AddRuntimePanels<MaxUserDataDevPanel, BoosterDevPanel, BoosterDebugDevPanel>(*this);
+    AddRuntimePanels<MaxUserDataDevPanel, LevelProgressionDevPanel, BoosterDevPanel, BoosterDebugDevPanel>(*this);
 }
 
 // ---------------------------------------------------------------- texts

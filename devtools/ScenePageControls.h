@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace scene_page {

@@ -4,7 +4,10 @@
 #include "devtools/CardCollectionPanel.h"
 #include "devtools/DEVTOOL.h"
 #include "devtools/DevToolTemplate.h"
+#include "devtools/LevelInforPanel.h"
+#include "devtools/LevelLoopInfoPanel.h"
 #include "devtools/LocalNotificationDevPanel.h"
+#include "devtools/ModelDragDebugPanel.h"
 #include "devtools/StreakAssistPanel.h"
 #include "devtools/TestSegmentGroup.h"
 #include "devtools/VibrationPanel.h"
@@ -24,6 +27,9 @@ void DevTools() {
         DevToolTemplate::AddScenePage("TestSegmentGroup", TestSegmentGroup::BuildPage);
         DevToolTemplate::AddScenePage("VibrationPanel", VibrationPanel::BuildPage);
         DevToolTemplate::AddScenePage("LocalNotificationDevPanel", LocalNotificationDevPanel::BuildPage);
+        DevToolTemplate::AddScenePage("LevelInforPanel", LevelInforPanel::BuildPage);
+        DevToolTemplate::AddScenePage("LevelLoopInfoPanel", LevelLoopInfoPanel::BuildPage);
+        DevToolTemplate::AddScenePage("ModelDragDebugPanel", ModelDragDebugPanel::BuildPage);
         return true;
     }();
     (void)pagesAdded;

@@ -81,11 +81,11 @@ TEST(HostDevToolTest, TheBoosterPageFiresAKnitPickerInALevelWithoutSpendingOne) 
     test::TempDir dir;
     const auto data = dir.path() / "data";
     const RunResult run =
-        DevTool(data, " --in-level --page BoosterDevPanel --press BtnKnitPicker --boosters knit_picker=3");
+        DevTool(data, " --level 45 --in-level --page BoosterDevPanel --press BtnKnitPicker --boosters knit_picker=3");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("devtool: in level "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("devtool: press BtnKnitPicker"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("KnitPicker: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("KnitPicker: đã gọi"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Box mở: "), std::string::npos) << run.out;
     constexpr int kKnitPicker = 3;
     EXPECT_EQ(SavedBooster(data, kKnitPicker), 3) << run.out;
