@@ -60,6 +60,8 @@ void LiveOpsRemoteConfigCheatPanel::OnDestroy() {
 void LiveOpsRemoteConfigCheatPanel::EnsureDefaultUI() {
     RectTransform* own = gameObject().GetComponent<RectTransform>();
     if (!own) own = gameObject().AddComponent<RectTransform>();
+    // The page may stretch over its container: centred anchors make the size its own.
+    own->SetAnchors(kCentre, kCentre);
     own->SetSizeDelta({900, 260});
     if (!gameObject().GetComponent<platform::Image>()) {
         auto* backing = gameObject().AddComponent<platform::Image>();

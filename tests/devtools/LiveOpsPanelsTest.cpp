@@ -191,13 +191,16 @@ TEST_F(LiveOpsCheatPanelTest, TheToggleWritesTheSwitchAndTheStatusFollowsIt) {
     using Panel = LiveOpsRemoteConfigCheatPanel;
     const char* key = EventService::ForceUmbrellaAnniversaryEnabledKey;
     GameObject& page = BuildInactivePage<Panel>("LiveOpsRemoteConfigCheatPanel");
+    // As the overlay makes its pages: stretched over the container.
+    page.GetComponent<platform::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    page.GetComponent<platform::RectTransform>()->SetSizeDelta({0, 0});
     page.SetActive(true);
     auto* panel = page.GetComponent<Panel>();
     ASSERT_NE(panel->forceEnableToggle, nullptr);
     ASSERT_NE(panel->statusText, nullptr);
     EXPECT_EQ(panel->forceEnableToggle->gameObject().name(), "ForceEnableToggle");
     EXPECT_EQ(panel->statusText->gameObject().name(), "StatusText");
-    EXPECT_EQ(page.GetComponent<platform::RectTransform>()->sizeDelta(), platform::Vector2(900, 260));
+    EXPECT_EQ(page.GetComponent<platform::RectTransform>()->rect().size(), platform::Vector2(900, 260));
     EXPECT_EQ(panel->statusText->text(), Panel::OffStatus);
 
     panel->forceEnableToggle->SetIsOn(true);
