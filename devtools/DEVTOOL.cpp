@@ -5,6 +5,7 @@
 #include "devtools/MaxUserDataDevPanel.h"
 #include "devtools/BoosterDebugDevPanel.h"
 #include "devtools/BoosterDevPanel.h"
+#include "devtools/LevelOverrideDebugPanel.h"
 #include "devtools/LevelProgressionDevPanel.h"
 #include "events/seasonal/TokenCollectionService.h"
 #include "framework/bases/SceneChanger.h"
@@ -192,7 +193,8 @@ platform::GameObject* DEVTOOL::MakeRuntimePanel(platform::GameObject& first, con
 
 // In the kit's order of the eight; the pages of the later tools join in their places.
 void DEVTOOL::RegisterRuntimePanels() {
-    AddRuntimePanels<MaxUserDataDevPanel, LevelProgressionDevPanel, BoosterDevPanel, BoosterDebugDevPanel>(*this);
+    AddRuntimePanels<MaxUserDataDevPanel, LevelProgressionDevPanel, LevelOverrideDebugPanel, BoosterDevPanel,
+                     BoosterDebugDevPanel>(*this);
 }
 
 // ---------------------------------------------------------------- texts

@@ -6,11 +6,14 @@
 #include "devtools/DevToolTemplate.h"
 #include "devtools/LevelInforPanel.h"
 #include "devtools/LevelLoopInfoPanel.h"
+#include "devtools/LiveOpsRemoteConfigCheatPanel.h"
 #include "devtools/LocalNotificationDevPanel.h"
 #include "devtools/ModelDragDebugPanel.h"
 #include "devtools/StreakAssistPanel.h"
 #include "devtools/TestSegmentGroup.h"
 #include "devtools/VibrationPanel.h"
+#include "devtools/WelcomeBackDevPanel.h"
+#include "devtools/WinStreakPanel.h"
 #include "framework/time/AutoPopulateOffsetTime.h"
 #include "framework/util/DevToolsPresence.h"
 #include "platform/engine/GameObject.h"
@@ -30,6 +33,9 @@ void DevTools() {
         DevToolTemplate::AddScenePage("LevelInforPanel", LevelInforPanel::BuildPage);
         DevToolTemplate::AddScenePage("LevelLoopInfoPanel", LevelLoopInfoPanel::BuildPage);
         DevToolTemplate::AddScenePage("ModelDragDebugPanel", ModelDragDebugPanel::BuildPage);
+        DevToolTemplate::AddScenePage("WinStreakPanel", WinStreakPanel::BuildPage);
+        DevToolTemplate::AddScenePage("LiveOpsRemoteConfigCheatPanel", LiveOpsRemoteConfigCheatPanel::BuildPage);
+        DevToolTemplate::AddScenePage("WelcomeBackDevPanel", WelcomeBackDevPanel::BuildPage);
         return true;
     }();
     (void)pagesAdded;

@@ -91,6 +91,33 @@ TEST(HostDevToolTest, TheBoosterPageFiresAKnitPickerInALevelWithoutSpendingOne) 
     EXPECT_EQ(SavedBooster(data, kKnitPicker), 3) << run.out;
 }
 
+// The override page: config lines only at Home; in a level, the balance verdict follows the remote
+// override the run is given.
+TEST(HostDevToolTest, TheOverridePageJudgesTheLevelInPlayByTheRemoteValues) {
+    test::TempDir dir;
+    const RunResult home = DevTool(dir.path() / "home", " --page LevelOverrideDebugPanel");
+    ASSERT_EQ(home.exitCode, 0) << home.out;
+    EXPECT_NE(home.out.find("Chưa vào level"), std::string::npos) << home.out;
+    EXPECT_EQ(home.out.find("Áp dụng: "), std::string::npos) << home.out;
+
+    struct Case {
+        const char* prefab;
+        const char* verdict;
+    };
+    for (const Case& c : {Case{"Level45", "Áp dụng: <color=#4ADE80><b>CÓ</b>"},
+                          Case{"Level44", "Áp dụng: <color=#F87171><b>KHÔNG</b>"}}) {
+        SCOPED_TRACE(c.prefab);
+        const RunResult run = DevTool(
+            dir.path() / c.prefab,
+            std::string(" --level 45 --in-level --page LevelOverrideDebugPanel --remote "
+                        "'level_balance_overrides={\"enabled\":true,\"version\":\"v7\",\"levels\":[{\"prefabName\":\"") +
+                c.prefab + "\",\"boxSpawnThresholds\":[30,30,20,20]}]}'");
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_NE(run.out.find("devtool: Level 45 "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.verdict), std::string::npos) << run.out;
+    }
+}
+
 TEST(HostDevToolTest, ARequestTheOverlayCannotAnswerIsRefused) {
     struct Case {
         std::string args;
