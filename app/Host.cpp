@@ -2429,13 +2429,11 @@ int RunHost(const HostOptions& options) {
                 Print("tanglory: stopped before the offers were read");
                 exitCode = 1;
             }
+            // The presses are the command's whole job: a bound that ends the run before the page
+            // was read is a failure, screenshot or not.
             if (devtool && !devtool->Done() && exitCode == 0) {
-                if (screenshotWritten && !boundReached.empty()) {
-                    Print("devtool: stopped after " + boundReached + " as asked, before the page was read");
-                } else {
-                    Print("tanglory: stopped before the developer overlay's page was read");
-                    exitCode = 1;
-                }
+                Print("tanglory: stopped before the developer overlay's page was read");
+                exitCode = 1;
             }
             if (playSummary) playSummary->Report(*play);
             if (options.observer) {
