@@ -72,5 +72,7 @@ void WinStreakPanel::ResetStreak() {
 }
 
 void WinStreakPanel::ResetTutorial() {
+    // Like every button of the page, nothing without the event's manager.
+    if (!WinStreakManager::Existing()) return;
     if (GameData* data = GameData::Instance()) data->SetHasStartWinStreak(false);
 }

@@ -11,6 +11,7 @@
 #include "devtools/ModelDragDebugPanel.h"
 #include "devtools/StreakAssistPanel.h"
 #include "devtools/TestSegmentGroup.h"
+#include "devtools/TrustTimePanel.h"
 #include "devtools/VibrationPanel.h"
 #include "devtools/WelcomeBackDevPanel.h"
 #include "devtools/WinStreakPanel.h"
@@ -36,6 +37,7 @@ void DevTools() {
         DevToolTemplate::AddScenePage("WinStreakPanel", WinStreakPanel::BuildPage);
         DevToolTemplate::AddScenePage("LiveOpsRemoteConfigCheatPanel", LiveOpsRemoteConfigCheatPanel::BuildPage);
         DevToolTemplate::AddScenePage("WelcomeBackDevPanel", WelcomeBackDevPanel::BuildPage);
+        DevToolTemplate::AddScenePage("TrustTimePanel", TrustTimePanel::BuildPage);
         return true;
     }();
     (void)pagesAdded;

@@ -118,6 +118,21 @@ TEST(HostDevToolTest, TheOverridePageJudgesTheLevelInPlayByTheRemoteValues) {
     }
 }
 
+// The trusted-time page's shift outlives the run: the next developer launch starts its trusted
+// clock at the typed moment (here two weeks after what the time server answers).
+TEST(HostDevToolTest, TheTrustedTimePageShiftsTheNextLaunchsTrustedClock) {
+    test::TempDir dir;
+    const auto data = dir.path() / "data";
+    const std::string server = " --trusted-now 2027-03-01T10:00:00Z";
+    const RunResult run = DevTool(data, " --page TrustTimePanel --type DaysInputField=15/03/2027"
+                                        " --type HoursInputField=12:00:00 --press ApplyBtn" + server);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const RunResult next = RunCommand(host_test::Host() + " events --seed 5 --log-level off --data-dir " +
+                                          data.string() + server, 120);
+    ASSERT_EQ(next.exitCode, 0) << next.out;
+    EXPECT_NE(next.out.find("trusted time: 2027-03-15T"), std::string::npos) << next.out;
+}
+
 TEST(HostDevToolTest, ARequestTheOverlayCannotAnswerIsRefused) {
     struct Case {
         std::string args;

@@ -166,9 +166,12 @@ TEST_F(WinStreakPanelTest, WithoutAManagerTheButtonsDoNothing) {
     GameObject& page = *GameObject::CreateWith<platform::RectTransform>("WinStreakPanel");
     WinStreakPanel::BuildPage(page);
     log->lines.clear();
-    for (const char* name : {"BtnAddStreak", "BtnAdd10Streak", "BtnAddFullStreak", "BtnSimulateLose", "BtnResetStreak"})
+    GameData::Instance()->SetHasStartWinStreak(true);
+    for (const char* name :
+         {"BtnAddStreak", "BtnAdd10Streak", "BtnAddFullStreak", "BtnSimulateLose", "BtnResetStreak", "BtnResetTut"})
         Named<platform::Button>(page, name)->Press();
     EXPECT_EQ(Payload().currentStreak, 4);
+    EXPECT_TRUE(GameData::Instance()->HasStartWinStreak()) << "the start tutorial is the event's";
     EXPECT_FALSE(log->Contains("Win Streak")) << log->All();
 }
 
@@ -216,7 +219,10 @@ TEST_F(LiveOpsCheatPanelTest, TheToggleWritesTheSwitchAndTheStatusFollowsIt) {
     // Set elsewhere while hidden: the next show reads it, without writing it back.
     page.SetActive(false);
     EventService::SetForceUmbrellaAnniversaryEnabledLocal(true);
+    int changes = 0;
+    panel->forceEnableToggle->onValueChanged.AddListener([&changes](bool) { ++changes; });
     page.SetActive(true);
+    EXPECT_EQ(changes, 0) << "the show sets the toggle without its change event";
     EXPECT_TRUE(panel->forceEnableToggle->isOn());
     EXPECT_EQ(panel->statusText->text(), Panel::OnStatus);
 }
