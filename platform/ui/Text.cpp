@@ -250,6 +250,10 @@ Vector2 Text::MeasureString(const std::string& text, float fontSize, bool richTe
                    static_cast<float>(lines.size()) * fontSize * kLineHeightPerEm);
 }
 
+std::string Text::ParsedTextOf(const std::string& text, bool richText) {
+    return EncodeUtf8(ParseRichText(DecodeUtf8(text), richText));
+}
+
 std::vector<Text::Line> Text::BreakLinesAt(const std::u32string& parsed, float advance, float wrapWidth) {
     std::vector<Line> lines;
     // Rounding slack, so a text measured to fit a width is not wrapped by it.

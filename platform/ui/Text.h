@@ -157,6 +157,8 @@ class Text : public Graphic {
     // and the lines' height, wrapped to the width when it is above 0. What a label without a
     // rectangle (the immediate-mode pass) is measured with.
     static Vector2 MeasureString(const std::string& text, float fontSize, bool richText, float wrapWidth);
+    // The text as a label with these settings lays it out (rich-text tags left out when on).
+    static std::string ParsedTextOf(const std::string& text, bool richText);
     // Lines of the shown text, wrapped to the rectangle when wrapping is on.
     int lineCount() const;
     // The text does not fit the rectangle at the size shown.
