@@ -153,6 +153,11 @@ bool GameManager::TryGetPartByInfo(const RuviPartInfo* info, RuviPart*& part) co
     return part != nullptr;
 }
 
+bool GameManager::OwnsPartInfo(const RuviPartInfo* info) const {
+    if (!info) return false;
+    return std::any_of(nodes_.begin(), nodes_.end(), [info](const auto& node) { return node.get() == info; });
+}
+
 // ---- changes ----
 
 void GameManager::HandlePartPicked(RuviPart* part) {

@@ -77,6 +77,9 @@ class GameManager : public platform::Behaviour,
     void UnlinkPart(RuviPart* part);
     bool TryGetInfoByPart(const RuviPart* part, RuviPartInfo*& info) const;
     bool TryGetPartByInfo(const RuviPartInfo* info, RuviPart*& part) const;
+    // The node belongs to the level built now (a pointer kept from an earlier level does not, and
+    // must not be read). Compares addresses only.
+    bool OwnsPartInfo(const RuviPartInfo* info) const;
     void HandlePartPicked(RuviPart* part);
     void HandlePartBoxed(RuviPart* part);
     // Takes a piece's node out of the index (the magic-box booster).

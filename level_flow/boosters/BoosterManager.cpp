@@ -593,13 +593,14 @@ void BoosterManager::SetPlayerInputEnabled(bool enabled) {
 }
 
 void BoosterManager::ApplyKnitPickerDebug() {
-    auto* overlay = GetComponent<KnitPickerDebugOverlay>();
+    // The drawing is the developer tools' and absent from a release build: without it the
+    // switches only decide what a developer page reads of the record.
+    const KnitPickerDebugOverlay::Drawing& drawing = KnitPickerDebugOverlay::drawing();
     const bool full = showKnitPickerDebug || KnitPickerDebugOverlay::EnabledByDevTool;
     if (full || KnitPickerDebugOverlay::SelectionEnabledByDevTool) {
-        if (!overlay) overlay = gameObject().AddComponent<KnitPickerDebugOverlay>();
-        overlay->ShowSight = full;
-    } else if (overlay) {
-        platform::Object::Destroy(overlay);
+        if (drawing.attach) drawing.attach(gameObject(), full);
+    } else if (drawing.detach) {
+        drawing.detach(gameObject());
     }
 }
 

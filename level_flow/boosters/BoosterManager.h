@@ -242,8 +242,13 @@ class BoosterManager : public platform::Behaviour {
     // Hit points of rays cast at the collider from 48 directions around the bounds.
     std::span<const platform::Vector3> SampleKnitPickerSurface(KnitPickerSpace& camera, const platform::Bounds& bounds,
                                                                const platform::Collider& target);
-    // The pieces to make transparent for the piece, in order, without repeats.
-    std::vector<RuviPart*> FindKnitPickerOccluders(const RuviPartInfo* piece);
+    // The pieces to make transparent for the piece, in order, without repeats, each with why; the
+    // aiming ray's verdict goes to the debug record.
+    struct KnitPickerOccluder {
+        RuviPart* part = nullptr;
+        const char* reason = "";
+    };
+    std::vector<KnitPickerOccluder> FindKnitPickerOccluders(const RuviPartInfo* piece);
     // Where the last turn left the aim, in the model root's space.
     const std::optional<platform::Vector3>& KnitPickerAimLocal() const { return _knitPickerAimLocal; }
     // ---- end knit picker ----

@@ -138,9 +138,9 @@ RuviPartInfo* BoosterManager::PickKnitPickerRuvi(RuviColor color, KnitPickerDebu
         picked = BoosterRules::PickLowestPriorityFacingCamera(_knitPickerTied, _knitPickerDepths);
     }
     if (report) {
-        const int32_t mark = picked ? report->AddMark(picked, true) : 0;
-        report->Lines.push_back("  " + RuviColorName(color) + ": picked " + DescribeKnitPickerPiece(picked) +
-                                (picked ? " [" + std::to_string(mark) + "]" : std::string()) + " of " +
+        // A candidate's line starts with the number its mark carries on the screen.
+        const std::string mark = picked ? "[" + std::to_string(report->AddMark(picked, true)) + "] " : "  ";
+        report->Lines.push_back(mark + RuviColorName(color) + ": picked " + DescribeKnitPickerPiece(picked) + " of " +
                                 std::to_string(_knitPickerTied.size()) + " at the smallest priority");
     }
     return picked;
@@ -200,9 +200,18 @@ bool BoosterManager::TryFindKnitPickerTarget(Box*& box, RuviPartInfo*& piece,
             if (hasPiece && &candidate != chosen) {
                 KnitPickerSpace& camera = KnitPickerCamera();
                 float nearest = kFarDepth;
-                for (const RuviPartInfo* other : BoosterRules::LowestPriorityOnModel(gm->GetPartInfosOfColor(candidate.Color)))
-                    nearest = std::min(nearest, KnitPickerViewDepth(camera, other));
-                report->Lines.push_back("  " + RuviColorName(candidate.Color) + ": " + std::to_string(tied) +
+                const RuviPartInfo* nearestPiece = nullptr;
+                for (const RuviPartInfo* other : BoosterRules::LowestPriorityOnModel(gm->GetPartInfosOfColor(candidate.Color))) {
+                    const float depth = KnitPickerViewDepth(camera, other);
+                    if (!nearestPiece || depth < nearest) {
+                        nearest = depth;
+                        nearestPiece = other;
+                    }
+                }
+                // The nearest of its smallest-priority pieces stands for the box on the screen.
+                const std::string mark =
+                    nearestPiece ? "[" + std::to_string(report->AddMark(nearestPiece, false)) + "] " : "  ";
+                report->Lines.push_back(mark + RuviColorName(candidate.Color) + ": " + std::to_string(tied) +
                                         " at p=" + std::to_string(candidate.MinPriority) + ", nearest depth " +
                                         (nearest == kFarDepth ? std::string("unseen") : Fixed2(nearest)));
             }
@@ -406,7 +415,6 @@ platform::Routine BoosterManager::RotateModelToFaceKnitPickerTarget(const RuviPa
     platform::Transform& root = holder->transform();
     const platform::Bounds bounds = renderer->bounds();
     const std::span<const Vector3> samples = SampleKnitPickerSurface(camera, bounds, *collider);
-    for (const Vector3& sample : samples) KnitPickerDebugOverlay::RecordSample(sample, false);
     KnitPickerView view;
     const float margin = BoosterRules::ClampKnitPickerMargin(knitPickerScreenMargin);
     if (!TryFindKnitPickerView(camera, root.position(), bounds, *collider, samples, view)) {
@@ -472,17 +480,20 @@ Vector3 BoosterManager::SnapToMesh(KnitPickerSpace& camera, const platform::Rend
     return {snapped.x, snapped.y, viewport.z};
 }
 
-std::vector<RuviPart*> BoosterManager::FindKnitPickerOccluders(const RuviPartInfo* piece) {
-    std::vector<RuviPart*> occluders;
+std::vector<BoosterManager::KnitPickerOccluder> BoosterManager::FindKnitPickerOccluders(const RuviPartInfo* piece) {
+    std::vector<KnitPickerOccluder> occluders;
     GameManager* gm = GameManager::Instance();
     if (!gm || !piece || piece->Priority() <= 0) return occluders;
-    auto add = [&](RuviPart* part) {
-        if (part && std::find(occluders.begin(), occluders.end(), part) == occluders.end()) occluders.push_back(part);
+    auto add = [&](RuviPart* part, const char* reason) {
+        if (!part) return;
+        if (std::none_of(occluders.begin(), occluders.end(), [&](const KnitPickerOccluder& o) { return o.part == part; }))
+            occluders.push_back({part, reason});
     };
     // The outer layers of the same stack first.
     for (const RuviPartInfo* node = piece->Parent(); node && node->State() == PartState::OnBoard; node = node->Parent()) {
         RuviPart* part = nullptr;
-        if (gm->TryGetPartByInfo(node, part) && part && part->gameObject().activeInHierarchy()) add(part);
+        if (gm->TryGetPartByInfo(node, part) && part && part->gameObject().activeInHierarchy())
+            add(part, "outer layer of the same coil");
     }
     KnitPickerSpace& camera = KnitPickerCamera();
     const platform::Renderer* renderer = FindVisibleRenderer(piece);
@@ -493,18 +504,28 @@ std::vector<RuviPart*> BoosterManager::FindKnitPickerOccluders(const RuviPartInf
     if (!aimed) viewport = camera.WorldToViewportPoint(renderer->bounds().center);
     if (!(viewport.z > 0.f)) return occluders;
     if (!aimed) viewport = SnapToMesh(camera, *renderer, viewport);
-    const Ray ray = camera.ScreenPointToRay(camera.ViewportToScreenPoint(viewport));
+    const Vector3 aimScreen = camera.ViewportToScreenPoint(viewport);
+    const Ray ray = camera.ScreenPointToRay(aimScreen);
     RaycastHit targetHit;
-    if (!camera.RaycastCollider(*collider, ray, platform::Physics::Infinity, targetHit)) return occluders;
+    if (!camera.RaycastCollider(*collider, ray, platform::Physics::Infinity, targetHit)) {
+        KnitPickerDebugOverlay::RecordSample(Vector2(aimScreen.x, aimScreen.y), KnitPickerDebugOverlay::SampleResult::Miss);
+        return occluders;
+    }
     const RuviPart* targetPart = collider->GetComponent<RuviPart>();
     RuviPart* ownPart = nullptr;
     gm->TryGetPartByInfo(piece, ownPart);
+    bool blocked = false;
     const int count = std::clamp(camera.RaycastAll(ray, targetHit.distance, _knitPickerHits), 0, KnitPickerHitCapacity);
     for (int i = 0; i < count; ++i) {
         const RaycastHit& hit = _knitPickerHits[static_cast<size_t>(i)];
         RuviPart* part = hit.collider ? hit.collider->GetComponent<RuviPart>() : nullptr;
-        if (part && part != targetPart && part != ownPart) add(part);
+        if (!part || part == targetPart || part == ownPart) continue;
+        blocked = true;
+        add(part, "in front on the aiming ray");
     }
+    KnitPickerDebugOverlay::RecordSample(Vector2(aimScreen.x, aimScreen.y),
+                                         blocked ? KnitPickerDebugOverlay::SampleResult::Blocked
+                                                 : KnitPickerDebugOverlay::SampleResult::Clear);
     return occluders;
 }
 
@@ -525,22 +546,21 @@ bool BoosterManager::TryGetKnitPickerAnimPosition(const RuviPartInfo* piece, Vec
         const Vector3 s = camera.ViewportToScreenPoint(viewport);
         return Vector2(s.x, s.y);
     };
-    KnitPickerDebugOverlay::RecordAnim("centre", screenOf(centre));
-    KnitPickerDebugOverlay::RecordAnim("aim", screenOf(aim));
     const Vector3 spawn = ui->WorldToScreenPoint(anim->GetSpawnCenter(world));
-    KnitPickerDebugOverlay::RecordAnim("spawn", Vector2(spawn.x, spawn.y));
+    KnitPickerDebugOverlay::RecordAnim(screenOf(centre), screenOf(aim), Vector2(spawn.x, spawn.y));
     return true;
 }
 
 platform::Routine BoosterManager::KnitPickerOccluderRoutine(const RuviPartInfo* piece, float delay) {
     if (delay > 0.f) co_await platform::WaitForSeconds{delay};
-    for (RuviPart* part : FindKnitPickerOccluders(piece)) {
+    for (const KnitPickerOccluder& occluder : FindKnitPickerOccluders(piece)) {
+        RuviPart* part = occluder.part;
         const bool listed = std::any_of(_knitPickerOccluders.begin(), _knitPickerOccluders.end(),
                                         [&](const platform::Ref<RuviPart>& p) { return p.Get() == part; });
         if (listed) continue;
         _knitPickerOccluders.emplace_back(part);
         part->SetTransparent();
-        KnitPickerDebugOverlay::RecordOccluder(part, "made transparent");
+        KnitPickerDebugOverlay::RecordOccluder(part, occluder.reason);
     }
 }
 
@@ -671,7 +691,9 @@ platform::Routine BoosterManager::ProcessKnitPicker() {
     if (!planned || !IsKnitPickerTargetValid(box, planned)) {
         KnitPickerDebugOverlay::AppendSummary(planned ? "the planned target became invalid after the delay"
                                                       : "there was no target at the tap");
-        found = TryFindKnitPickerTarget(box, piece);
+        KnitPickerDebugOverlay::SelectionRecord again;
+        found = TryFindKnitPickerTarget(box, piece, &again);
+        KnitPickerDebugOverlay::AppendSelection(again);
         if (!found) {
             LastBoosterDebugInfo = "KnitPicker: không còn box/ruvi phù hợp sau delay";
             LogBooster(LastBoosterDebugInfo);

@@ -1,71 +1,112 @@
 #include "level_flow/boosters/KnitPickerDebugOverlay.h"
 
-#include <cstdio>
-
 #include "gameplay/model/RuviPart.h"
-
-int32_t KnitPickerDebugOverlay::SelectionRecord::AddMark(const RuviPartInfo* piece, bool chosen) {
-    const auto number = static_cast<int32_t>(Marks.size()) + 1;
-    Marks.push_back({piece, chosen, number});
-    return number;
-}
-
-void KnitPickerDebugOverlay::BeginRecord(const std::string& summary) {
-    record_ = Record{};
-    record_.summary.push_back(summary);
-}
-
-void KnitPickerDebugOverlay::AppendSelection(const SelectionRecord& selection) {
-    record_.lines.insert(record_.lines.end(), selection.Lines.begin(), selection.Lines.end());
-    record_.marks.insert(record_.marks.end(), selection.Marks.begin(), selection.Marks.end());
-}
-
-void KnitPickerDebugOverlay::AppendSummary(const std::string& text) {
-    record_.summary.push_back(text);
-}
-
-void KnitPickerDebugOverlay::RecordAnim(const std::string& label, platform::Vector2 screen) {
-    record_.anim.push_back({label, screen});
-}
-
-void KnitPickerDebugOverlay::RecordOccluder(RuviPart* part, const std::string& text) {
-    record_.occluders.push_back({platform::Ref<RuviPart>(part), text});
-}
-
-void KnitPickerDebugOverlay::RecordSample(platform::Vector3 world, bool visible) {
-    record_.samples.push_back({world, visible});
-}
-
-std::vector<std::string> KnitPickerDebugOverlay::SightText() const {
-    std::vector<std::string> out = record_.summary;
-    out.insert(out.end(), record_.lines.begin(), record_.lines.end());
-    for (const auto& occluder : record_.occluders)
-        out.push_back("occluder " + (occluder.part ? occluder.part->gameObject().name() : std::string("(gone)")) +
-                      ": " + occluder.text);
-    if (!ShowSight) return out;
-    for (const auto& point : record_.anim) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%s (%.1f, %.1f)", point.label.c_str(), point.screen.x, point.screen.y);
-        out.push_back(text);
-    }
-    return out;
-}
+#include "gameplay/model/RuviPartInfo.h"
+#include "platform/engine/GameObject.h"
+#include "platform/text/Format.h"
 
 namespace {
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) {
-        if (!out.empty()) out += '\n';
-        out += line;
+constexpr const char* kNotUsedYet = "(chưa dùng Knit Picker)";
+
+// "(x, y)", each coordinate a whole number.
+std::string PointText(platform::Vector2 p) {
+    return "(" + platform::Format("{0:F0}", p.x) + ", " + platform::Format("{0:F0}", p.y) + ")";
+}
+
+const char* Verdict(KnitPickerDebugOverlay::SampleResult result) {
+    switch (result) {
+        case KnitPickerDebugOverlay::SampleResult::Clear: return "không bị chắn";
+        case KnitPickerDebugOverlay::SampleResult::Blocked: return "bị chắn";
+        case KnitPickerDebugOverlay::SampleResult::Miss: break;
     }
-    return out;
+    return "tia không trúng ruvi đích";
 }
 
 }  // namespace
 
-std::string KnitPickerDebugOverlay::BuildSelectionReport() {
-    return record_.lines.empty() ? std::string("(chưa dùng Knit Picker)") : JoinLines(record_.lines);
+int32_t KnitPickerDebugOverlay::SelectionRecord::AddMark(const RuviPartInfo* info, bool chosen) {
+    auto mark = std::make_shared<SelectionMark>();
+    mark->Info = info;
+    mark->Chosen = chosen;
+    if (info) mark->MarkedColor = info->Color();
+    Marks.push_back(std::move(mark));
+    return static_cast<int32_t>(Marks.size());
 }
 
-std::string KnitPickerDebugOverlay::BuildReport() { return JoinLines(record_.summary); }
+void KnitPickerDebugOverlay::BeginRecord(std::optional<std::string_view> summary) {
+    Samples.clear();
+    Occluders.clear();
+    Selection.clear();
+    Marks.clear();
+    hasAnim_ = false;
+    summary_.assign(summary ? *summary : std::string_view());
+}
+
+void KnitPickerDebugOverlay::AppendSelection(const SelectionRecord& record) {
+    Selection.insert(Selection.end(), record.Lines.begin(), record.Lines.end());
+    if (record.Marks.empty()) return;
+    Marks.clear();
+    int32_t number = 0;
+    for (const std::shared_ptr<SelectionMark>& mark : record.Marks) {
+        ++number;
+        if (!mark) continue;  // a hole in a hand-built record: nothing to number or draw
+        mark->Number = number;
+        Marks.push_back(mark);
+    }
+}
+
+void KnitPickerDebugOverlay::AppendSummary(std::string_view line) {
+    if (!summary_.empty()) summary_ += '\n';
+    summary_ += line;
+}
+
+void KnitPickerDebugOverlay::RecordSample(platform::Vector2 screen, SampleResult result) {
+    Samples.push_back({screen, result});
+}
+
+void KnitPickerDebugOverlay::RecordOccluder(RuviPart* part, std::string_view reason) {
+    Occluders.push_back({platform::Ref<RuviPart>(part), std::string(reason)});
+}
+
+void KnitPickerDebugOverlay::RecordAnim(platform::Vector2 centerScreen, platform::Vector2 snappedScreen,
+                                        platform::Vector2 spawnScreen) {
+    animCenter_ = centerScreen;
+    animSnapped_ = snappedScreen;
+    animSpawn_ = spawnScreen;
+    hasAnim_ = true;
+}
+
+std::string KnitPickerDebugOverlay::BuildSelectionReport() {
+    if (Selection.empty()) return kNotUsedYet;
+    std::string out;
+    for (size_t i = 0; i < Selection.size(); ++i) {
+        if (i > 0) out += '\n';
+        out += Selection[i];
+    }
+    return out;
+}
+
+std::string KnitPickerDebugOverlay::BuildReport() {
+    std::string out = summary_.empty() ? std::string(kNotUsedYet) : summary_;
+    out += "\nĐường nhìn: ";
+    out += Samples.empty() ? "-" : Verdict(Samples.front().Result);
+    out += "\nRuvi trong suốt: " + std::to_string(Occluders.size());
+    int32_t number = 0;
+    for (const Occluder& occluder : Occluders) {
+        const RuviPart* part = occluder.Part.Get();
+        out += "\n  " + std::to_string(++number) + ". " +
+               (part ? part->gameObject().name() : std::string("(đã hủy)")) + " - " + occluder.Reason;
+    }
+    if (hasAnim_)
+        out += "\nAnim (toạ độ màn hình): tâm bounds " + PointText(animCenter_) + " -> neo anim " +
+               PointText(animSnapped_) + " -> tâm anim sau offset " + PointText(animSpawn_);
+    return out;
+}
+
+void KnitPickerDebugOverlay::ResetForTests() {
+    BeginRecord(std::nullopt);
+    EnabledByDevTool = false;
+    SelectionEnabledByDevTool = false;
+    drawing_ = Drawing{};
+}

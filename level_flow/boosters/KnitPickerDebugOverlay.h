@@ -1,93 +1,123 @@
 #pragma once
-// The developer overlay of the knit picker: one static record of the last knit-picker run (its
-// summary, the target search's report, the aim and the occluders), and the component that shows
-// it over the level. The developer panel switches it with the two static flags; both are off in a
-// normal game, and then the booster manager removes the component and writes no report.
+// What the knit picker did in its last pick, for the developer overlay: the target search's lines
+// and candidate marks, the summary of each decision, the line-of-sight samples, the pieces made
+// transparent and the pull animation's screen points. The booster writes it on every pick, in
+// every build; the calls only append to lists and texts, make no engine object and never throw.
+// The drawing component lives with the developer tools and reads this record; the two switches
+// say whether the booster manager attaches it (see BoosterManager::ApplyKnitPickerDebug).
 //
-// Headless stand-in: the platform has no debug drawing yet, so the component does not draw; it
-// composes the text its panel would show (`SightText`) and leaves the sight marks as data.
+// Screen points are device pixels, origin bottom-left, y upwards, as the camera projects them.
+// Main thread only.
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "platform/engine/Component.h"
+#include "gameplay/model/RuviColor.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
+namespace platform {
+class GameObject;
+}
 class RuviPart;
 class RuviPartInfo;
 
-class KnitPickerDebugOverlay : public platform::Behaviour {
+class KnitPickerDebugOverlay {
   public:
-    // Set by the developer panel: the whole overlay, or only the selection report.
-    static inline bool EnabledByDevTool = false;
-    static inline bool SelectionEnabledByDevTool = false;
+    enum class SampleResult { Miss = 0, Clear = 1, Blocked = 2 };
 
-    // Whether the component shows the aim sight and the marks (off: only the report text).
-    bool ShowSight = true;
-
-    // A piece the report names, numbered from 1 in the order it was added.
-    struct Mark {
-        const RuviPartInfo* piece = nullptr;
-        bool chosen = false;
-        int32_t number = 0;
+    // One aiming ray.
+    struct Sample {
+        platform::Vector2 Screen{0, 0};
+        SampleResult Result = SampleResult::Miss;
     };
-
-    // What one target search reports: its lines and the pieces it marked.
+    // A piece the booster made transparent; the piece may be destroyed later.
+    struct Occluder {
+        platform::Ref<RuviPart> Part;
+        std::string Reason;
+    };
+    // One candidate piece of a selection. The last four fields are the drawing's: it projects
+    // the piece and keeps the last place it had, so a mark whose piece has gone stays drawn.
+    struct SelectionMark {
+        const RuviPartInfo* Info = nullptr;
+        bool Chosen = false;
+        int32_t Number = 0;
+        bool HasRect = false;
+        platform::Vector2 Min{0, 0};
+        platform::Vector2 Max{0, 0};
+        platform::Vector2 Point{0, 0};
+        // The piece's colour when it was marked: the tag still names it once the level that
+        // owned `Info` is gone (and `Info` may no longer be read).
+        RuviColor MarkedColor{};
+    };
+    // What one selection pass explains. Marks are shared with the record once appended.
     class SelectionRecord {
       public:
         std::vector<std::string> Lines;
-        std::vector<Mark> Marks;
-        // The number of the new mark.
-        int32_t AddMark(const RuviPartInfo* piece, bool chosen);
+        std::vector<std::shared_ptr<SelectionMark>> Marks;
+        // The new count of marks: the number the mark carries once the record is appended.
+        int32_t AddMark(const RuviPartInfo* info, bool chosen);
     };
 
-    // A screen point of the run (centre, aim, animation spawn), for the sight.
-    struct ScreenPoint {
-        std::string label;
-        platform::Vector2 screen{0, 0};
-    };
-    struct Occluder {
-        platform::Ref<RuviPart> part;
-        std::string text;
-    };
-    struct Sample {
-        platform::Vector3 world{0, 0, 0};
-        bool visible = false;
-    };
+    static constexpr platform::Color AnimAnchorColor{0.2f, 0.75f, 1.f, 1.f};
+    static constexpr platform::Color AnimSpawnColor{0.75f, 0.45f, 1.f, 1.f};
 
-    // The last run, as the overlay shows it.
-    struct Record {
-        std::vector<std::string> summary;
-        std::vector<std::string> lines;
-        std::vector<Mark> marks;
-        std::vector<ScreenPoint> anim;
-        std::vector<Occluder> occluders;
-        std::vector<Sample> samples;
-    };
+    // Developer switches (not saved): the sight and animation drawing, and the selection drawing.
+    static inline bool EnabledByDevTool = false;
+    static inline bool SelectionEnabledByDevTool = false;
 
-    // Clears the record and starts it with the summary line.
-    static void BeginRecord(const std::string& summary);
-    // Adds the lines and marks of a target search (marks keep their numbers).
+    // The current pick.
+    static inline std::vector<Sample> Samples;
+    static inline std::vector<Occluder> Occluders;
+    static inline std::vector<std::string> Selection;
+    // The marks of the last selection pass that had any.
+    static inline std::vector<std::shared_ptr<SelectionMark>> Marks;
+
+    // Starts a pick: empties the lists, forgets the animation points; no summary is the empty one.
+    static void BeginRecord(std::optional<std::string_view> summary);
+    // Appends the record's lines; its marks, when it has any, replace the current ones, numbered
+    // from 1 in its order.
     static void AppendSelection(const SelectionRecord& record);
-    static void AppendSummary(const std::string& text);
-    static void RecordAnim(const std::string& label, platform::Vector2 screen);
-    static void RecordOccluder(RuviPart* part, const std::string& text);
-    static void RecordSample(platform::Vector3 world, bool visible);
-    static const Record& Last() { return record_; }
-    // Empties the record (a test, or a level that wants a clean overlay).
-    static void Clear() { record_ = Record{}; }
+    static void AppendSummary(std::string_view line);
+    static void RecordSample(platform::Vector2 screen, SampleResult result);
+    static void RecordOccluder(RuviPart* part, std::string_view reason);
+    static void RecordAnim(platform::Vector2 centerScreen, platform::Vector2 snappedScreen,
+                           platform::Vector2 spawnScreen);
 
-    // The text the overlay's panel shows: the summary, then the report lines, then one line per
-    // occluder; with the sight shown also the screen points of the run.
-    std::vector<std::string> SightText() const;
+    static bool HasAnim() { return hasAnim_; }
+    static platform::Vector2 AnimCenter() { return animCenter_; }
+    static platform::Vector2 AnimSnapped() { return animSnapped_; }
+    static platform::Vector2 AnimSpawn() { return animSpawn_; }
+    static const std::string& Summary() { return summary_; }
 
-    // The report texts the booster debug page shows as well: the selection passes' lines of the
-    // current pick ("(chưa dùng Knit Picker)" before the first), and the line-of-sight, occluder
-    // and animation report. Plain reads of the record, in every build.
+    // The selection passes' lines, or "(chưa dùng Knit Picker)" before the first pick.
     static std::string BuildSelectionReport();
+    // The summary, the line of sight, the transparent pieces and the animation points.
     static std::string BuildReport();
 
+    // The drawing component, plugged in by the developer tools (a release build has none: then
+    // the switches change only the record and nothing is drawn). `attach` finds or adds it on the
+    // booster manager's object and sets whether it draws the sight layer; `detach` removes it.
+    struct Drawing {
+        std::function<void(platform::GameObject& host, bool showSight)> attach;
+        std::function<void(platform::GameObject& host)> detach;
+    };
+    static void SetDrawing(Drawing drawing) { drawing_ = std::move(drawing); }
+    static const Drawing& drawing() { return drawing_; }
+
+    // Empties the record, turns both switches off and unplugs the drawing.
+    static void ResetForTests();
+
   private:
-    static inline Record record_;
+    static inline bool hasAnim_ = false;
+    static inline platform::Vector2 animCenter_{0, 0};
+    static inline platform::Vector2 animSnapped_{0, 0};
+    static inline platform::Vector2 animSpawn_{0, 0};
+    static inline std::string summary_;
+    static inline Drawing drawing_;
 };

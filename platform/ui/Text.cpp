@@ -236,8 +236,26 @@ Vector2 Text::AvailableSize() const {
 }
 
 std::vector<Text::Line> Text::BreakLines(const std::u32string& parsed, float size, float wrapWidth) const {
+    return BreakLinesAt(parsed, Advance(size), wrapWidth);
+}
+
+Vector2 Text::MeasureString(const std::string& text, float fontSize, bool richText, float wrapWidth) {
+    const std::u32string parsed = ParseRichText(DecodeUtf8(text), richText);
+    if (parsed.empty() || !(fontSize > 0)) return Vector2(0, 0);
+    const float advance = fontSize * kAdvancePerEm;
+    const auto lines = BreakLinesAt(parsed, advance, wrapWidth > 0 ? wrapWidth : 0.f);
+    int widest = 0;
+    for (const Line& line : lines) widest = std::max(widest, line.visibleCount);
+    return Vector2(static_cast<float>(widest) * advance,
+                   static_cast<float>(lines.size()) * fontSize * kLineHeightPerEm);
+}
+
+std::string Text::ParsedTextOf(const std::string& text, bool richText) {
+    return EncodeUtf8(ParseRichText(DecodeUtf8(text), richText));
+}
+
+std::vector<Text::Line> Text::BreakLinesAt(const std::u32string& parsed, float advance, float wrapWidth) {
     std::vector<Line> lines;
-    float advance = Advance(size);
     // Rounding slack, so a text measured to fit a width is not wrapped by it.
     const float slack = 1e-3f;
     int n = static_cast<int>(parsed.size());

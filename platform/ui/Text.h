@@ -153,6 +153,12 @@ class Text : public Graphic {
     // margins measures the lines unwrapped. What a label that grows with its text asks before it
     // is resized, whatever its rectangle is now.
     float GetPreferredHeight(float width) const;
+    // The size of a text at a font size with the default spacing, no margins: the widest line
+    // and the lines' height, wrapped to the width when it is above 0. What a label without a
+    // rectangle (the immediate-mode pass) is measured with.
+    static Vector2 MeasureString(const std::string& text, float fontSize, bool richText, float wrapWidth);
+    // The text as a label with these settings lays it out (rich-text tags left out when on).
+    static std::string ParsedTextOf(const std::string& text, bool richText);
     // Lines of the shown text, wrapped to the rectangle when wrapping is on.
     int lineCount() const;
     // The text does not fit the rectangle at the size shown.
@@ -182,6 +188,7 @@ class Text : public Graphic {
     float Advance(float size) const;
     float LineHeight(float size) const;
     std::vector<Line> BreakLines(const std::u32string& parsed, float size, float wrapWidth) const;
+    static std::vector<Line> BreakLinesAt(const std::u32string& parsed, float advance, float wrapWidth);
     Measure MeasureText(const std::u32string& parsed, float size, float wrapWidth) const;
     Vector2 AvailableSize() const;
     // Measures of the shown text, remembered until the text or a setting changes.

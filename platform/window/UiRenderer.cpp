@@ -14,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ImmediateGui.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
@@ -232,6 +233,8 @@ void UiRenderer::Draw(int width, int height) {
     glDisable(GL_SCISSOR_TEST);
 
     for (const Canvas* c : sorting) DrawCanvas(*c);
+    SetClip(nullptr);
+    DrawImmediateGui();
     Flush();
 
     SetClip(nullptr);
@@ -514,6 +517,53 @@ void UiRenderer::DrawText(const Text& text, const ScreenBox& rect, float scale, 
     }
     // Nothing reached the screen (every line empty): not a shown text.
     if (drawn && drawn->inkX1 < drawn->inkX0) drawnTexts_.pop_back();
+}
+
+void UiRenderer::DrawImmediateGui() {
+    const float screenHeight = float(Screen::height());
+    // GUI pixels (top-left origin) to framebuffer pixels (bottom-left origin).
+    auto toFramebuffer = [&](Vector2 gui) { return Vector2(gui.x * toPixelsX_, (screenHeight - gui.y) * toPixelsY_); };
+    for (const GuiCommand& command : ImmediateGui::lastRepaint()) {
+        const float rgba[4] = {command.color.r, command.color.g, command.color.b, Clamp01(command.color.a)};
+        if (rgba[3] <= 0.f) continue;
+        const Rect& r = command.rect;
+        if (command.kind == GuiCommand::Kind::FillRect) {
+            if (!(r.width > 0) || !(r.height > 0)) continue;
+            if (batchTexture_ != white_) {
+                Flush();
+                batchTexture_ = white_;
+            }
+            // Four corners through the matrix: a turned bar stays a bar.
+            const Vector2 p[4] = {toFramebuffer(command.matrix.Apply({r.x, r.y})),
+                                  toFramebuffer(command.matrix.Apply({r.xMax(), r.y})),
+                                  toFramebuffer(command.matrix.Apply({r.xMax(), r.yMax()})),
+                                  toFramebuffer(command.matrix.Apply({r.x, r.yMax()}))};
+            const int order[6] = {0, 1, 2, 0, 2, 3};
+            for (int k : order) batch_.push_back({p[k].x, p[k].y, 0.5f, 0.5f, rgba[0], rgba[1], rgba[2], rgba[3]});
+            continue;
+        }
+        const std::string shown = Text::ParsedTextOf(command.text, command.richText);
+        if (shown.empty()) continue;
+        const int pixels = int(std::lround(float(command.fontSize) * toPixelsY_));
+        if (pixels < 1) continue;
+        Font* font = FontOfSize(std::min(pixels, kMaxFontPixels));
+        if (!font) continue;
+        const int style =
+            command.richText && command.text.find("<b>") != std::string::npos ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+        const float wrapWidth = command.wordWrap ? std::max(0.f, r.width * toPixelsX_) : 0.f;
+        const TextLayout& layout = Layout(*font, shown, style, wrapWidth);
+        // Labels are placed, not turned: the matrix moves their top-left corner.
+        const Vector2 topLeft = toFramebuffer(command.matrix.Apply({r.x, r.y}));
+        for (size_t i = 0; i < layout.lines.size(); ++i) {
+            const TextLine& line = layout.lines[i];
+            if (line.text.empty()) continue;
+            const LineTexture* tex = LineTextureOf(*font, line.text, style);
+            if (!tex) continue;
+            const float x0 = std::round(topLeft.x);
+            const float y1 = std::round(topLeft.y - float(layout.lineSkip) * float(i));
+            Quad(ScreenBox{x0, y1 - float(tex->height), x0 + float(tex->width), y1}, 0, 1, 1, 0, rgba, tex->texture);
+        }
+    }
 }
 
 UiRenderer::Font* UiRenderer::FontOfSize(int pixels) {

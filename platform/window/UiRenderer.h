@@ -13,6 +13,10 @@
 // shows in its own colour and size), world-space canvases (the scene renderer's part).
 // Masks clip to the screen bounds of their rectangle (a rotated mask clips to its box).
 //
+// Over the canvases go the commands of the immediate-mode pass's last repaint (ImmediateGui):
+// filled rectangles through their drawing matrix, labels at their top-left corner in their size
+// and colour (a label holding <b> is drawn bold as a whole; other tags are left out).
+//
 // Needs a current GL 3.3 context for Init, Draw and destruction.
 #include <cstdint>
 #include <filesystem>
@@ -102,6 +106,7 @@ class UiRenderer {
     void DrawIcon(const Image& image, const std::string& icon, const ScreenBox& rect, float alpha);
     void DrawGlyph(const std::string& glyph, const ScreenBox& rect, float share, const float (&rgba)[4]);
     void DrawText(const Text& text, const ScreenBox& rect, float scale, float alpha);
+    void DrawImmediateGui();
     void Quad(const ScreenBox& box, float u0, float v0, float u1, float v1, const float (&rgba)[4],
               unsigned texture);
     void SetClip(const ScreenBox* clip);

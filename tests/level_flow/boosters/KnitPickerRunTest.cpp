@@ -75,6 +75,7 @@ class KnitPickerRunTest : public ::testing::Test {
     void TearDown() override {
         TempData::IsGameplayClicked = false;
         GameData::Install(nullptr);
+        KnitPickerDebugOverlay::ResetForTests();
     }
 
     // A piece of the model at depth z + 10, under `parent` (none: an outer piece).
@@ -215,6 +216,17 @@ TEST_F(KnitPickerRunTest, EveryWayTheRunEndsRestoresWhatItChanged) {
         EXPECT_FALSE(rotate->AllowAutoRotate());
         EXPECT_TRUE(PartOf(red)->gameObject().activeSelf());
         EXPECT_TRUE(Transparent(outer));
+        // The debug record of the pick: the target's mark, its line, the faded layer and why.
+        ASSERT_EQ(KnitPickerDebugOverlay::Marks.size(), 1u);
+        EXPECT_EQ(KnitPickerDebugOverlay::Marks[0]->Info, red);
+        EXPECT_TRUE(KnitPickerDebugOverlay::Marks[0]->Chosen);
+        EXPECT_EQ(KnitPickerDebugOverlay::Summary().rfind("target Crimson p=2 L2", 0), 0u);
+        EXPECT_NE(KnitPickerDebugOverlay::BuildSelectionReport().find("[1] Crimson: picked Crimson p=2 L2 of 1"),
+                  std::string::npos)
+            << KnitPickerDebugOverlay::BuildSelectionReport();
+        ASSERT_EQ(KnitPickerDebugOverlay::Occluders.size(), 1u);
+        EXPECT_EQ(KnitPickerDebugOverlay::Occluders[0].Part.Get(), PartOf(outer));
+        EXPECT_EQ(KnitPickerDebugOverlay::Occluders[0].Reason, "outer layer of the same coil");
 
         if (c.ending == Ending::TargetGone) redBox->Recolor(RuviColor::Purple);
         if (c.ending == Ending::ResetMidRun) boosters->Reset();
@@ -236,6 +248,13 @@ TEST_F(KnitPickerRunTest, EveryWayTheRunEndsRestoresWhatItChanged) {
         }
         if (c.ending == Ending::TargetGone) {
             EXPECT_EQ(boosters->LastBoosterDebugInfo, "KnitPicker: không còn box/ruvi phù hợp sau delay");
+            // The second search's lines follow the first's; without marks it keeps the first's.
+            const std::string selection = KnitPickerDebugOverlay::BuildSelectionReport();
+            EXPECT_LT(selection.find("[1] Crimson: picked"), selection.rfind("no box can take a piece")) << selection;
+            ASSERT_EQ(KnitPickerDebugOverlay::Marks.size(), 1u);
+            EXPECT_EQ(KnitPickerDebugOverlay::Marks[0]->Info, red);
+            EXPECT_NE(KnitPickerDebugOverlay::Summary().find("the planned target became invalid after the delay"),
+                      std::string::npos);
         }
         // A fresh board for the next case.
         for (auto& [color, list] : gm->piecesByColor) list.clear();
