@@ -6,7 +6,9 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
+#include "platform/ui/ImmediateGui.h"
 
 namespace TestSpiral {
 
@@ -52,6 +54,31 @@ void UV2Gizmos::OnDrawGizmos() {
                 if (auto point = DrawEdge(vertices, uv2, corners[edge], corners[(edge + 1) % 3], selectedValueY))
                     markers_.push_back({*point, sphereSize, interpolationColor});
         }
+}
+
+void UV2Gizmos::OnEnable() { platform::ImmediateGui::Register(*this, [this] { OnGUI(); }); }
+
+void UV2Gizmos::OnDisable() { platform::ImmediateGui::Unregister(*this); }
+
+void UV2Gizmos::OnGUI() {
+    using platform::ImmediateGui;
+    if (ImmediateGui::current().type != platform::GuiEventType::Repaint) return;
+    platform::Camera* camera = platform::Camera::main();
+    if (!camera) return;
+    OnDrawGizmos();
+    const float height = static_cast<float>(ImmediateGui::ScreenHeight());
+    const platform::Color tint = ImmediateGui::color();
+    for (const GizmoSphere& marker : markers_) {
+        const platform::Vector3 world = platform::Vector3(matrix_ * platform::Vector4(marker.center, 1.f));
+        const platform::Vector3 centre = camera->WorldToScreenPoint(world);
+        if (!(centre.z > 0)) continue;  // behind the camera
+        const platform::Vector3 edge = camera->WorldToScreenPoint(world + camera->transform().right() * marker.radius);
+        const float side = std::max(4.f, 2.f * std::hypot(edge.x - centre.x, edge.y - centre.y));
+        ImmediateGui::SetColor(marker.color);
+        // Screen points have y up from the bottom; the pass draws from the top.
+        ImmediateGui::FillRect({centre.x - side / 2, height - centre.y - side / 2, side, side});
+    }
+    ImmediateGui::SetColor(tint);
 }
 
 }  // namespace TestSpiral

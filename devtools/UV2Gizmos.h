@@ -2,8 +2,10 @@
 // Editor aid of the spiral test scripts (namespace TestSpiral): marks where the mesh's second texture-coordinate channel
 // (uv2) reaches a chosen V value, as spheres on the vertices that sit on it and on the points
 // where triangle edges cross it. Each redraw (OnDrawGizmos) rebuilds the marker list in the
-// object's local space with the object's local-to-world matrix; the window backend has no
-// debug-sphere drawing yet, so the list is what a viewer (or a test) reads.
+// object's local space with the object's local-to-world matrix. While the component is enabled,
+// every repaint of the immediate-mode pass redraws and draws each marker the main camera sees as
+// a filled square of its colour, centred on it and as wide as the sphere (at least 4 pixels), so
+// the window shows them over the scene.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -29,6 +31,9 @@ class UV2Gizmos : public platform::Behaviour {
     bool showInterpolated = true;
     platform::Color interpolationColor{0, 1, 1, 1};
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     // One redraw: the markers of the mesh on this object's mesh filter (none without a mesh, or
     // when uv2 does not hold exactly one entry per vertex).
     void OnDrawGizmos();
@@ -48,6 +53,8 @@ class UV2Gizmos : public platform::Behaviour {
     const platform::Matrix4x4& GizmoMatrix() const { return matrix_; }
 
   private:
+    void OnGUI();
+
     std::vector<GizmoSphere> markers_;
     platform::Matrix4x4 matrix_{1.f};
 };

@@ -4,6 +4,7 @@
 #include "devtools/CardCollectionPanel.h"
 #include "devtools/DEVTOOL.h"
 #include "devtools/DevToolTemplate.h"
+#include "devtools/KnitPickerDebugOverlayView.h"
 #include "devtools/LevelInforPanel.h"
 #include "devtools/LevelLoopInfoPanel.h"
 #include "devtools/LiveOpsRemoteConfigCheatPanel.h"
@@ -17,6 +18,7 @@
 #include "devtools/WinStreakPanel.h"
 #include "framework/time/AutoPopulateOffsetTime.h"
 #include "framework/util/DevToolsPresence.h"
+#include "level_flow/boosters/KnitPickerDebugOverlay.h"
 #include "platform/engine/GameObject.h"
 #endif
 
@@ -41,6 +43,8 @@ void DevTools() {
         return true;
     }();
     (void)pagesAdded;
+    // The knit picker's drawing over the level, attached while a booster page's switch asks for it.
+    KnitPickerDebugOverlay::SetDrawing(KnitPickerDebugOverlayView::Drawing());
     DevToolsPresence::Set([] {
         const DEVTOOL* tools = platform::FindObjectOfType<DEVTOOL>(true);
         return tools && tools->gameObject().activeInHierarchy();

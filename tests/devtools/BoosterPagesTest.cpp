@@ -18,6 +18,7 @@
 #include "gameplay/level/LevelSceneTest.h"
 #include "gameplay/model/RuviColor.h"
 #include "gameplay/model/RuviPartInfo.h"
+#include "devtools/KnitPickerDebugOverlayView.h"
 #include "level_flow/boosters/KnitPickerDebugOverlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -80,9 +81,7 @@ const platform::Color kOff = DevPanelKit::Hex("8B2E2E", 1);
 // What every test leaves behind: the overlay's run-wide flags and record, and the tooltips.
 struct BoosterPageCleanup {
     ~BoosterPageCleanup() {
-        KnitPickerDebugOverlay::EnabledByDevTool = false;
-        KnitPickerDebugOverlay::SelectionEnabledByDevTool = false;
-        KnitPickerDebugOverlay::Clear();
+        KnitPickerDebugOverlay::ResetForTests();
         KitTooltipManager::ResetForTests();
         platform::Time::SetTimeScale(1);
     }
@@ -126,7 +125,7 @@ TEST_F(BoosterPagesHomeTest, OutsideALevelThePagesRefuseAndOnlyTheFlagsChange) {
     debug.Press("BtnOverlay0_0");
     EXPECT_FALSE(KnitPickerDebugOverlay::SelectionEnabledByDevTool);
     EXPECT_EQ(debug.ColorOf("BtnOverlay0_0"), kOff);
-    EXPECT_TRUE(platform::FindObjectsOfType<KnitPickerDebugOverlay>(true).empty());
+    EXPECT_TRUE(platform::FindObjectsOfType<KnitPickerDebugOverlayView>(true).empty());
 }
 
 // The toggles follow the flags whoever sets them, on the next 0.3 s refresh of real time (the
@@ -197,7 +196,11 @@ TEST(BoosterDebugGeometry, RowsAndTheReportCardTop) {
 
 class BoosterPagesLevelTest : public LevelSceneTest {
   protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartLevelScene(true)); }
+    void SetUp() override {
+        // The developer build's drawing, as the boot plugs it in.
+        KnitPickerDebugOverlay::SetDrawing(KnitPickerDebugOverlayView::Drawing());
+        ASSERT_NO_FATAL_FAILURE(StartLevelScene(true));
+    }
     void TearDown() override {
         // Every run the pages started ends before the scene goes.
         engine->RunUntil([this] { return !boosters->isLockByUsingBooster; }, 60 * 10);
@@ -212,18 +215,18 @@ class BoosterPagesLevelTest : public LevelSceneTest {
 // are off; the unlock action re-evaluates the knit-picker button on the screen.
 TEST_F(BoosterPagesLevelTest, TheDebugPageSwitchesTheOverlayAndOpensTheKnitPickerButton) {
     auto debug = PageHandle<BoosterDebugDevPanel>::Make("BoosterDebugDevPanel");
-    EXPECT_EQ(boosters->GetComponent<KnitPickerDebugOverlay>(), nullptr);
+    EXPECT_EQ(boosters->GetComponent<KnitPickerDebugOverlayView>(), nullptr);
     debug.Press("BtnOverlay0_0");
-    auto* overlay = boosters->GetComponent<KnitPickerDebugOverlay>();
+    auto* overlay = boosters->GetComponent<KnitPickerDebugOverlayView>();
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->ShowSight);
     debug.Press("BtnOverlay0_1");
-    EXPECT_EQ(boosters->GetComponent<KnitPickerDebugOverlay>(), overlay);
+    EXPECT_EQ(boosters->GetComponent<KnitPickerDebugOverlayView>(), overlay);
     EXPECT_TRUE(overlay->ShowSight);
     debug.Press("BtnOverlay0_0");
     debug.Press("BtnOverlay0_1");
     engine->Tick();
-    EXPECT_EQ(boosters->GetComponent<KnitPickerDebugOverlay>(), nullptr);
+    EXPECT_EQ(boosters->GetComponent<KnitPickerDebugOverlayView>(), nullptr);
 
     GameData::Instance()->level = 5;
     BoosterItem* knitPicker = screen->FindBoosterItem(BoosterType::KnitPicker);

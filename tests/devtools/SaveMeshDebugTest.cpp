@@ -8,6 +8,8 @@
 
 #include "devtools/DebugSaveProgress.h"
 #include "devtools/UV2Gizmos.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/ImmediateGui.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
@@ -177,6 +179,45 @@ TEST_F(SaveMeshDebugTest, RedrawMarksVerticesOnTheValueAndEveryEdgeCrossing) {
     mesh->SetUV2({{0, 0.25f}});
     gizmos->OnDrawGizmos();
     EXPECT_TRUE(gizmos->Markers().empty());
+}
+
+// While enabled, each repaint of the immediate-mode pass draws the markers the main camera sees,
+// one square of the marker's colour each, none for a marker behind the camera, and nothing once
+// the component is disabled.
+TEST_F(SaveMeshDebugTest, TheRepaintDrawsTheMarkersTheCameraSees) {
+    platform::ImmediateGui::ResetForTests();
+    auto* eye = platform::GameObject::Create("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<platform::Camera>();
+    eye->transform().SetPosition({0, 0, -10});  // looking along +z
+
+    platform::Mesh* mesh = platform::Mesh::Create("strip");
+    // Vertices 0 and 1 in front of the camera, 2 behind it; all three on V = 0.5.
+    mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, -20}});
+    mesh->SetUV2({{0, 0.5f}, {0, 0.5f}, {0, 0.5f}});
+    mesh->SetTriangles({0, 1, 2});
+    platform::GameObject* go = platform::GameObject::Create("Spiral");
+    go->AddComponent<platform::MeshFilter>()->SetSharedMesh(mesh);
+    auto* gizmos = go->AddComponent<UV2Gizmos>();
+    gizmos->selectedValueY = 0.5f;
+    gizmos->showInterpolated = false;
+
+    platform::ImmediateGui::RunPass();
+    ASSERT_EQ(gizmos->Markers().size(), 3u);
+    const auto& drawn = platform::ImmediateGui::lastRepaint();
+    ASSERT_EQ(drawn.size(), 2u);
+    for (const platform::GuiCommand& square : drawn) {
+        EXPECT_EQ(square.kind, platform::GuiCommand::Kind::FillRect);
+        EXPECT_EQ(square.color, gizmos->selectionColor);
+        EXPECT_GE(square.rect.width, 4.f);
+        EXPECT_EQ(square.rect.width, square.rect.height);
+    }
+    EXPECT_LT(drawn[0].rect.center().x, drawn[1].rect.center().x) << "vertex 1 lies right of vertex 0";
+
+    gizmos->SetEnabled(false);
+    platform::ImmediateGui::RunPass();
+    EXPECT_TRUE(platform::ImmediateGui::lastRepaint().empty());
+    platform::ImmediateGui::ResetForTests();
 }
 
 }  // namespace
