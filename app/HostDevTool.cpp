@@ -78,16 +78,16 @@ bool DevToolsBuilt() {
 #endif
 }
 
-bool ReadDevToolActions(int argc, char** argv, std::vector<DevToolAction>& out, std::string* error) {
+bool ReadDevToolActions(int argc, char** argv, std::string* page, std::vector<DevToolAction>& out,
+                        std::string* error) {
     int at = 1;
     while (at < argc && std::strcmp(argv[at], "devtool") != 0) ++at;
     for (int i = at + 1; i < argc; ++i) {
-        std::string arg = argv[i];
+        const std::string arg = argv[i];
         std::string value;
-        bool typed = false, pressed = false;
-        for (const char* option : {"--type", "--press"}) {
+        const char* matched = nullptr;
+        for (const char* option : {"--type", "--press", "--page"}) {
             const std::string prefix = std::string(option) + "=";
-            const bool isType = std::strcmp(option, "--type") == 0;
             if (arg == option && i + 1 < argc) {
                 value = argv[++i];
             } else if (arg.rfind(prefix, 0) == 0) {
@@ -95,11 +95,18 @@ bool ReadDevToolActions(int argc, char** argv, std::vector<DevToolAction>& out, 
             } else {
                 continue;
             }
-            (isType ? typed : pressed) = true;
+            matched = option;
             break;
         }
-        if (pressed) out.push_back({DevToolAction::Kind::Press, value, {}});
-        if (typed) {
+        if (!matched) continue;
+        if (std::strcmp(matched, "--page") == 0) {
+            if (out.empty() && page && page->empty())
+                *page = value;
+            else
+                out.push_back({DevToolAction::Kind::Page, value, {}});
+        } else if (std::strcmp(matched, "--press") == 0) {
+            out.push_back({DevToolAction::Kind::Press, value, {}});
+        } else {
             const size_t equals = value.find('=');
             if (equals == std::string::npos || equals == 0) {
                 if (error) *error = "--type must be NAME=TEXT, not \"" + value + "\"";
@@ -222,6 +229,13 @@ void DevToolSession::Poll() {
                 break;
             }
             const DevToolAction& a = s.request.actions[s.action++];
+            if (a.kind == DevToolAction::Kind::Page) {
+                s.request.page = a.name;
+                s.turns = 0;
+                s.state = Impl::State::Turning;
+                Print("devtool: page " + a.name);
+                break;
+            }
             // The page that shows first (pages may repeat a control's name), then the overlay's own.
             platform::GameObject* page = ShownPage(*overlay, s.request.page);
             platform::GameObject* target = page ? FindControl(page->transform(), a.name) : nullptr;

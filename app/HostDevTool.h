@@ -14,8 +14,8 @@
 namespace tanglory {
 
 struct DevToolAction {
-    enum class Kind { Type, Press } kind = Kind::Press;
-    std::string name;
+    enum class Kind { Type, Press, Page } kind = Kind::Press;
+    std::string name;  // the control, or the page a later --page turns to
     std::string text;  // what Type types
 };
 
@@ -28,9 +28,11 @@ struct DevToolRequest {
 // The developer tools are in this build.
 bool DevToolsBuilt();
 
-// The --type and --press values after "devtool", in the order given (CLI11 keeps each option's
-// values apart). A --type value without "=" is an error (*error says which).
-bool ReadDevToolActions(int argc, char** argv, std::vector<DevToolAction>& out, std::string* error);
+// The --page, --type and --press values after "devtool", in the order given (CLI11 keeps each
+// option's values apart): a --page before every press and type is the page shown first (*page), a
+// later one turns to its page between them. A --type value without "=" is an error (*error says which).
+bool ReadDevToolActions(int argc, char** argv, std::string* page, std::vector<DevToolAction>& out,
+                        std::string* error);
 
 class DevToolSession {
   public:

@@ -404,11 +404,13 @@ int main(int argc, char** argv) {
                            "a developer build: go Home, show the developer overlay, turn to a page, type and press "
                            "its controls in order, print the page's texts")
             ->fallthrough();
-    std::string devtoolPage;
+    std::vector<std::string> devtoolPages;
     std::vector<std::string> devtoolTypes, devtoolPresses;
     bool devtoolInLevel = false;
     devtoolCommand->add_flag("--in-level", devtoolInLevel, "enter the next level before the overlay is shown");
-    devtoolCommand->add_option("--page", devtoolPage, "the page to turn to, by its panel's class (LocalNotificationDevPanel)");
+    devtoolCommand->add_option("--page", devtoolPages,
+                               "the page to turn to, by its panel's class (LocalNotificationDevPanel); a later --page "
+                               "turns to another page between the presses");
     devtoolCommand->add_option("--type", devtoolTypes, "NAME=TEXT: type TEXT into the input field NAME (in order with --press)");
     devtoolCommand->add_option("--press", devtoolPresses, "NAME: press the button NAME, such as btnAddCoin");
     auto* notifications =
@@ -697,9 +699,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         tanglory::DevToolRequest request;
-        request.page = devtoolPage;
         request.inLevel = devtoolInLevel;
-        if (!tanglory::ReadDevToolActions(argc, argv, request.actions, &error)) {
+        if (!tanglory::ReadDevToolActions(argc, argv, &request.page, request.actions, &error)) {
             std::fprintf(stderr, "devtool: %s\nRun with --help for more information.\n", error.c_str());
             return 2;
         }
