@@ -17,7 +17,9 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
@@ -145,6 +147,12 @@ platform::Button* MakeButton(platform::GameObject& root, const std::string& name
     image->SetColor(colour);
     auto* button = go->AddComponent<platform::Button>();
     button->SetTargetGraphic(image);
+    platform::ColorBlock tints = button->colors();
+    const Color base = tints.normalColor;
+    const auto lift = [](float c) { return c + (1 - c) * 0.12f; };
+    tints.highlightedColor = Color(lift(base.r), lift(base.g), lift(base.b), lift(base.a));
+    tints.pressedColor = Color(base.r * 0.82f, base.g * 0.82f, base.b * 0.82f, base.a + (1 - base.a) * 0.18f);
+    button->SetColors(tints);
     button->onClick.AddListener(std::move(action));
     platform::Text* caption = MakeText(*go, label + "Label", label, {0, 0}, {size.x - 16, size.y - 10}, 22);
     caption->SetFontStyle(static_cast<uint32_t>(platform::FontStyle::Bold));
@@ -203,6 +211,17 @@ platform::Dropdown* MakeDropdown(platform::GameObject& root, const std::string& 
         dropdown->SetTemplate(rect);
     }
     list->AddComponent<platform::Image>()->SetColor(Hex("17243A"));
+    GameObject* viewport = Child(*list, "Viewport", {0, 0}, {size.x, 0});
+    Stretch(*viewport);
+    viewport->AddComponent<platform::Image>()->SetColor(Hex("17243A"));
+    viewport->AddComponent<platform::Mask>()->SetShowMaskGraphic(false);
+    GameObject* content = Child(*viewport, "Content", {0, 0}, {0, 56.f * options.size()});
+    if (platform::RectTransform* rect = UiTemplate::RectOf(*content)) {
+        rect->SetAnchors({0, 1}, {1, 1});
+        rect->SetPivot({0.5f, 1});
+        rect->SetAnchoredPosition({0, 0});
+        dropdown->SetContent(rect);
+    }
     list->SetActive(false);
     dropdown->AddOptions(options);
     dropdown->SetValueWithoutNotify(0);
@@ -321,6 +340,44 @@ void Z80AdsDevPanel::BuildIntervalLayout() {
                              "in Day mode.",
                              {0, -940}, {900, 68}, 19);
     DebugStyle(*_feedbackText, platform::TextAlignment::Left);
+    MakeIntervalLayoutScrollable();
+}
+
+// The interval layout is taller than the screen: everything but the title moves into a clipped
+// viewport whose content scrolls vertically, the summary block keeping its place at the top.
+void Z80AdsDevPanel::MakeIntervalLayoutScrollable() {
+    GameObject& root = gameObject();
+    std::vector<platform::Transform*> moved;
+    for (platform::Transform* child : root.transform().children())
+        if (child->gameObject().name() != "Title") moved.push_back(child);
+    GameObject* viewport = Child(root, "IntervalViewport", {0, -117.5f}, {1000, 1815});
+    auto* clip = viewport->AddComponent<platform::Image>();
+    clip->SetColor(Color(1, 1, 1, 0));
+    viewport->AddComponent<platform::RectMask2D>();
+    GameObject* content = Child(*viewport, "IntervalContent", {0, 0}, {1000, 2250});
+    platform::RectTransform* contentRect = UiTemplate::RectOf(*content);
+    if (contentRect) {
+        contentRect->SetAnchors({0.5f, 1}, {0.5f, 1});
+        contentRect->SetPivot({0.5f, 1});
+        contentRect->SetAnchoredPosition({0, 0});
+    }
+    for (platform::Transform* child : moved) {
+        platform::RectTransform* rect = UiTemplate::RectOf(child->gameObject());
+        const std::string& name = child->gameObject().name();
+        const bool summary = name == "ResolutionSummary" || name == "ResolutionStatus" || name == "AdsInitializationStatus";
+        const Vector2 built = rect ? rect->anchoredPosition() : Vector2{0, 0};
+        child->SetParent(&content->transform(), false);
+        if (!rect) continue;
+        rect->SetAnchors({0.5f, 1}, {0.5f, 1});
+        rect->SetAnchoredPosition({built.x, built.y - (summary ? 0.f : 440.f) - 790.f});
+    }
+    auto* scroll = viewport->AddComponent<platform::ScrollRect>();
+    scroll->SetViewport(UiTemplate::RectOf(*viewport));
+    scroll->SetContent(contentRect);
+    scroll->SetHorizontal(false);
+    scroll->SetVertical(true);
+    scroll->SetMovementType(platform::ScrollRect::MovementType::Clamped);
+    scroll->SetScrollSensitivity(40);
 }
 
 void Z80AdsDevPanel::BuildDailyLayout() {

@@ -146,6 +146,7 @@ class Z80AdsDevPanel : public platform::Behaviour {
   private:
     void BuildIntervalLayout();
     void BuildDailyLayout();
+    void MakeIntervalLayoutScrollable();
     void RefreshKeyDropdown();
     void LoadSelectedValue();
     void LoadDailyInputs();

@@ -30,6 +30,13 @@
 
 namespace {
 
+// A control of the page: the daily layout holds it directly, the interval layout in its scroll
+// content.
+platform::Transform* FindControl(Z80AdsDevPanel& panel, const std::string& name) {
+    if (platform::Transform* direct = panel.transform().Find(name)) return direct;
+    return panel.transform().Find("IntervalViewport/IntervalContent/" + name);
+}
+
 constexpr const char* kRows =
     R"({"VariableName": "ads_interval", "Type": 0, "DefaultValue": "25"},)"
     R"({"VariableName": "ads_interval_option", "Type": 0, "DefaultValue": "0"},)"
@@ -61,7 +68,7 @@ class Z80AdsDevPanelStatusTest : public ::testing::Test {
         return page->GetComponent<Z80AdsDevPanel>();
     }
     static void Press(Z80AdsDevPanel& panel, const std::string& name) {
-        platform::Transform* child = panel.transform().Find(name);
+        platform::Transform* child = FindControl(panel, name);
         ASSERT_NE(child, nullptr) << name;
         child->gameObject().GetComponent<platform::Button>()->Press();
     }

@@ -9,12 +9,14 @@
 
 #include "ads/MediationManager.h"
 #include "ads/rules/AdsIntervalResolver.h"
+#include "analytics/Metricove.h"
 #include "devtools/Z80AdsDevPanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/services/Services.h"
 #include "platform/store/DeviceStore.h"
+#include "platform/time/DateTime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -25,9 +27,17 @@
 #include "remote_config/CV_Data.h"
 #include "remote_config/FirebaseManager.h"
 #include "support/RemoteTable.h"
+#include "ui_kit/kit/UiTemplate.h"
 #include "support/TempDir.h"
 
 namespace {
+
+// A control of the page: the daily layout holds it directly, the interval layout in its scroll
+// content.
+platform::Transform* FindControl(Z80AdsDevPanel& panel, const std::string& name) {
+    if (platform::Transform* direct = panel.transform().Find(name)) return direct;
+    return panel.transform().Find("IntervalViewport/IntervalContent/" + name);
+}
 
 constexpr const char* kRows =
     R"({"VariableName": "ads_interval", "Type": 0, "DefaultValue": "25"},)"
@@ -63,7 +73,7 @@ class Z80AdsDevPanelTest : public ::testing::Test {
     }
     template <class T>
     static T* Control(Z80AdsDevPanel& panel, const std::string& name) {
-        platform::Transform* child = panel.transform().Find(name);
+        platform::Transform* child = FindControl(panel, name);
         return child ? child->gameObject().GetComponent<T>() : nullptr;
     }
     static void Press(Z80AdsDevPanel& panel, const std::string& name) {
@@ -219,6 +229,11 @@ TEST_F(Z80AdsDevPanelTest, AnOptionOutOfRangeReadsAsBaseAndAMissingKeyIsRefused)
     EXPECT_EQ(panel->_remoteKeyDropdown->options()[0].text, "ads_interval");
     EXPECT_FALSE(panel->_modeCheatCard->gameObject().activeSelf());
     EXPECT_NE(panel->_remoteDebugText->text().find("BASE DEBUG"), std::string::npos);
+    // Only the title stays put; the rest scrolls, the summary block at the top of the content.
+    EXPECT_NE(panel->transform().Find("Title"), nullptr);
+    EXPECT_EQ(UiTemplate::RectOf(FindControl(*panel, "ResolutionStatus")->gameObject())->anchoredPosition().y, 465 - 790);
+    EXPECT_EQ(UiTemplate::RectOf(FindControl(*panel, "ApplyRemote")->gameObject())->anchoredPosition().y,
+              -440 - 440 - 790);
 
     panel->_remoteKeyDropdown->ClearOptions();
     Type(*panel, "RemoteValue", "45");
@@ -267,6 +282,15 @@ TEST_F(Z80AdsDevPanelTest, CountryCheatStoresTheNormalisedCodeInGeoModeOnly) {
     Press(*panel, "ApplyModeCheat");
     EXPECT_EQ(Feedback(*panel),
               "<color=#F87171><b>ERROR</b></color>  Active Day must be an integer greater than or equal to 0.");
+    Type(*panel, "ModeCheatInput", "7");
+    Press(*panel, "ApplyModeCheat");
+    EXPECT_EQ(Feedback(*panel),
+              "<color=#F87171><b>ERROR</b></color>  Metricove is not ready; Active Day was not changed.");
+    Metricove::Instance();
+    Press(*panel, "ApplyModeCheat");
+    EXPECT_EQ(Feedback(*panel), "<color=#67E8F9><b>OK</b></color>  Saved actual Active Day = 7.");
+    EXPECT_EQ(Metricove::Data().ActiveDay, 7);
+    EXPECT_EQ(Metricove::Data().LastActiveDate, platform::DateTime::Today());
 }
 
 // One country under two tiers is named; twice under one tier is valid; an unreadable list says so.
