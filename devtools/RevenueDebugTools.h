@@ -30,6 +30,19 @@ class RevenueDebugTools {
     static bool SendVozeTestRevenue();
     static void ResetVozeData();
 
+    // The count-threshold tracker's status: configuration, per threshold its stored counter,
+    // buffer, crossed flag and totals, the analytics backend's readiness, "LAST AD: " + lastAdInfo.
+    static std::string ZidaduStatusText(std::string_view lastAdInfo);
+    // What the tools show of a paid impression: the real revenue, and the amount the trackers got
+    // instead while the fake switch is on.
+    static std::string ZidaduLastAd(std::string_view adFormat, double realRevenue);
+    static std::string VozeLastRevenue(std::string_view adFormat, double realRevenue);
+
+    // The revenue-sum tracker's status: configuration (at most four revenue buckets), stored
+    // sums, fired flags and buffers, the attribution buckets with their threshold for the
+    // mediation's country ("-" for none or 0), and "LAST AD: " + lastRevenueInfo.
+    static std::string VozeStatusText(std::string_view lastRevenueInfo);
+
     // Both switches off and both amounts 0 (tests).
     static void ResetForTests();
 };

@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "ads/MediationManager.h"
 #include "ads/VozeDebugRevenueTool.h"
 #include "ads/ZidaduDebugTool.h"
+#include "analytics/ViroRaziradConfig.h"
 #include "analytics/ZidaduConfig.h"
 #include "devtools/RevenueDebugTools.h"
 #include "platform/engine/Debug.h"
@@ -21,13 +23,16 @@ const char* kTable = R"(
     {"VariableName": "BB_thresholds", "Type": 2, "DefaultValue": ""},
     {"VariableName": "BB_min_revenue_filter", "Type": 2, "DefaultValue": ""},
     {"VariableName": "VOZE_enabled", "Type": 1, "DefaultValue": "false"},
-    {"VariableName": "VOZE_buckets", "Type": 2, "DefaultValue": ""}
+    {"VariableName": "VOZE_buckets", "Type": 2, "DefaultValue": ""},
+    {"VariableName": "af_VOZE_buckets", "Type": 2, "DefaultValue": ""},
+    {"VariableName": "VOZE_min_revenue_filter", "Type": 2, "DefaultValue": ""}
 )";
 
 class RevenueToolsTest : public ::testing::Test {
   protected:
     void TearDown() override {
         RevenueDebugTools::ResetForTests();
+        MediationManager::CountryCode.clear();
         engine.reset();
         platform::Services::Reset();
     }
@@ -112,6 +117,70 @@ TEST_F(RevenueToolsTest, ZidaduResetClearsAtLeastFourBuckets) {
             EXPECT_EQ(ZidaduStorage::IsFired(n), n > c.cleared) << n;
         }
     }
+}
+
+// The status shows each threshold with its stored counter and flags, "-" without thresholds; a
+// paid impression shows both amounts while the fake switch is on.
+TEST_F(RevenueToolsTest, ZidaduStatusShowsThresholdsCountersAndTheLastAd) {
+    const std::string bare = RevenueDebugTools::ZidaduStatusText("-");
+    EXPECT_NE(bare.find("Enabled: OFF | Min rev: 0 (default)\nThresholds: -\n\nDATA | cumulative 0\nCounters: -\n"),
+              std::string::npos)
+        << bare;
+
+    Store().SetInt(ZidaduConfig::EnabledKey, 1);
+    Store().SetString(ZidaduConfig::ThresholdsKey, Thresholds(2));
+    ZidaduStorage::SetCounter(2, 3);
+    ZidaduStorage::SetFired(2);
+    ASSERT_TRUE(RevenueDebugTools::SetZidaduFakeRevenue("0.5"));
+    EXPECT_EQ(RevenueDebugTools::ZidaduLastAd("REWARDED", 0.01), "REWARDED 0.01");
+    ZidaduDebugTool::IsEnabled = true;
+    const std::string lastAd = RevenueDebugTools::ZidaduLastAd("REWARDED", 0.01);
+    EXPECT_EQ(lastAd, "REWARDED 0.01 -> 0.5");
+    const std::string text = RevenueDebugTools::ZidaduStatusText(lastAd);
+    EXPECT_EQ(text.find("Thresholds: -"), std::string::npos);
+    EXPECT_NE(text.find("e1 count 5 | rw:T inter:T cont:F\ne2 count 5 | rw:T inter:T cont:F\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("b1 0/5 | buffer 0 | crossed F\n   rw 0 | inter 0 | fired this run: 0\n"
+                        "b2 3/5 | buffer 0 | crossed T\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nLAST AD: REWARDED 0.01 -> 0.5"), std::string::npos) << text;
+
+    ASSERT_TRUE(RevenueDebugTools::SetVozeFakeRevenue("0.25"));
+    VozeDebugRevenueTool::IsEnabled = true;
+    EXPECT_EQ(RevenueDebugTools::VozeLastRevenue("INTER", 0.01), "INTER | real 0.01 | used 0.25");
+    EXPECT_TRUE(log->Contains("[VOZE] Debug revenue paid INTER, real: 0.01, used: 0.25"));
+}
+
+// The status lists at most four revenue buckets, leaves out empty entries, and shows "-" for an
+// attribution bucket with no threshold for the country or a threshold of 0.
+TEST_F(RevenueToolsTest, VozeStatusShowsFourBucketsAndTheCountrysAttributionThresholds) {
+    MediationManager::CountryCode = "us";
+    Store().SetInt(VozeConfig::EnabledKey, 1);
+    Store().SetString(VozeConfig::BucketsKey, R"({"buckets": [{"name": "a", "threshold": 0.05}, null,
+        {"threshold": 0.2}, {"threshold": 1}, {"threshold": 2}, {"threshold": 3}]})");
+    Store().SetString(VozeConfig::AfBucketsKey, R"({"buckets": [
+        {"name": "bucket_b1", "countries": [{"countryCode": "US", "threshold": 0.5}], "continuous": true},
+        {"name": "", "countries": [{"countryCode": "VN", "threshold": 0.3}]},
+        {"name": "bucket_b3", "countries": [{"countryCode": "us", "threshold": 0}]}]})");
+    Store().SetString(VozeConfig::MinRevenueFilterKey, R"({"defaultThreshold": 0.001})");
+    VozeStorage::MarkBucketFired(2);
+
+    const std::string text = RevenueDebugTools::VozeStatusText("REWARDED | real 0.01 | used 0.5");
+    const std::string expected =
+        "CONFIG\nEnabled: ON | Min: 0.001 (us)\nBuckets: b1 0.05 | b3 0.2 | b4 1\n\nDATA\nLifetime: 0\n"
+        "Session: impressions 0 | revenue 0\nFired: b1:N | b2:Y | b3:N | b4:N\nBuffers: b1 0 | b2 0\n\n"
+        "AF INFO (us)\nAF Config: bucket_b1 0.5 Cont:T | b2 - Cont:F\n           bucket_b3 - Cont:F\n"
+        "AF CB Fired: b1:N | b2:N | b3:N | b4:N\nAF Rev First Fired: b1:N | b2:N | b3:N | b4:N\n"
+        "AF Buffers: b1 0 | b2 0 | b3 0 | b4 0\n\nLAST AD: REWARDED | real 0.01 | used 0.5";
+    EXPECT_EQ(text, expected);
+
+    MediationManager::CountryCode.clear();
+    Store().DeleteKey(VozeConfig::BucketsKey);
+    Store().DeleteKey(VozeConfig::AfBucketsKey);
+    const std::string bare = RevenueDebugTools::VozeStatusText("-");
+    EXPECT_NE(bare.find("(default)\nBuckets: -\n"), std::string::npos) << bare;
+    EXPECT_NE(bare.find("AF Config: -\n           -\n"), std::string::npos) << bare;
 }
 
 }  // namespace
