@@ -8,7 +8,14 @@
 #include "ads/ZidaduDebugTool.h"
 #include "analytics/ViroRaziradConfig.h"
 #include "analytics/ZidaduConfig.h"
+#include "devtools/RevenueDebugToolPanels.h"
 #include "devtools/RevenueDebugTools.h"
+#include "platform/engine/GameObject.h"
+#include "platform/services/ads/EmbeddedMediationService.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
@@ -150,6 +157,60 @@ TEST_F(RevenueToolsTest, ZidaduStatusShowsThresholdsCountersAndTheLastAd) {
     VozeDebugRevenueTool::IsEnabled = true;
     EXPECT_EQ(RevenueDebugTools::VozeLastRevenue("INTER", 0.01), "INTER | real 0.01 | used 0.25");
     EXPECT_TRUE(log->Contains("[VOZE] Debug revenue paid INTER, real: 0.01, used: 0.25"));
+}
+
+// The scene tools: the typed amount at start, the toggle texts, the paid-ad handlers while the
+// tool is enabled only, and the switches outliving the tool.
+TEST_F(RevenueToolsTest, SceneToolsShowPaidAdsWhileEnabledAndLeaveTheSwitchesBehind) {
+    using platform::GameObject;
+    GameObject* go = GameObject::CreateWith<platform::RectTransform>("ZidaduDebugTool");
+    go->SetActive(false);
+    auto* zidadu = go->AddComponent<ZidaduDebugToolPanel>();
+    auto* voze = go->AddComponent<VozeDebugRevenueToolPanel>();
+    auto* field = GameObject::CreateWith<platform::RectTransform>("Input")->AddComponent<platform::InputField>();
+    field->SetText("0.3");
+    auto* onOff = GameObject::CreateWith<platform::RectTransform>("OnOff")->AddComponent<platform::Text>();
+    auto* applied = GameObject::CreateWith<platform::RectTransform>("Applied")->AddComponent<platform::Text>();
+    auto* status = GameObject::CreateWith<platform::RectTransform>("Status")->AddComponent<platform::Text>();
+    zidadu->_inputField = field;
+    zidadu->_textCheatOnOff = onOff;
+    zidadu->_textAppliedRevenue = applied;
+    zidadu->_textStatus = status;
+    voze->_inputField = field;
+    go->SetActive(true);
+
+    EXPECT_NE(GameObject::Find("ZidaduDebugEventSystem"), nullptr);
+    EXPECT_DOUBLE_EQ(ZidaduDebugTool::FakeRevenue, 0.3);
+    EXPECT_EQ(onOff->text(), "REAL ADS");
+    EXPECT_EQ(applied->text(), "Applied: 0.3");
+    EXPECT_NE(status->text().find("LAST AD: -"), std::string::npos);
+    EXPECT_TRUE(status->enableWordWrapping());
+
+    zidadu->ToggleFakeRevenue();
+    voze->ToggleFakeRevenue();
+    EXPECT_EQ(onOff->text(), "FAKE ON");
+    zidadu->SetFakeRevenuePreset("nan");
+    EXPECT_DOUBLE_EQ(ZidaduDebugTool::FakeRevenue, 0.3) << "refused";
+    EXPECT_EQ(field->text(), "nan");
+
+    platform::MediationAdInfo info;
+    info.adFormat = "REWARDED";
+    info.revenue = 0.01;
+    auto& paid = platform::Services::EmbeddedMediation().RewardedEvents().onAdRevenuePaid;
+    paid.Invoke("unit", info);
+    EXPECT_EQ(zidadu->lastInfo(), "REWARDED 0.01 -> 0.3");
+    EXPECT_EQ(voze->lastInfo(), "REWARDED | real 0.01 | used 0.3");
+    EXPECT_NE(status->text().find("LAST AD: REWARDED 0.01 -> 0.3"), std::string::npos);
+
+    go->SetActive(false);
+    info.revenue = 0.02;
+    paid.Invoke("unit", info);
+    EXPECT_EQ(zidadu->lastInfo(), "REWARDED 0.01 -> 0.3") << "unsubscribed while disabled";
+
+    platform::Object::DestroyImmediate(go);
+    paid.Invoke("unit", info);
+    EXPECT_TRUE(ZidaduDebugTool::IsEnabled);
+    EXPECT_DOUBLE_EQ(ZidaduDebugTool::FakeRevenue, 0.3);
 }
 
 // The status lists at most four revenue buckets, leaves out empty entries, and shows "-" for an
