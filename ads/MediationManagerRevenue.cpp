@@ -4,6 +4,8 @@
 // trackers; with the multi-id switch on, also "maxsdk_ad_impression".
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <optional>
 #include <exception>
 #include <string>
 #include <utility>
@@ -15,8 +17,10 @@
 #include "analytics/Metricove.h"
 #include "analytics/ViroRazirad.h"
 #include "analytics/ZidaduConfig.h"
+#if defined(TANGLORY_DEVTOOLS)
 #include "ads/VozeDebugRevenueTool.h"
 #include "ads/ZidaduDebugTool.h"
+#endif
 #include "ads/AdFormatNames.h"
 #include "platform/engine/Debug.h"
 #include "platform/services/Services.h"
@@ -65,6 +69,21 @@ void Guarded(const char* handler, F&& body) {
 
 // The controller's record of the last ad shown for the id; zero values for an id that is not one
 // of its own (or without a controller).
+// The revenue a tracker is handed for a paid impression: the developer's fake amount while its
+// switch is on (developer builds only), else the impression's own. Only a finite amount above 0
+// is tracked: one NaN or infinity would spoil the tracker's stored sum for good.
+std::optional<double> TrackedRevenue(double real, [[maybe_unused]] bool fakeOn, [[maybe_unused]] double fake,
+                                     const char* tracker) {
+    double revenue = real;
+#if defined(TANGLORY_DEVTOOLS)
+    if (fakeOn) revenue = fake;
+#endif
+    if (std::isfinite(revenue) && revenue > 0) return revenue;
+    platform::Debug::LogWarning(std::string("[") + tracker + "] Revenue " + Number(revenue) +
+                                " not tracked: only a finite amount above 0 counts");
+    return std::nullopt;
+}
+
 MaxSdkShownAdDetails ControllerShownAd(AdPlacementV4 placement, const std::string& adUnitId) {
     MaxSdkShownAdDetails details;
     if (!NewSDKV4::AdControllerV4::Exists()) return details;
@@ -191,9 +210,13 @@ void MediationManager::OnAdRevenuePaidEvent(const std::string& adUnitId,
 void MediationManager::OnVozeRevenuePaidEvent(const std::string& /*adUnitId*/,
                                               const platform::MediationAdInfo& info) {
     Guarded("OnVozeRevenuePaidEvent", [&] {
-        const double revenue =
-            VozeDebugRevenueTool::IsEnabled ? VozeDebugRevenueTool::FakeRevenue : info.revenue;
-        ViroRazirad::TrackAdRevenue(revenue, info.adFormat, info.networkName, "", CountryCode);
+#if defined(TANGLORY_DEVTOOLS)
+        const auto revenue = TrackedRevenue(info.revenue, VozeDebugRevenueTool::IsEnabled,
+                                            VozeDebugRevenueTool::FakeRevenue, "VOZE");
+#else
+        const auto revenue = TrackedRevenue(info.revenue, false, 0, "VOZE");
+#endif
+        if (revenue) ViroRazirad::TrackAdRevenue(*revenue, info.adFormat, info.networkName, "", CountryCode);
     });
 }
 
@@ -450,6 +473,11 @@ void MediationManager::LogMaxSdkAdImpression(AdPlacementV4 placement, const std:
 }
 
 void MediationManager::TrackZidaduAdImpression(ZidaduAdType type, const platform::MediationAdInfo& info) {
-    const double revenue = ZidaduDebugTool::IsEnabled ? ZidaduDebugTool::FakeRevenue : info.revenue;
-    DorezeDuduzud::TrackAdImpression(revenue, type, info.networkName, CountryCode);
+#if defined(TANGLORY_DEVTOOLS)
+    const auto revenue =
+        TrackedRevenue(info.revenue, ZidaduDebugTool::IsEnabled, ZidaduDebugTool::FakeRevenue, "ZIDADU");
+#else
+    const auto revenue = TrackedRevenue(info.revenue, false, 0, "ZIDADU");
+#endif
+    if (revenue) DorezeDuduzud::TrackAdImpression(*revenue, type, info.networkName, CountryCode);
 }

@@ -1,70 +1,185 @@
 #include "devtools/MaxUserDataDevPanel.h"
 
+#include <cstdio>
+#include <exception>
 #include <optional>
 
-#include "ads/rules/MaxUserDataService.h"
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "platform/services/Services.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player_data/account/AuthService.h"
 #include "player_data/account/UserIdentityStore.h"
 
 namespace {
-std::string Masked(const std::string& email) {
-    return UserIdentityStore::Mask(email.empty() ? std::nullopt : std::optional<std::string>(email));
+
+// An e-mail as the cards show it: masked, then as a text value (grey "(empty)" when none).
+std::string MaskedValue(const std::string& email) {
+    if (email.empty()) return DevPanelKit::Value(std::nullopt);
+    return DevPanelKit::Value(UserIdentityStore::Mask(email));
 }
+
+std::string MaskedValue(const std::optional<std::string>& email) {
+    return MaskedValue(email.value_or(std::string()));
+}
+
+// The backend's own entry in a provider list is no sign-in method.
+bool IsBackendEntry(const std::string& providerId) {
+    return providerId == "firebase" || providerId == platform::AuthProviderIds::kService;
+}
+
+std::string ProviderList(const platform::AuthUser& user) {
+    std::string list;
+    for (const platform::AuthProviderInfo& entry : user.providers) {
+        if (IsBackendEntry(entry.providerId)) continue;
+        if (!list.empty()) list += ", ";
+        list += DevPanelKit::Escape(entry.providerId);
+        if (!entry.email.empty()) list += " (" + DevPanelKit::Escape(UserIdentityStore::Mask(entry.email)) + ")";
+    }
+    return list.empty() ? DevPanelKit::Value(std::nullopt) : list;
+}
+
+// Takes a copied e-mail back off the clipboard a while later, unless something else was copied
+// over it. Lives on its own object, so hiding or closing the page does not cancel it.
+class ClipboardExpiry : public platform::Behaviour {
+  public:
+    static void Schedule(std::string text, float seconds) {
+        ClipboardExpiry* expiry = current_.Get();
+        if (!expiry) {
+            platform::GameObject* go = platform::GameObject::Create("DevToolClipboardExpiry");
+            platform::Object::DontDestroyOnLoad(go);
+            expiry = go->AddComponent<ClipboardExpiry>();
+            current_ = expiry;
+        }
+        if (expiry->routine_) expiry->StopCoroutine(expiry->routine_);
+        expiry->text_ = std::move(text);
+        expiry->routine_ = expiry->StartCoroutine(expiry->ClearLater(seconds));
+    }
+
+  private:
+    platform::Routine ClearLater(float seconds) {
+        const platform::WaitForSecondsRealtime wait{seconds};
+        co_await wait;
+        if (platform::Clipboard::GetText() == text_) platform::Clipboard::Clear();
+        text_.clear();
+        routine_ = {};
+        platform::Object::Destroy(&gameObject());
+    }
+
+    static inline platform::Ref<ClipboardExpiry> current_;
+    std::string text_;
+    platform::RoutineHandle routine_;
+};
+
 }  // namespace
 
-std::string MaxUserDataDevPanel::DescribeIdentity() const {
-    std::string text = "Stored e-mail: " + Masked(UserIdentityStore::Email()) + "\n";
-    const std::string uid = UserIdentityStore::UserId();
-    text += "Stored uid: " + (uid.empty() ? std::string("<empty>") : uid) + "\n";
-    const std::optional<platform::AuthUser> user = AuthService::Instance().CurrentUser();
-    if (!user) return text + "Signed in: no\n";
-    text += "Account e-mail: " + Masked(user->email) + "\n";
-    for (const platform::AuthProviderInfo& provider : user->providers)
-        text += "Provider: " + provider.providerId + " " + Masked(provider.email) + "\n";
+// ---------------------------------------------------------------- texts
+
+std::string MaxUserDataDevPanel::DescribeResult(MaxUserDataService::ApplyResult result) {
+    using R = MaxUserDataService::ApplyResult;
+    switch (result) {
+        case R::Sent: return "<color=#4ADE80>Sent (SetUserData called)</color>";
+        case R::Cleared: return "<color=#F1A43C>Cleared (SetUserData(null))</color>";
+        case R::SkippedNoEmail: return "<color=#F87171>Skipped - no email</color>";
+        case R::SkippedConsentDenied: return "<color=#F87171>Skipped - blocked by TCF consent</color>";
+        case R::SkippedDuplicate: return "Skipped - same as last push (MAX already has it)";
+        default: return "Not run yet";
+    }
+}
+
+std::string MaxUserDataDevPanel::FormatTime(const std::optional<platform::DateTime>& time) {
+    if (!time) return std::string();
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", time->Hour(), time->Minute(), time->Second());
+    return std::string("<color=#8294AE>@") + buffer + "</color>";
+}
+
+std::string MaxUserDataDevPanel::BuildIdentityText() {
+    std::string text = "<b><color=#4FE0CC>STORED (UserIdentityStore)</color></b>\n";
+    text += "Email: " + MaskedValue(UserIdentityStore::Email()) + "\n";
+    text += "UID:   " + DevPanelKit::Value(UserIdentityStore::UserId()) + "\n";
+    text += "\n";
+    text += "<b><color=#4FE0CC>FIREBASE</color></b>\n";
+    try {
+        const std::optional<platform::AuthUser> user = AuthService::Instance().CurrentUser();
+        if (!user) {
+            text += "Not signed in\n";
+        } else {
+            text += "Email: " + MaskedValue(user->email) + "\n";
+            text += "Providers: " + ProviderList(*user) + "\n";
+        }
+    } catch (const std::exception& error) {
+        text += "<color=#F87171>Read failed: " + DevPanelKit::Escape(error.what()) + "</color>\n";
+    }
     return text;
 }
 
+std::string MaxUserDataDevPanel::BuildConsentText() {
+    std::optional<std::string> raw;
+    bool allowed = false;
+    MaxUserDataService::GetConsentDebugInfo(raw, allowed);
+    std::string text = "<b><color=#F1A43C>CONSENT (IABTCF_PurposeConsents)</color></b>\n";
+    text += "Raw: ";
+    if (!raw) text += "<color=#F87171>read failed</color>";
+    else if (raw->empty()) text += "(empty) = outside EEA / TCF not applicable";
+    else text += DevPanelKit::Escape(*raw);
+    text += "\n";
+    text += "Email allowed: " + DevPanelKit::YesNo(raw && allowed) + "\n";
+    return text;
+}
+
+std::string MaxUserDataDevPanel::BuildPushText() {
+    bool sdkReady = false;
+    try {
+        sdkReady = platform::Services::Mediation().IsInitialized();
+    } catch (...) {
+        sdkReady = false;
+    }
+    std::string text = "<b><color=#4D92F1>PUSH TO MAX</color></b>\n";
+    text += "MaxUserDataService init: " + DevPanelKit::YesNo(MaxUserDataService::IsInitialized()) + "\n";
+    text += "MAX SDK init: " + DevPanelKit::YesNo(sdkReady) + "\n";
+    text += "Last Apply: " + DescribeResult(MaxUserDataService::LastResult()) + " " +
+            FormatTime(MaxUserDataService::LastResultAt()) + "\n";
+    text += "SetUserData calls: " + std::to_string(MaxUserDataService::SetUserDataCallCount()) + "\n";
+    text += "\n";
+    text += "<b>Last SetUserData payload</b> " + FormatTime(MaxUserDataService::LastSentAt()) + "\n";
+    text += "Email: " + MaskedValue(MaxUserDataService::LastSentEmail()) + "\n";
+    const std::optional<std::string>& uid = MaxUserDataService::LastSentUserId();
+    text += "UID:   " + DevPanelKit::Value(uid ? std::optional<std::string_view>(*uid) : std::nullopt) + "\n";
+    return text;
+}
+
+// ---------------------------------------------------------------- operations
+
+std::string MaxUserDataDevPanel::DescribeIdentity() const {
+    return BuildIdentityText();
+}
+
 bool MaxUserDataDevPanel::Refresh() {
-    const bool signedIn = AuthService::Instance().IsSignedIn();
-    UserIdentityStore::RefreshFromCurrentUser();
-    platform::Debug::Log(std::string("[MaxUserDataDevPanel] identity re-read; signed in: ") + (signedIn ? "yes" : "no"));
-    return signedIn;
+    const bool changed = UserIdentityStore::RefreshFromCurrentUser();
+    RefreshStatus();
+    return changed;
 }
 
 bool MaxUserDataDevPanel::CopyStoredEmail() {
     const std::string email = UserIdentityStore::Email();
     if (email.empty()) return false;
     platform::Clipboard::SetText(email);
+    ClipboardExpiry::Schedule(email, ClipboardLifetime);
     return true;
 }
 
-std::string MaxUserDataDevPanel::DescribeConsent() const {
-    std::optional<std::string> raw;
-    bool allowed = false;
-    MaxUserDataService::GetConsentDebugInfo(raw, allowed);
-    std::string text = "TCF purposes: " + (!raw ? std::string("<unreadable>") : raw->empty() ? "<none>" : *raw) + "\n";
-    text += std::string("E-mail allowed: ") + (allowed ? "yes" : "no") + "\n";
-    return text;
-}
-
-std::string MaxUserDataDevPanel::DescribePush() const {
-    std::string text = std::string("Last result: ") + MaxUserDataService::ResultName(MaxUserDataService::LastResult()) + "\n";
-    text += "Last sent e-mail: " + UserIdentityStore::Mask(MaxUserDataService::LastSentEmail()) + "\n";
-    text += "Last sent uid: " + MaxUserDataService::LastSentUserId().value_or("<none>") + "\n";
-    text += "SetUserData calls: " + std::to_string(MaxUserDataService::SetUserDataCallCount()) + "\n";
-    return text;
-}
-
 std::string MaxUserDataDevPanel::DescribeUserData() const {
-    return DescribeConsent() + DescribePush();
+    return BuildConsentText() + BuildPushText();
 }
 
 std::string MaxUserDataDevPanel::ForceApply() {
-    return MaxUserDataService::ResultName(MaxUserDataService::ForceApply());
+    const MaxUserDataService::ApplyResult result = MaxUserDataService::ForceApply();
+    RefreshStatus();
+    return DescribeResult(result);
 }
 
 // ---------------------------------------------------------------- the page
@@ -108,23 +223,20 @@ void MaxUserDataDevPanel::Build() {
 }
 
 void MaxUserDataDevPanel::WriteCards() {
-    // The texts are plain; escaped so that "<empty>" and the like show as written.
-    if (platform::Text* card = _identityText.Get()) card->SetText(DevPanelKit::Escape(DescribeIdentity()));
-    if (platform::Text* card = _consentText.Get()) card->SetText(DevPanelKit::Escape(DescribeConsent()));
-    if (platform::Text* card = _pushText.Get()) card->SetText(DevPanelKit::Escape(DescribePush()));
+    if (platform::Text* card = _identityText.Get()) card->SetText(BuildIdentityText());
+    if (platform::Text* card = _consentText.Get()) card->SetText(BuildConsentText());
+    if (platform::Text* card = _pushText.Get()) card->SetText(BuildPushText());
 }
 
 void MaxUserDataDevPanel::OnClickRereadFirebase() {
-    const bool changed = UserIdentityStore::RefreshFromCurrentUser();
-    RefreshStatus();
+    const bool changed = Refresh();
     kit_.SetFeedback(changed ? "Re-read Firebase: data changed -> pushed to MAX again" : "Re-read Firebase: no change");
 }
 
 void MaxUserDataDevPanel::OnClickForcePush() {
     const MaxUserDataService::ApplyResult result = MaxUserDataService::ForceApply();
     RefreshStatus();
-    kit_.SetFeedback(std::string("Force push: ") + MaxUserDataService::ResultName(result),
-                     result != MaxUserDataService::ApplyResult::Sent);
+    kit_.SetFeedback("Force push: " + DescribeResult(result), result != MaxUserDataService::ApplyResult::Sent);
 }
 
 void MaxUserDataDevPanel::OnClickCopyEmail() {

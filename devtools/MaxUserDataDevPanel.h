@@ -5,12 +5,16 @@
 // button that passes the user data again. A code-built page of the overlay (the panel kit's
 // form): a title, a scroll area with the identity, consent and push cards, four buttons and the
 // answer line. Every e-mail shown goes through the identity store's mask; only the copy hands
-// the full stored address to the clipboard, on the developer's own request.
+// the full stored address to the clipboard, on the developer's own request, and that copy is
+// taken back after a minute when the clipboard still holds it.
+#include <optional>
 #include <string>
 
+#include "ads/rules/MaxUserDataService.h"
 #include "devtools/kit/DevPanelKit.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/time/DateTime.h"
 
 namespace platform {
 class Text;
@@ -19,22 +23,30 @@ class Text;
 class MaxUserDataDevPanel : public platform::Behaviour {
   public:
     static constexpr const char* Title = "MAX User Data (Email)";
+    // Seconds of real time a copied e-mail stays on the clipboard.
+    static constexpr float ClipboardLifetime = 60.f;
 
     MaxUserDataDevPanel();
 
-    // "Stored e-mail: ", "Stored uid: ", "Account e-mail: ", then one "Provider: <id> <e-mail>"
-    // line per provider entry; "Signed in: no" without an account.
+    // The identity card: the stored e-mail (masked) and uid, then the signed-in account's e-mail
+    // (masked) and its providers other than the backend's own, "Not signed in" without one.
     std::string DescribeIdentity() const;
-    // Reads the identity from the signed-in account again; false when nobody is signed in.
+    // Reads the identity from the signed-in account again; answers whether it changed.
     bool Refresh();
-    // Copies the stored e-mail; false (nothing copied) when none is stored.
+    // Copies the stored e-mail; false (nothing copied) when none is stored. The clipboard is
+    // cleared ClipboardLifetime seconds later when it still holds that text.
     bool CopyStoredEmail();
-    // The consent read and the user-data service's records: "TCF purposes: " (the raw string,
-    // "<none>" when none is stored, "<unreadable>"), "E-mail allowed: yes|no", "Last result: "
-    // + name, "Last sent e-mail: " (masked), "Last sent uid: ", "SetUserData calls: " + count.
+    // The consent and push cards.
     std::string DescribeUserData() const;
-    // Passes the user data again now, even when unchanged; answers the result's name.
+    // Passes the user data again now, even when unchanged; answers the result's description.
     std::string ForceApply();
+
+    static std::string DescribeResult(MaxUserDataService::ApplyResult result);
+    // "<color=#8294AE>@HH:mm:ss</color>"; empty when unset.
+    static std::string FormatTime(const std::optional<platform::DateTime>& time);
+    static std::string BuildIdentityText();
+    static std::string BuildConsentText();
+    static std::string BuildPushText();
 
     // The page: built once, refreshed on every show and every 0.5 s of real time while shown.
     void BuildUI() { kit_.BuildUI(); }
@@ -54,8 +66,6 @@ class MaxUserDataDevPanel : public platform::Behaviour {
   private:
     void Build();
     void WriteCards();
-    std::string DescribeConsent() const;
-    std::string DescribePush() const;
 
     platform::Ref<platform::Text> _identityText;
     platform::Ref<platform::Text> _consentText;
