@@ -13,6 +13,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -242,8 +243,19 @@ void DevToolSession::Poll() {
             if (!target) target = FindControl(overlay->transform(), a.name);
             if (!target) return Fail("tanglory: devtool: the overlay has no control " + a.name);
             if (a.kind == DevToolAction::Kind::Type) {
+                // A drop-down takes the option of that text, as a tester picks it from the list.
+                if (auto* dropdown = target->GetComponent<platform::Dropdown>()) {
+                    const auto& options = dropdown->options();
+                    int chosen = -1;
+                    for (size_t i = 0; i < options.size() && chosen < 0; ++i)
+                        if (options[i].text == a.text) chosen = static_cast<int>(i);
+                    if (chosen < 0) return Fail("tanglory: devtool: " + a.name + " has no option " + a.text);
+                    dropdown->SetValue(chosen);
+                    Print("devtool: choose " + a.name + " " + a.text);
+                    break;
+                }
                 auto* field = target->GetComponent<platform::InputField>();
-                if (!field) return Fail("tanglory: devtool: " + a.name + " is no input field");
+                if (!field) return Fail("tanglory: devtool: " + a.name + " is no input field or drop-down");
                 field->SetText(a.text);
                 Print("devtool: type " + a.name + " " + a.text);
             } else {

@@ -1,12 +1,13 @@
 #pragma once
 // The `devtool` command of a developer build: goes "Home" as `shop` does (with --in-level, then on
-// into the next level, and waits for its pieces), shows the developer
-// overlay with its show/hide button, turns to the page named --page (a page object is named after
-// its panel's class), types into input fields and presses buttons in the order given (a control is
-// named by its field, "btnAddCoin", or by its object's name, "BtnAddCoin"), then prints the page's
-// texts ("devtool page: LocalNotificationDevPanel", then "devtool: <line>" for each line of each text
-// that shows). A release build has no overlay: the command says so and exits 2. Internal to the
-// host (Host.cpp drives it per frame).
+// into the next level, and waits for its pieces), shows the developer overlay with its show/hide
+// button, turns to the page named --page (a page object is named after its panel's class), types
+// into input fields (a drop-down takes its option of that text) and presses buttons in the order
+// given (a control is named by its field, "btnAddCoin", or by its object's name, "BtnAddCoin"; a
+// later --page turns to its page between them), then prints the page's texts ("devtool page:
+// LocalNotificationDevPanel", then "devtool: <line>" for each line of each text that shows). A
+// release build has no overlay: the command says so and exits 2. Internal to the host (Host.cpp
+// drives it per frame).
 #include <memory>
 #include <string>
 #include <vector>

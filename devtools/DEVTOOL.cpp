@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "devtools/MaxUserDataDevPanel.h"
+#include "devtools/RvTicketNoAdsDevPanel.h"
 #include "devtools/BoosterDebugDevPanel.h"
 #include "devtools/BoosterDevPanel.h"
 #include "devtools/LevelOverrideDebugPanel.h"
@@ -194,7 +195,7 @@ platform::GameObject* DEVTOOL::MakeRuntimePanel(platform::GameObject& first, con
 // In the kit's order of the eight; the pages of the later tools join in their places.
 void DEVTOOL::RegisterRuntimePanels() {
     AddRuntimePanels<MaxUserDataDevPanel, LevelProgressionDevPanel, LevelOverrideDebugPanel, BoosterDevPanel,
-                     BoosterDebugDevPanel>(*this);
+                     BoosterDebugDevPanel, RvTicketNoAdsDevPanel>(*this);
 }
 
 // ---------------------------------------------------------------- texts

@@ -8,6 +8,7 @@
 #include "devtools/RevenueDebugTools.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Services.h"
+#include "devtools/ScenePageControls.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -140,4 +141,54 @@ void VozeDebugRevenueToolPanel::SendDebugRevenue() {
 void VozeDebugRevenueToolPanel::ResetVozeData() {
     RevenueDebugTools::ResetVozeData();
     Refresh();
+}
+
+// ---------------------------------------------------------------- the overlay pages
+
+void RevenueDebugToolPanel::AddButton(platform::GameObject& parent, const std::string& name, platform::Vector2 position,
+                                      const std::string& caption, std::function<void()> onClick) {
+    scene_page::CaptionedButton(parent, name, position, caption)->onClick.AddListener(std::move(onClick));
+}
+
+template <class Tool>
+Tool* RevenueDebugToolPanel::BuildCommon(platform::GameObject& root) {
+    using scene_page::kButtonSize;
+    // The component wakes once its fields are set: the root stays inactive until then.
+    const bool wasActive = root.activeSelf();
+    root.SetActive(false);
+    Tool* tool = root.AddComponent<Tool>();
+    platform::GameObject* panel = UiTemplate::Child(root, "CheatPanel", {0, 0}, {1000, 1400});
+    tool->_cheatPanel = panel;
+    tool->_showPanelOnStart = true;
+    platform::GameObject* field = UiTemplate::Child(*panel, "InputField", {-170, 600}, kButtonSize);
+    auto* input = field->AddComponent<platform::InputField>();
+    input->SetTextComponent(UiTemplate::TextChild(*field, "TxtInputField", {0, 0}, kButtonSize, ""));
+    tool->_inputField = input;
+    tool->_textCheatOnOff = UiTemplate::TextChild(*panel, "TextCheatOnOff", {-170, 700}, kButtonSize, "");
+    tool->_textAppliedRevenue = UiTemplate::TextChild(*panel, "TextAppliedRevenue", {170, 700}, kButtonSize, "");
+    tool->_textStatus = UiTemplate::TextChild(*panel, "TextStatus", {0, -250}, {980, 800}, "");
+    AddButton(*panel, "BtnSetFakeRevenue", {170, 600}, "Set fake revenue", [tool] { tool->SetFakeRevenue(); });
+    const char* presets[] = {"0.001", "0.01", "0.1"};
+    for (int i = 0; i < 3; ++i)
+        AddButton(*panel, std::string("BtnPreset") + std::to_string(i), {-340.f + 340.f * static_cast<float>(i), 500},
+                  presets[i], [tool, text = std::string(presets[i])] { tool->SetFakeRevenuePreset(text); });
+    AddButton(*panel, "BtnToggleFakeRevenue", {-170, 400}, "Fake / real", [tool] { tool->ToggleFakeRevenue(); });
+    AddButton(root, "BtnToggleDebugPanel", {340, 800}, "Show / hide", [tool] { tool->ToggleDebugPanel(); });
+    root.SetActive(wasActive);
+    return tool;
+}
+
+void ZidaduDebugToolPanel::BuildPage(platform::GameObject& root) {
+    ZidaduDebugToolPanel* tool = BuildCommon<ZidaduDebugToolPanel>(root);
+    platform::GameObject& panel = *tool->_cheatPanel.Get();
+    AddButton(panel, "BtnSendDebugInterstitial", {170, 400}, "Test inter", [tool] { tool->SendDebugInterstitial(); });
+    AddButton(panel, "BtnSendDebugRewarded", {-170, 300}, "Test rewarded", [tool] { tool->SendDebugRewarded(); });
+    AddButton(panel, "BtnResetZidaduData", {170, 300}, "Reset data", [tool] { tool->ResetZidaduData(); });
+}
+
+void VozeDebugRevenueToolPanel::BuildPage(platform::GameObject& root) {
+    VozeDebugRevenueToolPanel* tool = BuildCommon<VozeDebugRevenueToolPanel>(root);
+    platform::GameObject& panel = *tool->_cheatPanel.Get();
+    AddButton(panel, "BtnSendDebugRevenue", {170, 400}, "Test revenue", [tool] { tool->SendDebugRevenue(); });
+    AddButton(panel, "BtnResetVozeData", {-170, 300}, "Reset data", [tool] { tool->ResetVozeData(); });
 }

@@ -4,10 +4,12 @@
 // below. The count-threshold tracker's tool and the revenue-sum tracker's tool differ only in
 // their texts, test action and word wrap; the switches they drive live beside the mediation
 // callbacks (ads/) and keep their values after the tools are gone.
+#include <functional>
 #include <string>
 
 #include "analytics/ZidaduConfig.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/services/ads/MediationService.h"
 
@@ -37,6 +39,15 @@ class RevenueDebugToolPanel : public platform::Behaviour {
     const std::string& lastInfo() const { return _lastInfo; }
 
     void Awake() override;
+
+  protected:
+    // The controls both pages share, made on the root before the tool's component wakes; the
+    // tool's own buttons are added by the caller.
+    template <class Tool>
+    static Tool* BuildCommon(platform::GameObject& root);
+    static void AddButton(platform::GameObject& parent, const std::string& name, platform::Vector2 position,
+                          const std::string& caption, std::function<void()> onClick);
+  public:
     void OnEnable() override;
     void OnDisable() override;
 
@@ -61,6 +72,9 @@ class RevenueDebugToolPanel : public platform::Behaviour {
 
 class ZidaduDebugToolPanel : public RevenueDebugToolPanel {
   public:
+    // The tool as an overlay page: its controls on the page root (each named as its field, first
+    // letter upper-cased), wired to the operations, the panel shown from the start.
+    static void BuildPage(platform::GameObject& root);
     void SendDebugInterstitial() { SendTest(ZidaduAdType::Interstitial); }
     void SendDebugRewarded() { SendTest(ZidaduAdType::Rewarded); }
     void ResetZidaduData();
@@ -82,6 +96,7 @@ class ZidaduDebugToolPanel : public RevenueDebugToolPanel {
 
 class VozeDebugRevenueToolPanel : public RevenueDebugToolPanel {
   public:
+    static void BuildPage(platform::GameObject& root);
     void SendDebugRevenue();
     void ResetVozeData();
 

@@ -10,12 +10,14 @@
 #include "devtools/LiveOpsRemoteConfigCheatPanel.h"
 #include "devtools/LocalNotificationDevPanel.h"
 #include "devtools/ModelDragDebugPanel.h"
+#include "devtools/RevenueDebugToolPanels.h"
 #include "devtools/StreakAssistPanel.h"
 #include "devtools/TestSegmentGroup.h"
 #include "devtools/TrustTimePanel.h"
 #include "devtools/VibrationPanel.h"
 #include "devtools/WelcomeBackDevPanel.h"
 #include "devtools/WinStreakPanel.h"
+#include "devtools/Z80AdsDevPanel.h"
 #include "framework/time/AutoPopulateOffsetTime.h"
 #include "framework/util/DevToolsPresence.h"
 #include "level_flow/boosters/KnitPickerDebugOverlay.h"
@@ -40,6 +42,10 @@ void DevTools() {
         DevToolTemplate::AddScenePage("LiveOpsRemoteConfigCheatPanel", LiveOpsRemoteConfigCheatPanel::BuildPage);
         DevToolTemplate::AddScenePage("WelcomeBackDevPanel", WelcomeBackDevPanel::BuildPage);
         DevToolTemplate::AddScenePage("TrustTimePanel", TrustTimePanel::BuildPage);
+        DevToolTemplate::AddScenePage("Z80AdsDevPanel", Z80AdsDevPanel::BuildPage);
+        DevToolTemplate::AddScenePage("Z80AdsDevPanelDaily", Z80AdsDevPanel::BuildPageDaily);
+        DevToolTemplate::AddScenePage("ZidaduDebugTool", ZidaduDebugToolPanel::BuildPage);
+        DevToolTemplate::AddScenePage("VozeDebugRevenueTool", VozeDebugRevenueToolPanel::BuildPage);
         return true;
     }();
     (void)pagesAdded;

@@ -83,6 +83,8 @@ void Dropdown::RefreshShownValue() {
     if (Text* caption = captionText_.Get()) caption->SetText(selectedText());
 }
 
+void Dropdown::SetContent(RectTransform* content) { content_ = content; }
+
 void Dropdown::SetTemplate(RectTransform* list) {
     if (expanded_) Hide();
     template_ = list;

@@ -64,7 +64,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
     RectTransform* templateRect() const { return template_.Get(); }
     void SetTemplate(RectTransform* list);
     RectTransform* content() const { return content_.Get(); }
-    void SetContent(RectTransform* content) { content_ = content; }
+    void SetContent(RectTransform* content);
     const ItemStyle& itemStyle() const { return itemStyle_; }
     void SetItemStyle(const ItemStyle& style) { itemStyle_ = style; }
 

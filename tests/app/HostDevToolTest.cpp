@@ -133,6 +133,26 @@ TEST(HostDevToolTest, TheTrustedTimePageShiftsTheNextLaunchsTrustedClock) {
     EXPECT_NE(next.out.find("trusted time: 2027-03-15T"), std::string::npos) << next.out;
 }
 
+// The ads page's override reaches the interval at once (the page's summary reads it back), and the
+// ticket page's seven-day VIP pass keeps the next launch's interstitials away.
+TEST(HostDevToolTest, TheAdsPagesOverrideTheIntervalAndGrantTheVipPass) {
+    test::TempDir dir;
+    const RunResult ads = DevTool(dir.path() / "ads", " --page Z80AdsDevPanel --press Option0 --type RemoteKey=ads_interval"
+                                                     " --type 'RemoteValue= 45 ' --press ApplyRemote");
+    ASSERT_EQ(ads.exitCode, 0) << ads.out;
+    EXPECT_NE(ads.out.find("<b>OK</b></color>  Applied local override: ads_interval = 45"), std::string::npos) << ads.out;
+    EXPECT_NE(ads.out.find("<color=#8294AE>INTERVAL</color> <color=#4FE0CC><b>45s</b>"), std::string::npos) << ads.out;
+
+    const auto vip = dir.path() / "vip";
+    const RunResult grant = DevTool(vip, " --page RvTicketNoAdsDevPanel --press BtnVipPass7D");
+    ASSERT_EQ(grant.exitCode, 0) << grant.out;
+    EXPECT_NE(grant.out.find("Vip Pass 7D granted"), std::string::npos) << grant.out;
+    const RunResult play = RunCommand(host_test::Host() + " play --levels 2 --seed 5 --log-level off --data-dir " +
+                                          vip.string(), 300);
+    ASSERT_EQ(play.exitCode, 0) << play.out;
+    EXPECT_NE(play.out.find("interstitial (level_end): not shown (no ads)"), std::string::npos) << play.out;
+}
+
 TEST(HostDevToolTest, ARequestTheOverlayCannotAnswerIsRefused) {
     struct Case {
         std::string args;

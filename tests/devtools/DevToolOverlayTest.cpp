@@ -122,7 +122,8 @@ class DevToolOverlayTest : public ::testing::Test {
 
 // The code-built pages the overlay appends, in their order.
 const std::vector<std::string> kRuntimePages = {"MaxUserDataDevPanel", "LevelProgressionDevPanel",
-                                                "LevelOverrideDebugPanel", "BoosterDevPanel", "BoosterDebugDevPanel"};
+                                                "LevelOverrideDebugPanel", "BoosterDevPanel", "BoosterDebugDevPanel",
+                                                "RvTicketNoAdsDevPanel"};
 
 // The template's first page, two scene pages (one carrying a code-built class that is therefore not
 // made again) and the other code-built pages: hidden at start, then turned both ways with wrapping;
