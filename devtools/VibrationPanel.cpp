@@ -203,7 +203,9 @@ void VibrationPanel::OnClickImpact(VibrationType type) {
 
 void VibrationPanel::OnClickMultiThreads() {
     // Three workers enter the typed vibration at the same moment: that path reads only the
-    // switch's thread-safe copy, logs and hands the request to the vibrator.
+    // switch's thread-safe copy, logs and hands the request to the vibrator. The copy is brought
+    // up to the player's switch first, here on the main thread.
+    SettingManager::RefreshVibrationSwitch();
     std::vector<platform::WorkerTask> started;
     for (VibrationType type : {VibrationType::ImpactLight, VibrationType::ImpactMedium, VibrationType::ImpactHeavy})
         started.push_back(platform::WorkerTask::Run([type](const platform::CancellationToken&) { SettingManager::Vibrate(type); }));

@@ -214,7 +214,12 @@ TEST_F(VibrationPanelTest, ATimedPatternPlaysItsAmplitudesInOrderAfterTheWarning
     EXPECT_EQ(amplitudes, VibrationPanel::TimedPatterns()[3].amplitudes);
 }
 
+// The workers read the switch as the press found it, not as an earlier read left it.
 TEST_F(VibrationPanelTest, TheThreadTestVibratesThreeKindsFromWorkers) {
+    GameData::Install(GameData::CreateGameData());
+    GameData::Instance()->isEnableVibra = false;
+    SettingManager::RefreshVibrationSwitch();
+    GameData::Instance()->isEnableVibra = true;
     Press(panel->btnMultiThreads);
     ASSERT_EQ(panel->MultiThreadTasks().size(), 3u);
     for (const auto& worker : panel->MultiThreadTasks()) ASSERT_TRUE(worker.Wait(std::chrono::seconds(5)));

@@ -106,6 +106,9 @@ class SettingManager : public Quickfen::Singleton<SettingManager> {
                         std::vector<int64_t> timings);
     // Cancels the running timed pulse list (under the lock every list start takes).
     static void StopVibrationSync();
+    // The player's vibration switch, read now on the main thread; worker threads that vibrate
+    // afterwards see this reading (they cannot read the player record themselves).
+    static bool RefreshVibrationSwitch();
     // The running (or last) timed pulse list's worker, for tests that wait for it with a bound.
     static platform::WorkerTask VibrationListTask();
     // A looping effect on a source of its own, controlled through the handle: the name's clip at its

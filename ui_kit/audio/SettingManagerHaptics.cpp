@@ -122,6 +122,8 @@ platform::Routine SettingManager::VibrateAndroidCoroutine(std::vector<int> ampli
 
 // ---- the timed pulse list, on a worker thread
 
+bool SettingManager::RefreshVibrationSwitch() { return VibrationEnabled(); }
+
 void SettingManager::StopVibrationSync() {
     std::lock_guard lock(_vibrationLock);
     if (!_vibrationCts) return;
