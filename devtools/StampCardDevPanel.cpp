@@ -151,6 +151,8 @@ void StampCardDevPanel::Bind() {
     Hook(claimExpiredButton, [this] { OnClickClaimExpired(); });
     Hook(forceOpenSummerPassButton, [this] { OnClickForceSummerPass(); });
     Hook(forceOpenTokenCollectionButton, [this] { OnClickForceTokenCollection(); });
+    // A page shown before its controls were bound shows its state now.
+    Refresh();
 }
 
 void StampCardDevPanel::OnEnable() {
