@@ -286,3 +286,20 @@ TEST_F(StampCardDevPanelTest, AClaimWithoutTheRewardPopupKeepsTheGrantAndSaysSo)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StampCardDevPanelTest, ForcedEventPopupsRefuseWithoutTheirEvent) {
+    StampCardDevPanel& page = Page();
+    Press(page.forceOpenSummerPassButton);
+    EXPECT_EQ(Feedback(), "FAILED: Summer Pass needs an active Summer cycle/payload.") << "no pass record is stored";
+    EXPECT_EQ(Status(), "Manager: NOT FOUND\nOpen a scene containing VeylaManagers.") << "no refresh follows";
+    platform::GameObject::DestroyImmediate(&frames->gameObject());
+    frames = nullptr;
+    // A fresh popup manager without the popup's template.
+    platform::GameObject::CreateWith<platform::RectTransform>("Popups")->AddComponent<FrameManager>();
+    Press(page.forceOpenTokenCollectionButton);
+    EXPECT_EQ(Feedback(), "FAILED: Token Collection popup is unavailable.");
+}
+
+}  // namespace
