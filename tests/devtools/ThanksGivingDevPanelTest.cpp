@@ -176,6 +176,25 @@ TEST_F(ThanksGivingDevPanelTest, ForcedWindowIsSavedAndRestored) {
     }
 }
 
+// All gates on joins (marked as the page's join) and forces the window; off restores the window and
+// keeps the join.
+TEST_F(ThanksGivingDevPanelTest, BypassAllTurnsEveryGateAndBackKeepingTheJoin) {
+    panel->bypassAllButton->Press();
+    EXPECT_EQ(Feedback(), "Bypass tat ca gate: ON");
+    EXPECT_TRUE(EventService::ForceThanksGivingEnabledLocal());
+    EXPECT_TRUE(ThanksGivingTimeProvider::IsBypassingTimeCheat());
+    EXPECT_TRUE(ThanksGivingDevPanel::IsJoinForced());
+    EXPECT_TRUE(ThanksGivingDevPanel::IsWindowForced());
+    EXPECT_NE(Status().find("<color=#FFC93C>joined: BYPASS (that: False)</color>"), std::string::npos) << Status();
+
+    panel->bypassAllButton->Press();
+    EXPECT_EQ(Feedback(), "Bypass tat ca gate: OFF");
+    EXPECT_FALSE(EventService::ForceThanksGivingEnabledLocal());
+    EXPECT_FALSE(ThanksGivingTimeProvider::IsBypassingTimeCheat());
+    EXPECT_FALSE(ThanksGivingDevPanel::IsWindowForced());
+    EXPECT_TRUE(EventService::HasJoined(ThanksGivingService::EventId));
+}
+
 // The old payload is the first ten fields in order; once the cache is dropped the current payload
 // reads it with its later fields at their defaults.
 TEST_F(ThanksGivingDevPanelTest, LegacyPayloadIsWrittenInTheOldShape) {
