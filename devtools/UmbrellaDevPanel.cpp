@@ -158,7 +158,6 @@ void UmbrellaDevPanel::OnBypassChanged(bool on) {
 }
 
 void UmbrellaDevPanel::RefreshStatus() {
-    if (!currentMissionsText) return;
     std::shared_ptr<UmbrellaPayload> payload = UmbrellaService::GetPayLoad();
     if (!payload) {
         // Kept on purpose: showing the page joins the event and creates its payload.
@@ -166,6 +165,7 @@ void UmbrellaDevPanel::RefreshStatus() {
         UmbrellaService::InitPayload();
         payload = UmbrellaService::GetPayLoad();
     }
+    if (!currentMissionsText) return;
     if (!payload) {
         currentMissionsText->SetText("Umbrella Event: Inactive or No Payload");
         return;
