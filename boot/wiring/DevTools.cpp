@@ -1,6 +1,7 @@
 #include "boot/wiring/Wiring.h"
 
 #if defined(TANGLORY_DEVTOOLS)
+#include "devtools/AnniversaryPickaxePanel.h"
 #include "devtools/CardCollectionPanel.h"
 #include "devtools/DEVTOOL.h"
 #include "devtools/DevToolTemplate.h"
@@ -11,9 +12,12 @@
 #include "devtools/LocalNotificationDevPanel.h"
 #include "devtools/ModelDragDebugPanel.h"
 #include "devtools/RevenueDebugToolPanels.h"
+#include "devtools/StampCardDevPanel.h"
 #include "devtools/StreakAssistPanel.h"
 #include "devtools/TestSegmentGroup.h"
+#include "devtools/ThanksGivingDevPanel.h"
 #include "devtools/TrustTimePanel.h"
+#include "devtools/UmbrellaDevPanel.h"
 #include "devtools/VibrationPanel.h"
 #include "devtools/WelcomeBackDevPanel.h"
 #include "devtools/WinStreakPanel.h"
@@ -46,6 +50,10 @@ void DevTools() {
         DevToolTemplate::AddScenePage("Z80AdsDevPanelDaily", Z80AdsDevPanel::BuildPageDaily);
         DevToolTemplate::AddScenePage("ZidaduDebugTool", ZidaduDebugToolPanel::BuildPage);
         DevToolTemplate::AddScenePage("VozeDebugRevenueTool", VozeDebugRevenueToolPanel::BuildPage);
+        DevToolTemplate::AddScenePage("StampCardDevPanel", StampCardDevPanel::BuildPage);
+        DevToolTemplate::AddScenePage("ThanksGivingDevPanel", ThanksGivingDevPanel::BuildPage);
+        DevToolTemplate::AddScenePage("UmbrellaDevPanel", UmbrellaDevPanel::BuildPage);
+        DevToolTemplate::AddScenePage("AnniversaryPickaxePanel", AnniversaryPickaxePanel::BuildPage);
         return true;
     }();
     (void)pagesAdded;
