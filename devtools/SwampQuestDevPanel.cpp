@@ -9,6 +9,7 @@
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
 #include "events/swamp_quest/SwampQuestRules.h"
 #include "events/swamp_quest/ui/SwampQuestPopupLauncher.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Clipboard.h"
 #include "platform/ui/Text.h"
 
@@ -219,7 +220,7 @@ void SwampQuestDevPanel::ForceStart(int32_t stage) {
     });
     // Outside a development build the event refuses every change: say so rather than claim a start.
     if (!applied) {
-        kit_.SetFeedback(NotReady, true);
+        kit_.SetFeedback(DevOnly, true);
         return;
     }
     kit_.SetFeedback("Started Stage " + std::to_string(shown), false);
@@ -262,13 +263,17 @@ void SwampQuestDevPanel::ResetScore() {
     Apply([](const SwampQuestRules&, SwampQuestState& s, DateTime) {
         SwampQuestDebugCheats::ResetScore(s);
         return true;
-    }, "Score reset", "Score reset");
+    }, "Score reset", DevOnly);
 }
 
 void SwampQuestDevPanel::ResetAll() {
     SwampQuestEvent* ev = Event();
     if (!ev) {
         kit_.SetFeedback(NotReady, true);
+        return;
+    }
+    if (!platform::Application::isDevelopmentBuild()) {
+        kit_.SetFeedback(DevOnly, true);
         return;
     }
     ev->DebugReset();

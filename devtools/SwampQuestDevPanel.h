@@ -25,6 +25,8 @@ class SwampQuestDevPanel : public platform::Behaviour {
   public:
     static constexpr const char* Title = "Swamp Quest";
     static constexpr const char* NotReady = "Event not ready";
+    // The event applies debug changes in development builds only; a refused one is said, not hidden.
+    static constexpr const char* DevOnly = "Not applied (development builds only)";
 
     SwampQuestDevPanel();
 

@@ -139,7 +139,12 @@ TEST_F(SwampQuestDevPanelTest, RefusesOutsideADevelopmentBuildAndWithOneEvent) {
 
     platform::Application::SetDevelopmentBuild(false);
     Press("BtnStartS1");
-    EXPECT_TRUE(Warned()) << "a refused start must not be reported as started";
+    EXPECT_EQ(Answer(), SwampQuestDevPanel::DevOnly) << "a refused start must not be reported as started";
+    Press("BtnResetscore");
+    EXPECT_EQ(Answer(), SwampQuestDevPanel::DevOnly);
+    Press("BtnResetall");
+    EXPECT_EQ(Answer(), SwampQuestDevPanel::DevOnly);
+    EXPECT_TRUE(Warned());
     EXPECT_TRUE(store->written.empty());
     platform::Application::SetDevelopmentBuild(true);
 
