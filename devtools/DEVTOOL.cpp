@@ -4,6 +4,7 @@
 
 #include "devtools/MaxUserDataDevPanel.h"
 #include "devtools/RvTicketNoAdsDevPanel.h"
+#include "devtools/SwampQuestDevPanel.h"
 #include "devtools/BoosterDebugDevPanel.h"
 #include "devtools/BoosterDevPanel.h"
 #include "devtools/LevelOverrideDebugPanel.h"
@@ -195,7 +196,7 @@ platform::GameObject* DEVTOOL::MakeRuntimePanel(platform::GameObject& first, con
 // In the kit's order of the eight; the pages of the later tools join in their places.
 void DEVTOOL::RegisterRuntimePanels() {
     AddRuntimePanels<MaxUserDataDevPanel, LevelProgressionDevPanel, LevelOverrideDebugPanel, BoosterDevPanel,
-                     BoosterDebugDevPanel, RvTicketNoAdsDevPanel>(*this);
+                     BoosterDebugDevPanel, RvTicketNoAdsDevPanel, SwampQuestDevPanel>(*this);
 }
 
 // ---------------------------------------------------------------- texts

@@ -153,6 +153,14 @@ TEST(HostDevToolTest, TheAdsPagesOverrideTheIntervalAndGrantTheVipPass) {
     EXPECT_NE(play.out.find("interstitial (level_end): not shown (no ads)"), std::string::npos) << play.out;
 }
 
+// The Swamp Quest page drives the race through the event's own debug entries.
+TEST(HostDevToolTest, TheSwampQuestPageJumpsToAStep) {
+    test::TempDir dir;
+    const RunResult run = DevTool(dir.path() / "data", " --page SwampQuestDevPanel --press BtnStartS1 --press BtnStep3");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("Jumped to step 3"), std::string::npos) << run.out;
+}
+
 TEST(HostDevToolTest, ARequestTheOverlayCannotAnswerIsRefused) {
     struct Case {
         std::string args;

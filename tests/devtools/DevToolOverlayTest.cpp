@@ -11,6 +11,7 @@
 #include "devtools/DEVTOOL.h"
 #include "devtools/DevToolTemplate.h"
 #include "devtools/MaxUserDataDevPanel.h"
+#include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
 #include "framework/bases/SceneChanger.h"
 #include "framework/kit/KitConfigManager.h"
 #include "gameplay/TempData.h"
@@ -79,6 +80,8 @@ class DevToolOverlayTest : public ::testing::Test {
         RecordingChanger::current = nullptr;
         DevToolTemplate::ResetForTests();
         KitTooltipManager::ResetForTests();
+        // The Swamp Quest page fills the race registry with the shipped event.
+        SwampQuestRegistry::ResetForTests();
         TempData::IsDevMoreKeyToken = false;
         TempData::MultipleHalloweenToken = 1;
         TempData::MultipleMasterPassToken = 1;
@@ -123,7 +126,7 @@ class DevToolOverlayTest : public ::testing::Test {
 // The code-built pages the overlay appends, in their order.
 const std::vector<std::string> kRuntimePages = {"MaxUserDataDevPanel", "LevelProgressionDevPanel",
                                                 "LevelOverrideDebugPanel", "BoosterDevPanel", "BoosterDebugDevPanel",
-                                                "RvTicketNoAdsDevPanel"};
+                                                "RvTicketNoAdsDevPanel", "SwampQuestDevPanel"};
 
 // The template's first page, two scene pages (one carrying a code-built class that is therefore not
 // made again) and the other code-built pages: hidden at start, then turned both ways with wrapping;

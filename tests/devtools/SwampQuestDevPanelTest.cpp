@@ -35,6 +35,8 @@ class SwampQuestDevPanelTest : public ::testing::Test {
         platform::Application::SetDevelopmentBuild(true);
         clock = std::make_shared<swamp_test_fakes::FakeClock>(kNow);
         store = std::make_shared<swamp_test_fakes::MemoryStore>();
+        // Whatever an earlier page filled the registry with goes first: the page shows event 0.
+        SwampQuestRegistry::ResetForTests();
         SwampQuestDefinition definition{"swamp_quest", "t", "c", "timed_swamp_quest", {}, {}};
         swampEvent = SwampQuestRegistry::AddForTests(std::make_unique<SwampQuestEvent>(
             definition, store, std::make_shared<swamp_test_fakes::FakeRemote>(), clock, [] { return 30; }));
@@ -103,10 +105,14 @@ TEST_F(SwampQuestDevPanelTest, ButtonsAnswerThroughTheEventAndSaveOnlyWhatApplie
         if (std::string(step.press) == "BtnStep3" && !step.warning) {
             EXPECT_NE(panel->stateText()->text().find("Step: <b>3</b>/8   Sub: 0/"), std::string::npos);
         }
-        if (std::string(step.press) == "Btn+100coin" && step.warning) EXPECT_EQ(store->state->coinSpent, 100);
+        // The refusal saved nothing (checked above); what the store last held still has the spend.
+        if (std::string(step.press) == "Btn+100coin" && step.warning && !store->written.empty())
+            EXPECT_EQ(store->written.back().coinSpent, 100);
     }
-    EXPECT_EQ(store->state->coinSpent, 0);
-    EXPECT_EQ(store->state->rvCount, 0);
+    // The last saved record has the score reset.
+    ASSERT_FALSE(store->written.empty());
+    EXPECT_EQ(store->written.back().coinSpent, 0);
+    EXPECT_EQ(store->written.back().rvCount, 0);
 }
 
 TEST_F(SwampQuestDevPanelTest, WinOnStageTwoShowsTheFixedTierAndResetClearsAll) {
