@@ -5,6 +5,7 @@
 #include "HostAds.h"
 #include "HostBuy.h"
 #include "HostHome.h"
+#include "HostDevTool.h"
 #include "HostLeaderboard.h"
 #include "HostFeedback.h"
 #include "HostOffers.h"
@@ -79,6 +80,7 @@
 #include "boot/GameScenes.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/GameConst.h"
+#include "framework/net/NetSettings.h"
 #include "framework/time/DayChangeService.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "gameplay/TempData.h"
@@ -2158,6 +2160,18 @@ int RunHost(const HostOptions& options) {
             // The boot's first scene change: the first scene after the entry scene.
             std::optional<double> sceneReachedAt;
             BootWatch watch;
+            // A devtool run speaks to the leaderboard its test accounts go to; the game's own
+            // address is given back when the run ends (the host may run again in this process).
+            const std::string releaseLeaderboard = NetSettings::LeaderboardBaseUrl();
+            const bool devtoolLeaderboard = options.devtool && !DevToolLeaderboardBaseUrl().empty();
+            if (devtoolLeaderboard) NetSettings::SetLeaderboardBaseUrl(DevToolLeaderboardBaseUrl());
+            struct LeaderboardAddressBack {
+                bool restore;
+                std::string address;
+                ~LeaderboardAddressBack() {
+                    if (restore) NetSettings::SetLeaderboardBaseUrl(address);
+                }
+            } leaderboardAddressBack{devtoolLeaderboard, releaseLeaderboard};
             // The leaderboard service answers from the first frame on; its key never shows.
             LeaderboardHost leaderboard(engineOptions.dataDir, options.offline,
                                         options.seed ? std::optional<uint64_t>(*options.seed) : std::nullopt);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <sstream>
 
 #include "Host.h"
@@ -17,6 +18,10 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+
+#if defined(TANGLORY_DEVTOOLS)
+#include "devtools/DizivUdedaruveDebugAccounts.h"
+#endif
 
 namespace tanglory {
 
@@ -69,7 +74,38 @@ int PageCount(platform::GameObject& overlay) {
     return container ? container->childCount() : 0;
 }
 
+// The progress of work a page started that runs on after its presses; none while nothing runs.
+std::optional<std::string> RunningWork() {
+#if defined(TANGLORY_DEVTOOLS)
+    if (DizivUdedaruveDebugAccounts::IsRunning()) return DizivUdedaruveDebugAccounts::Progress();
+#endif
+    return std::nullopt;
+}
+
+// What the last such work left to read (its summary).
+std::string FinishedWork() {
+#if defined(TANGLORY_DEVTOOLS)
+    return DizivUdedaruveDebugAccounts::Progress();
+#else
+    return {};
+#endif
+}
+
+void PrintLines(const std::string& text) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) Print("devtool: " + line);
+}
+
 }  // namespace
+
+std::string DevToolLeaderboardBaseUrl() {
+#if defined(TANGLORY_DEVTOOLS)
+    return DizivUdedaruveDebugAccounts::BaseUrl();
+#else
+    return {};
+#endif
+}
 
 bool DevToolsBuilt() {
 #if defined(TANGLORY_DEVTOOLS)
@@ -122,13 +158,14 @@ bool ReadDevToolActions(int argc, char** argv, std::string* page, std::vector<De
 struct DevToolSession::Impl {
     DevToolRequest request;
     HomeArrival home;
-    enum class State { ToHome, ToLevel, Showing, Turning, Acting, Settling } state = State::ToHome;
+    enum class State { ToHome, ToLevel, Showing, Turning, Acting, Settling, Following } state = State::ToHome;
     bool askedHome = false;
     bool askedLevel = false;
     double levelSince = -1, levelReadyAt = -1;
     double since = 0, nextAt = 0;
     size_t action = 0;
     int turns = 0;
+    std::string lastProgress;  // what Following printed last
 };
 
 DevToolSession::DevToolSession(DevToolRequest request) : impl_(std::make_unique<Impl>()) {
@@ -270,11 +307,23 @@ void DevToolSession::Poll() {
             platform::GameObject* page = ShownPage(*overlay, s.request.page);
             if (!page) return Fail("tanglory: devtool: no page of the overlay shows");
             Print("devtool page: " + page->name());
-            for (platform::Text* text : page->GetComponentsInChildren<platform::Text>()) {
-                std::istringstream lines(text->text());
-                for (std::string line; std::getline(lines, line);)
-                    if (!line.empty()) Print("devtool: " + line);
+            for (platform::Text* text : page->GetComponentsInChildren<platform::Text>()) PrintLines(text->text());
+            if (const auto progress = RunningWork()) {
+                s.lastProgress = *progress;
+                s.state = Impl::State::Following;
+                break;
             }
+            done_ = true;
+            break;
+        }
+        case Impl::State::Following: {
+            // Once a frame: the run's own routines step between polls.
+            if (const auto progress = RunningWork()) {
+                if (*progress != s.lastProgress) PrintLines(s.lastProgress = *progress);
+                break;
+            }
+            Print("devtool: finished");
+            PrintLines(FinishedWork());
             done_ = true;
             break;
         }

@@ -6,7 +6,9 @@
 // given (a control is named by its field, "btnAddCoin", or by its object's name, "BtnAddCoin"; a
 // later --page turns to its page between them), then prints the page's texts ("devtool page:
 // LocalNotificationDevPanel", then "devtool: <line>" for each line of each text that shows). A
-// release build has no overlay: the command says so and exits 2. Internal to the host (Host.cpp
+// release build has no overlay: the command says so and exits 2. Work a press starts that goes on
+// after it (a test-account run) is followed to its end: "devtool: <line>" for each new line of its
+// progress, then its last text. Internal to the host (Host.cpp
 // drives it per frame).
 #include <memory>
 #include <string>
@@ -28,6 +30,11 @@ struct DevToolRequest {
 
 // The developer tools are in this build.
 bool DevToolsBuilt();
+
+// The leaderboard address a devtool run points the game at: the test accounts' own (staging by
+// default), so the player's client and the accounts a page creates meet on the one service the
+// host answers in process. Empty in a release build.
+std::string DevToolLeaderboardBaseUrl();
 
 // The --page, --type and --press values after "devtool", in the order given (CLI11 keeps each
 // option's values apart): a --page before every press and type is the page shown first (*page), a
