@@ -1,6 +1,7 @@
 #include "devtools/DizivUdedaruveDevPanel.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "devtools/DizivUdedaruveDebugAccounts.h"
@@ -32,7 +33,7 @@ using Kit = DevPanelKit;
 std::string Red(const std::string& text) { return "<color=#F87171>" + text + "</color>"; }
 std::string Orange(const std::string& text) { return "<color=#F1A43C>" + text + "</color>"; }
 
-// Replaces every "{n}" with the n-th argument.
+// Puts the n-th argument in place of the first "{n}".
 std::string Fill(std::string pattern, std::initializer_list<std::string> args) {
     size_t index = 0;
     for (const std::string& arg : args) {
