@@ -7,6 +7,7 @@
 #include "devtools/SwampQuestDevPanel.h"
 #include "devtools/BoosterDebugDevPanel.h"
 #include "devtools/BoosterDevPanel.h"
+#include "devtools/DizivUdedaruveDevPanel.h"
 #include "devtools/LevelOverrideDebugPanel.h"
 #include "devtools/LevelProgressionDevPanel.h"
 #include "events/seasonal/TokenCollectionService.h"
@@ -195,8 +196,8 @@ platform::GameObject* DEVTOOL::MakeRuntimePanel(platform::GameObject& first, con
 
 // In the kit's order of the eight; the pages of the later tools join in their places.
 void DEVTOOL::RegisterRuntimePanels() {
-    AddRuntimePanels<MaxUserDataDevPanel, LevelProgressionDevPanel, LevelOverrideDebugPanel, BoosterDevPanel,
-                     BoosterDebugDevPanel, RvTicketNoAdsDevPanel, SwampQuestDevPanel>(*this);
+    AddRuntimePanels<MaxUserDataDevPanel, LevelProgressionDevPanel, LevelOverrideDebugPanel, DizivUdedaruveDevPanel,
+                     BoosterDevPanel, BoosterDebugDevPanel, RvTicketNoAdsDevPanel, SwampQuestDevPanel>(*this);
 }
 
 // ---------------------------------------------------------------- texts

@@ -124,9 +124,10 @@ class DevToolOverlayTest : public ::testing::Test {
 };
 
 // The code-built pages the overlay appends, in their order.
-const std::vector<std::string> kRuntimePages = {"MaxUserDataDevPanel", "LevelProgressionDevPanel",
-                                                "LevelOverrideDebugPanel", "BoosterDevPanel", "BoosterDebugDevPanel",
-                                                "RvTicketNoAdsDevPanel", "SwampQuestDevPanel"};
+const std::vector<std::string> kRuntimePages = {"MaxUserDataDevPanel",    "LevelProgressionDevPanel",
+                                                "LevelOverrideDebugPanel", "DizivUdedaruveDevPanel",
+                                                "BoosterDevPanel",         "BoosterDebugDevPanel",
+                                                "RvTicketNoAdsDevPanel",   "SwampQuestDevPanel"};
 
 // The template's first page, two scene pages (one carrying a code-built class that is therefore not
 // made again) and the other code-built pages: hidden at start, then turned both ways with wrapping;
