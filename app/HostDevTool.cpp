@@ -307,7 +307,9 @@ void DevToolSession::Poll() {
             platform::GameObject* page = ShownPage(*overlay, s.request.page);
             if (!page) return Fail("tanglory: devtool: no page of the overlay shows");
             Print("devtool page: " + page->name());
-            for (platform::Text* text : page->GetComponentsInChildren<platform::Text>()) PrintLines(text->text());
+            // What shows: a field's placeholder is switched off while the field holds a text.
+            for (platform::Text* text : page->GetComponentsInChildren<platform::Text>())
+                if (text->isActiveAndEnabled()) PrintLines(text->text());
             if (const auto progress = RunningWork()) {
                 s.lastProgress = *progress;
                 s.state = Impl::State::Following;
