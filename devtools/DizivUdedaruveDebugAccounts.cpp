@@ -71,7 +71,9 @@ std::string WithoutKey(std::string text) {
 }
 
 std::string Trim(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     return std::string(text);
@@ -89,7 +91,8 @@ std::string ComparableBase(std::string url) {
         if (pathAt != std::string::npos) rest = url.substr(pathAt);
     }
     if (auto origin = platform::InProcessHttp::OriginOf(url)) return *origin + rest;
-    std::transform(url.begin(), url.end(), url.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(url.begin(), url.end(), url.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return url;
 }
 
@@ -124,7 +127,9 @@ std::string RandomEnumName<FrameType>() {
     return RandomEnumName<FrameType>(IsDefinedFrameType, FrameTypeName);
 }
 
-std::string NewUuid() { return platform::Guid::NewGuid().ToString(); }
+std::string NewUuid() {
+    return platform::Guid::NewGuid().ToString();
+}
 
 // Android builds say "android"; an iPhone build "ios". The headless and desktop players stand in
 // for the Android build, as the game's own token exchange does.
@@ -155,34 +160,41 @@ platform::Routine Send(std::string baseUrl, std::string method, std::string path
         if (!slot->done) slot->response.NetworkError = true;
         out = slot->response;
         if (!DizivUdedaruveLbResult::IsRetryable(DizivUdedaruveLbHttp::MapError(out))) co_return;
-        co_await platform::WaitForSecondsRealtime{Accounts::RateLimitWaitSeconds * static_cast<float>(counter + 1)};
+        co_await platform::WaitForSecondsRealtime{Accounts::RateLimitWaitSeconds *
+                                                  static_cast<float>(counter + 1)};
         ++counter;
         if (counter > Accounts::MaxRetries) co_return;
     }
 }
 
-std::string Bearer(const std::string& token) { return "Bearer " + token; }
+std::string Bearer(const std::string& token) {
+    return "Bearer " + token;
+}
 
 // Registers one installation, joins it at result.Level and posts its wins; result says how far it got.
-platform::Routine CreateAccount(std::string baseUrl, int32_t maxWins, int32_t tokensPerWin, AccountResult& result) {
+platform::Routine CreateAccount(std::string baseUrl, int32_t maxWins, int32_t tokensPerWin,
+                                AccountResult& result) {
     Response answer;
 
     platform::OrderedJson token = platform::OrderedJson::object();
     token["installation_id"] = NewUuid();
     token["platform"] = PlatformName();
-    token["app_version"] = platform::Application::version().empty() ? std::string("0") : platform::Application::version();
+    token["app_version"] =
+        platform::Application::version().empty() ? std::string("0") : platform::Application::version();
     // Headers are named before the co_await: a braced list inside it is miscompiled by GCC 12.
     DizivUdedaruveLbHeaders keyHeader;
     keyHeader.emplace_back("X-Api-Key", NetSettings::LeaderboardApiKey());
     co_await Send(baseUrl, "POST", "/v1/auth/token", std::move(token), std::move(keyHeader), answer);
     std::string accessToken;
-    if (answer.IsSuccess() && answer.Json) accessToken = platform::TryGetString(*answer.Json, "access_token").value_or("");
+    if (answer.IsSuccess() && answer.Json)
+        accessToken = platform::TryGetString(*answer.Json, "access_token").value_or("");
     if (accessToken.empty()) {
         result.Error = "auth " + Accounts::Describe(answer);
         co_return;
     }
 
-    const std::string event = "/v1/events/" + DizivUdedaruveLbHttp::EscapeDataString(DizivUdedaruveLbHttpApi::EventId()) +
+    const std::string event = "/v1/events/" +
+                              DizivUdedaruveLbHttp::EscapeDataString(DizivUdedaruveLbHttpApi::EventId()) +
                               "/nightmare";
     platform::OrderedJson join = platform::OrderedJson::object();
     join["level"] = result.Level;
@@ -200,7 +212,8 @@ platform::Routine CreateAccount(std::string baseUrl, int32_t maxWins, int32_t to
     }
     if (answer.Json) result.GroupId = platform::TryGetString(*answer.Json, "group_id");
     // Range's upper end is exclusive; the largest count cannot be one more.
-    const int32_t wins = platform::Random::Range(0, std::min(maxWins, std::numeric_limits<int32_t>::max() - 1) + 1);
+    const int32_t wins =
+        platform::Random::Range(0, std::min(maxWins, std::numeric_limits<int32_t>::max() - 1) + 1);
 
     for (int32_t w = 0; w < wins; ++w) {
         if (S().cancel) co_return;
@@ -209,8 +222,10 @@ platform::Routine CreateAccount(std::string baseUrl, int32_t maxWins, int32_t to
         attempt["level_id"] = levelId;
         DizivUdedaruveLbHeaders attemptHeaders = auth;
         attemptHeaders.emplace_back("Idempotency-Key", NewUuid());
-        co_await Send(baseUrl, "POST", event + "/attempts", std::move(attempt), std::move(attemptHeaders), answer);
-        const std::optional<int64_t> seq = answer.Json ? platform::TryGetInt64(*answer.Json, "seq") : std::nullopt;
+        co_await Send(baseUrl, "POST", event + "/attempts", std::move(attempt), std::move(attemptHeaders),
+                      answer);
+        const std::optional<int64_t> seq =
+            answer.Json ? platform::TryGetInt64(*answer.Json, "seq") : std::nullopt;
         if (!answer.Json || !answer.IsSuccess() || !seq || *seq <= 0) {
             result.Error = "attempts " + Accounts::Describe(answer);
             co_return;
@@ -220,8 +235,8 @@ platform::Routine CreateAccount(std::string baseUrl, int32_t maxWins, int32_t to
         complete["level_id"] = levelId;
         complete["tokens"] = tokensPerWin;
         complete["duration_ms"] = Accounts::FakeDurationMs;
-        co_await Send(baseUrl, "POST", event + "/attempts/" + std::to_string(*seq) + "/complete", std::move(complete),
-                      auth, answer);
+        co_await Send(baseUrl, "POST", event + "/attempts/" + std::to_string(*seq) + "/complete",
+                      std::move(complete), auth, answer);
         if (!answer.IsSuccess()) {
             result.Error = "complete " + Accounts::Describe(answer);
             co_return;
@@ -251,8 +266,8 @@ struct RunGuard {
     }
 };
 
-platform::Routine RunRoutine(int32_t count, int32_t levelMin, int32_t levelMax, int32_t maxWins, int32_t tokensPerWin,
-                             std::string baseUrl, uint64_t generation) {
+platform::Routine RunRoutine(int32_t count, int32_t levelMin, int32_t levelMax, int32_t maxWins,
+                             int32_t tokensPerWin, std::string baseUrl, uint64_t generation) {
     RunGuard guard{generation};
 
     // The player's own group, when the game's client can tell within its bounded wait.
@@ -277,7 +292,8 @@ platform::Routine RunRoutine(int32_t count, int32_t levelMin, int32_t levelMax, 
         result.Level = level;
         co_await CreateAccount(baseUrl, maxWins, tokensPerWin, result);
         if (result.Error) {
-            lastError = "account " + std::to_string(i + 1) + " (level " + std::to_string(level) + "): " + *result.Error;
+            lastError = "account " + std::to_string(i + 1) + " (level " + std::to_string(level) +
+                        "): " + *result.Error;
             platform::Debug::LogWarning("[DizivUdedaruve] Debug account " + lastError);
             if (++failsInRow >= Accounts::MaxConsecutiveFails) break;
             continue;
@@ -286,7 +302,8 @@ platform::Routine RunRoutine(int32_t count, int32_t levelMin, int32_t levelMax, 
         ++created;
         totalWins += result.Wins;
         if (playerGroup && result.GroupId && *result.GroupId == *playerGroup) ++sameGroup;
-        const std::string key = result.GroupId && !result.GroupId->empty() ? *result.GroupId : std::string(kNoGroupKey);
+        const std::string key =
+            result.GroupId && !result.GroupId->empty() ? *result.GroupId : std::string(kNoGroupKey);
         groups[key].push_back(level);
         platform::Debug::Log("[DizivUdedaruve] Debug account " + std::to_string(created) + ": level " +
                              std::to_string(level) + " → group " + key + ", " + std::to_string(result.Wins) +
@@ -299,8 +316,7 @@ platform::Routine RunRoutine(int32_t count, int32_t levelMin, int32_t levelMax, 
     if (S().cancel) {
         summary = "Đã dừng. ";
     } else if (failsInRow >= Accounts::MaxConsecutiveFails) {
-        summary = "Dừng sớm sau " + std::to_string(Accounts::MaxConsecutiveFails) +
-                  " lỗi liên tiếp. ";
+        summary = "Dừng sớm sau " + std::to_string(Accounts::MaxConsecutiveFails) + " lỗi liên tiếp. ";
     } else {
         summary = "Xong. ";
     }
@@ -308,8 +324,8 @@ platform::Routine RunRoutine(int32_t count, int32_t levelMin, int32_t levelMax, 
                std::to_string(levelMin) + "–" + std::to_string(levelMax) + "), tổng " +
                std::to_string(totalWins) + " lượt thắng";
     if (playerGroup) {
-        summary += "\nGroup của user: " + *playerGroup + " (cùng group: " + std::to_string(sameGroup) +
-                   "/" + std::to_string(created) + ")";
+        summary += "\nGroup của user: " + *playerGroup + " (cùng group: " + std::to_string(sameGroup) + "/" +
+                   std::to_string(created) + ")";
     } else {
         summary += "\nGroup của user: chưa join / không lấy được";
     }
@@ -327,7 +343,9 @@ platform::Routine RunRoutine(int32_t count, int32_t levelMin, int32_t levelMax, 
 
 }  // namespace
 
-const std::string& DizivUdedaruveDebugAccounts::BaseUrl() { return S().baseUrl; }
+const std::string& DizivUdedaruveDebugAccounts::BaseUrl() {
+    return S().baseUrl;
+}
 
 void DizivUdedaruveDebugAccounts::SetBaseUrl(std::string baseUrl) {
     S().baseUrl = baseUrl.empty() ? std::string(kDefaultBaseUrl) : std::move(baseUrl);
@@ -339,7 +357,8 @@ void DizivUdedaruveDebugAccounts::Run(int32_t count, int32_t levelMin, int32_t l
     if (count < 1 || s.running) return;
     const std::string baseUrl = s.baseUrl;
     if (ComparableBase(baseUrl) == ComparableBase(NetSettings::ReleaseLeaderboardBaseUrl())) {
-        s.progress = "Refused: " + baseUrl + " is the release leaderboard; test accounts go to a staging address only";
+        s.progress =
+            "Refused: " + baseUrl + " is the release leaderboard; test accounts go to a staging address only";
         platform::Debug::LogError("[DizivUdedaruve] Debug accounts: " + s.progress);
         return;
     }
@@ -349,8 +368,8 @@ void DizivUdedaruveDebugAccounts::Run(int32_t count, int32_t levelMin, int32_t l
         return;
     }
     if (count > MaxAccountsPerRun) {
-        platform::Debug::LogWarning("[DizivUdedaruve] Debug accounts: " + std::to_string(count) + " asked, cut to " +
-                                    std::to_string(MaxAccountsPerRun) + " per run");
+        platform::Debug::LogWarning("[DizivUdedaruve] Debug accounts: " + std::to_string(count) +
+                                    " asked, cut to " + std::to_string(MaxAccountsPerRun) + " per run");
         count = MaxAccountsPerRun;
     }
     levelMin = std::clamp(levelMin, 0, kMaxLevel);
@@ -360,20 +379,27 @@ void DizivUdedaruveDebugAccounts::Run(int32_t count, int32_t levelMin, int32_t l
     tokensPerWin = std::max(tokensPerWin, 0);
     s.running = true;
     s.cancel = false;
-    DizivUdedaruveLbRunner::Run(RunRoutine(count, levelMin, levelMax, maxWins, tokensPerWin, baseUrl, s.generation));
+    DizivUdedaruveLbRunner::Run(
+        RunRoutine(count, levelMin, levelMax, maxWins, tokensPerWin, baseUrl, s.generation));
 }
 
 void DizivUdedaruveDebugAccounts::Cancel() {
     if (S().running) S().cancel = true;
 }
 
-bool DizivUdedaruveDebugAccounts::IsRunning() { return S().running; }
+bool DizivUdedaruveDebugAccounts::IsRunning() {
+    return S().running;
+}
 
-const std::string& DizivUdedaruveDebugAccounts::Progress() { return S().progress; }
+const std::string& DizivUdedaruveDebugAccounts::Progress() {
+    return S().progress;
+}
 
-int32_t DizivUdedaruveDebugAccounts::GetSpreadLevel(int32_t index, int32_t count, int32_t levelMin, int32_t levelMax) {
+int32_t DizivUdedaruveDebugAccounts::GetSpreadLevel(int32_t index, int32_t count, int32_t levelMin,
+                                                    int32_t levelMax) {
     if (count < 2) return levelMin;
-    const float product = static_cast<float>(index) * static_cast<float>(static_cast<int64_t>(levelMax) - levelMin);
+    const float product =
+        static_cast<float>(index) * static_cast<float>(static_cast<int64_t>(levelMax) - levelMin);
     const float step = std::nearbyint(product / static_cast<float>(static_cast<int64_t>(count) - 1));
     const double level = static_cast<double>(step) + levelMin;
     return static_cast<int32_t>(std::clamp(level, static_cast<double>(std::numeric_limits<int32_t>::min()),
@@ -388,7 +414,8 @@ std::string DizivUdedaruveDebugAccounts::Describe(const DizivUdedaruveLbHttpResp
         if (error != response.Json->end() && error->is_object()) {
             message = platform::TryGetString(*error, "message").value_or("");
             const auto details = error->find("details");
-            if (details != error->end() && !details->is_null()) message += " " + platform::CompactText(*details);
+            if (details != error->end() && !details->is_null())
+                message += " " + platform::CompactText(*details);
         }
     }
     std::string text = std::to_string(response.Status) + " " + response.Code.value_or("");

@@ -84,7 +84,8 @@ class DebugAccountsTest : public ::testing::Test {
         engine = std::make_unique<platform::Engine>(options);
         wasDevelopment = platform::Application::isDevelopmentBuild();
         platform::Application::SetDevelopmentBuild(true);
-        platform::DeviceClock::SetUtcNow(platform::DateTime(2026, 10, 30, 9, 0, 0, platform::DateTimeKind::Utc));
+        platform::DeviceClock::SetUtcNow(
+            platform::DateTime(2026, 10, 30, 9, 0, 0, platform::DateTimeKind::Utc));
         ASSERT_TRUE(DizivUdedaruveDebug::SetLbEventIdOverride(kEventId));
         NetSettings::SetLeaderboardApiKey(kApiKey);
         platform::Random::InitState(7);
@@ -99,10 +100,12 @@ class DebugAccountsTest : public ::testing::Test {
         config.clock = [now] { return now; };
         model = std::make_unique<Server>(config);
         ASSERT_TRUE(platform::InProcessHttp::Register(kOrigin, [this](const platform::HttpRequest& request) {
-            Seen seen{request.method, request.url.substr(std::string(kOrigin).size()), request.body, request.headers};
+            Seen seen{request.method, request.url.substr(std::string(kOrigin).size()), request.body,
+                      request.headers};
             seenList.push_back(seen);
             if (hook) {
-                if (auto answer = hook(seen)) return platform::Task<platform::HttpResponse>::FromResult(*answer);
+                if (auto answer = hook(seen))
+                    return platform::Task<platform::HttpResponse>::FromResult(*answer);
             }
             return platform::Task<platform::HttpResponse>::FromResult(model->Handle(request).response);
         }));
@@ -134,7 +137,8 @@ class DebugAccountsTest : public ::testing::Test {
     std::vector<Seen> SeenOn(const std::string& suffix) const {
         std::vector<Seen> out;
         for (const Seen& seen : seenList)
-            if (seen.path.size() >= suffix.size() && seen.path.compare(seen.path.size() - suffix.size(), suffix.size(), suffix) == 0)
+            if (seen.path.size() >= suffix.size() &&
+                seen.path.compare(seen.path.size() - suffix.size(), suffix.size(), suffix) == 0)
                 out.push_back(seen);
         return out;
     }
@@ -163,15 +167,14 @@ TEST(DebugAccountsSpread, LevelsSpreadInSinglePrecisionWithHalvesToEven) {
         std::vector<int> levels;
     };
     const Case cases[] = {
-        {1, 37, 900, {37}},
-        {10, 1, 500, {1, 56, 112, 167, 223, 278, 334, 389, 445, 500}},
-        {5, 0, 10, {0, 2, 5, 8, 10}},
-        {4, 1, 2, {1, 1, 2, 2}},
+        {1, 37, 900, {37}},           {10, 1, 500, {1, 56, 112, 167, 223, 278, 334, 389, 445, 500}},
+        {5, 0, 10, {0, 2, 5, 8, 10}}, {4, 1, 2, {1, 1, 2, 2}},
         {3, 1, 500, {1, 251, 500}},  // 249.5 goes to 250
     };
     for (const Case& c : cases) {
         std::vector<int> levels;
-        for (int i = 0; i < c.count; ++i) levels.push_back(Accounts::GetSpreadLevel(i, c.count, c.levelMin, c.levelMax));
+        for (int i = 0; i < c.count; ++i)
+            levels.push_back(Accounts::GetSpreadLevel(i, c.count, c.levelMin, c.levelMax));
         EXPECT_EQ(levels, c.levels) << c.count << " over " << c.levelMin << "-" << c.levelMax;
     }
     EXPECT_EQ(Accounts::GetSpreadLevel(0, 0, 12, 40), 12) << "no count: the minimum";
@@ -217,9 +220,10 @@ TEST_F(DebugAccountsTest, AccountsWithoutWinsRegisterAndJoinOnlyAndAreFiledByGro
     ASSERT_TRUE(Finish());
 
     EXPECT_EQ(Routes(), "token join token join token join") << "no attempt with no wins allowed";
-    const std::string version = platform::Application::version().empty() ? "0" : platform::Application::version();
-    const std::regex token("\\{\"installation_id\":\"(" + std::string(kUuid) + ")\",\"platform\":\"android\"," +
-                           "\"app_version\":\"" + version + "\"\\}");
+    const std::string version =
+        platform::Application::version().empty() ? "0" : platform::Application::version();
+    const std::regex token("\\{\"installation_id\":\"(" + std::string(kUuid) +
+                           ")\",\"platform\":\"android\"," + "\"app_version\":\"" + version + "\"\\}");
     std::vector<std::string> installations;
     for (const Seen& seen : SeenOn("/v1/auth/token")) {
         std::smatch match;
@@ -239,10 +243,11 @@ TEST_F(DebugAccountsTest, AccountsWithoutWinsRegisterAndJoinOnlyAndAreFiledByGro
         EXPECT_TRUE(joins[i].Header("Authorization").rfind("Bearer ", 0) == 0);
         EXPECT_EQ(joins[i].Header("X-Api-Key"), "<none>");
         std::smatch match;
-        ASSERT_TRUE(std::regex_match(joins[i].body, match,
-                                     std::regex("\\{\"level\":" + std::to_string(levels[i]) +
-                                                ",\"profile\":\\{\"name\":\"QA_[0-9]{4}\",\"avatar\":\"(\\w+)\","
-                                                "\"frame\":\"(\\w+)\"\\}\\}")))
+        ASSERT_TRUE(
+            std::regex_match(joins[i].body, match,
+                             std::regex("\\{\"level\":" + std::to_string(levels[i]) +
+                                        ",\"profile\":\\{\"name\":\"QA_[0-9]{4}\",\"avatar\":\"(\\w+)\","
+                                        "\"frame\":\"(\\w+)\"\\}\\}")))
             << joins[i].body;
         EXPECT_EQ(DizivUdedaruveLbHttpApi::NormalizeAvatar(match[1]), match[1]) << "a defined avatar";
         EXPECT_EQ(DizivUdedaruveLbHttpApi::NormalizeFrame(match[2]), match[2]) << "a defined frame";
@@ -253,7 +258,8 @@ TEST_F(DebugAccountsTest, AccountsWithoutWinsRegisterAndJoinOnlyAndAreFiledByGro
               "Group của user: g2 (cùng group: 1/3)\n"
               "• g1 (2): level 1, 251\n"
               "• g2 (1): level 500");
-    EXPECT_TRUE(log->Contains(platform::LogType::Log, "[DizivUdedaruve] Debug account 2: level 251 → group g1, 0 lượt thắng"));
+    EXPECT_TRUE(log->Contains(platform::LogType::Log,
+                              "[DizivUdedaruve] Debug account 2: level 251 → group g1, 0 lượt thắng"));
     EXPECT_EQ(player.Count("GetState"), 1);
 }
 
@@ -276,9 +282,10 @@ TEST_F(DebugAccountsTest, EveryWinIsAnAttemptAndItsCompletionAndAStopEndsBeforeT
         std::smatch match;
         ASSERT_TRUE(std::regex_match(attempts[i].body, match, attemptBody)) << attempts[i].body;
         EXPECT_TRUE(std::regex_match(attempts[i].Header("Idempotency-Key"), std::regex(kUuid)));
-        EXPECT_EQ(completes[i].path, kEvent + "/attempts/" + std::to_string(i + 1) + "/complete") << "the seq answered";
-        EXPECT_EQ(completes[i].body,
-                  R"({"result":"win","level_id":")" + match[1].str() + R"(","tokens":12,"duration_ms":60000})");
+        EXPECT_EQ(completes[i].path, kEvent + "/attempts/" + std::to_string(i + 1) + "/complete")
+            << "the seq answered";
+        EXPECT_EQ(completes[i].body, R"({"result":"win","level_id":")" + match[1].str() +
+                                         R"(","tokens":12,"duration_ms":60000})");
         EXPECT_EQ(completes[i].Header("Idempotency-Key"), "<none>");
         EXPECT_EQ(completes[i].Header("Authorization"), attempts[i].Header("Authorization"));
     }
@@ -359,7 +366,8 @@ TEST_F(DebugAccountsTest, LevelsAreClampedAndOrderedAndNegativeWinsAreNone) {
             levels += (levels.empty() ? "" : " ") + std::to_string(parsed->value("level", -1));
         }
         EXPECT_EQ(levels, c.bodyLevels);
-        EXPECT_NE(Accounts::Progress().find(std::string("(level ") + c.range + "), tổng 0 lượt thắng"), std::string::npos)
+        EXPECT_NE(Accounts::Progress().find(std::string("(level ") + c.range + "), tổng 0 lượt thắng"),
+                  std::string::npos)
             << Accounts::Progress();
         EXPECT_TRUE(SeenOn("/attempts").empty());
     }
@@ -374,7 +382,9 @@ TEST_F(DebugAccountsTest, RetryableAnswersAreSentAgainAfterTwoFourSixAndEightSec
         bool created;
     };
     const auto persistent = [](int status, const char* code) {
-        return [status, code](Server& server) { server.Script(Server::kTokenRoute, Rule::Status(status, code, 0)); };
+        return [status, code](Server& server) {
+            server.Script(Server::kTokenRoute, Rule::Status(status, code, 0));
+        };
     };
     const Case cases[] = {
         {"network", [](Server&) { Accounts::SetBaseUrl("http://lb-qa.example"); }, 4, false},
@@ -385,8 +395,10 @@ TEST_F(DebugAccountsTest, RetryableAnswersAreSentAgainAfterTwoFourSixAndEightSec
         {"400", persistent(400, "INVALID_REQUEST"), 1, false},
         {"NOT_JOINED", persistent(404, "NOT_JOINED"), 1, false},
         {"503 twice, then served",
-         [](Server& server) { server.Script(Server::kTokenRoute, Rule::Status(503, "SERVICE_UNAVAILABLE", 2)); }, 3,
-         true},
+         [](Server& server) {
+             server.Script(Server::kTokenRoute, Rule::Status(503, "SERVICE_UNAVAILABLE", 2));
+         },
+         3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -420,7 +432,8 @@ TEST_F(DebugAccountsTest, RetryableAnswersAreSentAgainAfterTwoFourSixAndEightSec
         }
         ASSERT_TRUE(Finish());
         EXPECT_EQ(sends(), c.sends) << "no further send";
-        EXPECT_EQ(Accounts::Progress().rfind(c.created ? "Xong. Tạo 1/1" : "Xong. Tạo 0/1", 0), 0u) << Accounts::Progress();
+        EXPECT_EQ(Accounts::Progress().rfind(c.created ? "Xong. Tạo 1/1" : "Xong. Tạo 0/1", 0), 0u)
+            << Accounts::Progress();
     }
 }
 
@@ -437,14 +450,17 @@ TEST_F(DebugAccountsTest, ThreeFailedAccountsInARowEndTheRunAndTheKeyIsInNoText)
     ASSERT_TRUE(Finish());
 
     EXPECT_EQ(Routes(), "token token token");
-    const std::string lastError = "account 3 (level 112): auth 401 INVALID_API_KEY: key … refused {\"key\":\"…\"}";
+    const std::string lastError =
+        "account 3 (level 112): auth 401 INVALID_API_KEY: key … refused {\"key\":\"…\"}";
     EXPECT_EQ(Accounts::Progress(),
               "Dừng sớm sau 3 lỗi liên tiếp. Tạo 0/10 account (level 1–500), tổng 0 lượt thắng\n"
               "Group của user: chưa join / không lấy được\n"
-              "<color=#F87171>Lỗi gần nhất: " + lastError + "</color>");
+              "<color=#F87171>Lỗi gần nhất: " +
+                  lastError + "</color>");
     EXPECT_TRUE(log->Contains(platform::LogType::Warning, "[DizivUdedaruve] Debug account " + lastError));
     EXPECT_EQ(log->CountContaining("[DizivUdedaruve] Debug account account "), 3);
-    for (const auto& entry : log->Entries()) EXPECT_EQ(entry.message.find(kApiKey), std::string::npos) << entry.message;
+    for (const auto& entry : log->Entries())
+        EXPECT_EQ(entry.message.find(kApiKey), std::string::npos) << entry.message;
     EXPECT_EQ(Accounts::Progress().find(kApiKey), std::string::npos);
     EXPECT_EQ(SeenOn("/v1/auth/token").at(0).Header("X-Api-Key"), kApiKey) << "the key did go on the wire";
 }
@@ -463,7 +479,8 @@ TEST_F(DebugAccountsTest, TheReleaseAddressIsRefusedWhateverItsCaseOrTrailingSla
     NetSettings::SetLeaderboardBaseUrl(kOrigin);  // the run-time override does not move the release address
     std::string shouting = release;
     for (size_t i = 0; i < shouting.size(); ++i) shouting[i] = static_cast<char>(std::toupper(shouting[i]));
-    for (const std::string& base : {release, release + "/", release + "//", shouting, "https://" + release.substr(8) + ":443/"}) {
+    for (const std::string& base :
+         {release, release + "/", release + "//", shouting, "https://" + release.substr(8) + ":443/"}) {
         SCOPED_TRACE(base);
         log->Clear();
         Accounts::SetBaseUrl(base);
@@ -501,7 +518,8 @@ TEST_F(DebugAccountsTest, ACountAbove200IsCutAndTheStateWaitIsBounded) {
     Accounts::Run(5, 1, 2, 0, 0);  // a second run while one is going does nothing
     EXPECT_EQ(Accounts::Progress(), "Đang tạo account 1/200 (level 1)... (xong 0)");
     ASSERT_TRUE(Finish());
-    EXPECT_EQ(Accounts::Progress().rfind("Dừng sớm sau 3 lỗi liên tiếp. Tạo 0/200 account (level 1–500)", 0), 0u)
+    EXPECT_EQ(Accounts::Progress().rfind("Dừng sớm sau 3 lỗi liên tiếp. Tạo 0/200 account (level 1–500)", 0),
+              0u)
         << Accounts::Progress();
     EXPECT_EQ(model->RequestCount(Server::kTokenRoute), 3);
     player.AnswerAll(PlayerIn("late"));  // a late answer changes nothing

@@ -414,7 +414,9 @@ void DizivUdedaruveLbHttp::Delay(float seconds, std::function<void()> action) {
     DizivUdedaruveLbRunner::Run(RunDelay(seconds, std::move(action)));
 }
 
-std::string DizivUdedaruveLbHttp::UrlOf(const std::string& path) { return UrlOf(NetSettings::LeaderboardBaseUrl(), path); }
+std::string DizivUdedaruveLbHttp::UrlOf(const std::string& path) {
+    return UrlOf(NetSettings::LeaderboardBaseUrl(), path);
+}
 
 std::string DizivUdedaruveLbHttp::UrlOf(const std::string& baseUrl, const std::string& path) {
     std::string base = baseUrl;
