@@ -131,10 +131,9 @@ std::string NewUuid() {
     return platform::Guid::NewGuid().ToString();
 }
 
-// Android builds say "android"; an iPhone build "ios". The headless and desktop players stand in
-// for the Android build, as the game's own token exchange does.
+// An Android build says "android"; every other player (the iPhone, the desktop, headless) "ios".
 const char* PlatformName() {
-    return platform::Application::platform() == platform::RuntimePlatform::IPhonePlayer ? "ios" : "android";
+    return platform::Application::platform() == platform::RuntimePlatform::Android ? "android" : "ios";
 }
 
 // One request, sent again after retryable failures (at most 1 + MaxRetries sends, waiting

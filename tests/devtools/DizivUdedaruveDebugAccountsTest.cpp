@@ -223,7 +223,7 @@ TEST_F(DebugAccountsTest, AccountsWithoutWinsRegisterAndJoinOnlyAndAreFiledByGro
     const std::string version =
         platform::Application::version().empty() ? "0" : platform::Application::version();
     const std::regex token("\\{\"installation_id\":\"(" + std::string(kUuid) +
-                           ")\",\"platform\":\"android\"," + "\"app_version\":\"" + version + "\"\\}");
+                           ")\",\"platform\":\"ios\"," + "\"app_version\":\"" + version + "\"\\}");
     std::vector<std::string> installations;
     for (const Seen& seen : SeenOn("/v1/auth/token")) {
         std::smatch match;
