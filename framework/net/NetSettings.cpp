@@ -79,6 +79,8 @@ void NetSettings::SetLeaderboardBaseUrl(std::string baseUrl) {
     Current().leaderboardBase = baseUrl.empty() ? DefaultLeaderboardBaseUrl() : std::move(baseUrl);
 }
 
+std::string NetSettings::ReleaseLeaderboardBaseUrl() { return DefaultLeaderboardBaseUrl(); }
+
 const std::string& NetSettings::LeaderboardApiKey() { return Current().leaderboardApiKey; }
 
 void NetSettings::SetLeaderboardApiKey(std::string apiKey) { Current().leaderboardApiKey = std::move(apiKey); }

@@ -37,6 +37,9 @@ class NetSettings {
     static constexpr const char* kDefaultLeaderboardBaseUrl = "https://leaderboard.tanglory.invalid";
     static const std::string& LeaderboardBaseUrl();
     static void SetLeaderboardBaseUrl(std::string baseUrl);
+    // The build's release leaderboard address (what an empty override restores), whatever the
+    // run-time override: what a test tool must never fill with test data.
+    static std::string ReleaseLeaderboardBaseUrl();
 
     // The leaderboard API key: the build's key (the CMake setting TANGLORY_LB_API_KEY, empty by
     // default) unless set at run time. A secret: never log or print it.

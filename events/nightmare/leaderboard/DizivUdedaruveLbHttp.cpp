@@ -330,12 +330,13 @@ void Start(Exchange exchange) {
     DizivUdedaruveLbRunner::Run(RunExchange(std::move(exchange), std::move(refusal)));
 }
 
-Exchange MakeExchange(const std::string& method, const std::string& path, std::optional<std::string> body,
-                      const DizivUdedaruveLbHeaders* headers, DizivUdedaruveLbHttp::Callback onDone) {
+Exchange MakeExchange(const std::string& method, const std::string& path, std::string url,
+                      std::optional<std::string> body, const DizivUdedaruveLbHeaders* headers,
+                      DizivUdedaruveLbHttp::Callback onDone) {
     Exchange exchange;
     exchange.method = method;
     exchange.path = path;
-    exchange.url = DizivUdedaruveLbHttp::UrlOf(path);
+    exchange.url = std::move(url);
     if (body && (method == "GET" || method == "HEAD")) {
         platform::Debug::LogError("[DizivUdedaruve] lb-api " + method + " " + path + " carries no body: body dropped");
         body.reset();
@@ -375,12 +376,18 @@ void DizivUdedaruveLbHttp::Send(const std::string& method, const std::string& pa
                                 const DizivUdedaruveLbHeaders* headers, Callback onDone) {
     std::optional<std::string> text;
     if (body) text = platform::CompactText(*body);
-    Start(MakeExchange(method, path, std::move(text), headers, std::move(onDone)));
+    Start(MakeExchange(method, path, UrlOf(path), std::move(text), headers, std::move(onDone)));
 }
 
 void DizivUdedaruveLbHttp::Send(const std::string& method, const std::string& path, const platform::OrderedJson& body,
                                 const DizivUdedaruveLbHeaders* headers, Callback onDone) {
-    Start(MakeExchange(method, path, platform::CompactText(body), headers, std::move(onDone)));
+    Start(MakeExchange(method, path, UrlOf(path), platform::CompactText(body), headers, std::move(onDone)));
+}
+
+void DizivUdedaruveLbHttp::SendTo(const std::string& baseUrl, const std::string& method, const std::string& path,
+                                  const platform::OrderedJson& body, const DizivUdedaruveLbHeaders* headers,
+                                  Callback onDone) {
+    Start(MakeExchange(method, path, UrlOf(baseUrl, path), platform::CompactText(body), headers, std::move(onDone)));
 }
 
 DizivUdedaruveLbError DizivUdedaruveLbHttp::MapError(const DizivUdedaruveLbHttpResponse& response) {
@@ -408,7 +415,11 @@ void DizivUdedaruveLbHttp::Delay(float seconds, std::function<void()> action) {
 }
 
 std::string DizivUdedaruveLbHttp::UrlOf(const std::string& path) {
-    std::string base = NetSettings::LeaderboardBaseUrl();
+    return UrlOf(NetSettings::LeaderboardBaseUrl(), path);
+}
+
+std::string DizivUdedaruveLbHttp::UrlOf(const std::string& baseUrl, const std::string& path) {
+    std::string base = baseUrl;
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + path;
 }

@@ -90,6 +90,10 @@ class DizivUdedaruveLbHttp {
     // order the service's requests list them in (a JsonDocument keeps its members sorted by name).
     static void Send(const std::string& method, const std::string& path, const platform::OrderedJson& body,
                      const DizivUdedaruveLbHeaders* headers, Callback onDone);
+    // The same towards another service's base URL (trailing "/" trimmed) instead of the configured
+    // one: same transport, time-out, warning line, loopback-only plain http and masking.
+    static void SendTo(const std::string& baseUrl, const std::string& method, const std::string& path,
+                       const platform::OrderedJson& body, const DizivUdedaruveLbHeaders* headers, Callback onDone);
     // Network failure → Offline; 2xx → None; the known codes; 429 → RateLimited; ≥ 500 → Server;
     // otherwise Rejected.
     static DizivUdedaruveLbError MapError(const DizivUdedaruveLbHttpResponse& response);
@@ -98,6 +102,8 @@ class DizivUdedaruveLbHttp {
 
     // The request URL of a path: the trimmed base URL followed by the path.
     static std::string UrlOf(const std::string& path);
+    // The same on the given base URL.
+    static std::string UrlOf(const std::string& baseUrl, const std::string& path);
     // The event id escaped as a URI data string (every byte outside RFC 3986's unreserved set
     // percent-encoded).
     static std::string EscapeDataString(const std::string& text);

@@ -41,6 +41,7 @@ TEST_F(NetSettingsLeaderboardTest, SettingsOverrideTheBuildAndResetRestoresIt) {
     NetSettings::SetLeaderboardApiKey("run-time-key");
     EXPECT_EQ(NetSettings::LeaderboardBaseUrl(), "http://127.0.0.1:5000/");
     EXPECT_EQ(NetSettings::LeaderboardApiKey(), "run-time-key");
+    EXPECT_EQ(NetSettings::ReleaseLeaderboardBaseUrl(), builtUrl) << "an override does not move the release address";
     NetSettings::SetLeaderboardBaseUrl("");
     EXPECT_EQ(NetSettings::LeaderboardBaseUrl(), builtUrl);
     NetSettings::Reset();

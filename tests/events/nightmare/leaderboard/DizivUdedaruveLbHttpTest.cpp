@@ -339,6 +339,34 @@ TEST_F(LbHttpTest, FailuresWithoutAnAnswerAreOfflineAndStillCallBack) {
     EXPECT_TRUE(SendAndWait("GET", "/v1/profile").IsSuccess());
 }
 
+TEST_F(LbHttpTest, SendToGoesToItsOwnBaseUnderTheSameRules) {
+    server.Reply("POST", "/v1/auth/token", 201, R"({"access_token":"a"})");
+    NetSettings::SetLeaderboardBaseUrl("https://nowhere.tanglory.invalid");
+    EXPECT_EQ(DizivUdedaruveLbHttp::UrlOf("https://qa.example//", "/v1/x"), "https://qa.example/v1/x");
+
+    platform::OrderedJson body;
+    body["installation_id"] = "u2";
+    body["platform"] = "android";
+    DizivUdedaruveLbHeaders key = {{"X-Api-Key", "k2"}};
+    struct Case {
+        std::string base;
+        bool success;
+    };
+    for (const Case& c : {Case{server.Url("//"), true}, Case{"http://qa.example.com", false}}) {
+        SCOPED_TRACE(c.base);
+        std::vector<Response> answers;
+        DizivUdedaruveLbHttp::SendTo(c.base, "POST", "/v1/auth/token", body, &key,
+                                     [&](const Response& r) { answers.push_back(r); });
+        ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }));
+        EXPECT_EQ(answers[0].IsSuccess(), c.success);
+    }
+    ASSERT_EQ(server.Requests().size(), 1u) << "plain http off this machine is refused";
+    EXPECT_EQ(server.Requests()[0].body, R"({"installation_id":"u2","platform":"android"})");
+    EXPECT_EQ(server.Requests()[0].GetHeader("X-Api-Key"), "k2");
+    EXPECT_TRUE(log->Contains(platform::LogType::Error, "POST /v1/auth/token not sent: plain http"));
+    EXPECT_TRUE(log->Contains(platform::LogType::Warning, "lb-api POST /v1/auth/token \xE2\x86\x92 network error"));
+}
+
 TEST_F(LbHttpTest, TwoSendsInAFrameAreSentAtOnceAndAnsweredInLaterFrames) {
     server.Reply("POST", "/a", 200, R"({"n":1})");
     server.Reply("POST", "/b", 500, R"({"error":{"code":"INTERNAL_ERROR"}})");
