@@ -161,6 +161,25 @@ TEST(HostDevToolTest, TheSwampQuestPageJumpsToAStep) {
     EXPECT_NE(run.out.find("Jumped to step 3"), std::string::npos) << run.out;
 }
 
+// Inside the event's built-in window, against the leaderboard service the host answers: the
+// accounts are spread over the levels, and the run is followed to its summary and group map.
+TEST(HostDevToolTest, TheNightmarePageFillsTheLeaderboardWithTestAccounts) {
+    test::TempDir dir;
+    const RunResult run = DevTool(dir.path() / "data",
+                                  " --start-time 2026-11-08T12:00:00+00:00 --page DizivUdedaruveDevPanel"
+                                  " --type AccountCountInput=10 --type LevelMaxInput=500 --press AddAccountsButton"
+                                  " --seconds 90");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("devtool: Đang tạo account "), std::string::npos) << run.out;
+    const size_t finished = run.out.find("devtool: finished");
+    ASSERT_NE(finished, std::string::npos) << run.out;
+    const std::string summary = run.out.substr(finished);
+    EXPECT_NE(summary.find("devtool: Xong. Tạo 10/10 account (level 1–500)"), std::string::npos) << summary;
+    EXPECT_TRUE(std::regex_search(summary, std::regex(R"(devtool: • \S+ \(10\): level 1, 56, 112, 167, 223, 278, )"
+                                                      R"(334, 389, 445, 500)")))
+        << summary;
+}
+
 TEST(HostDevToolTest, ARequestTheOverlayCannotAnswerIsRefused) {
     struct Case {
         std::string args;

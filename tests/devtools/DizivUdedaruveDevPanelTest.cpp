@@ -458,14 +458,12 @@ TEST_F(DizivUdedaruveDevPanelTest, AddAccountsRefusesBadCountsAndReportsTheLevel
     Press("AddAccountsButton");
     EXPECT_EQ(Feedback(), Cyan(std::string("Bắt đầu tạo 3 account test (level 300–20) lên server (eventId: ") +
                                DizivUdedaruveService::LbEventId + ")"));
-    EXPECT_FALSE(DizivUdedaruveDebugAccounts::Progress().empty()) << "Run was not asked for";
+    ASSERT_TRUE(DizivUdedaruveDebugAccounts::IsRunning()) << "Run was not asked for";
     EXPECT_EQ(panel->accountsText()->text(), DizivUdedaruveDebugAccounts::Progress());
 
-    if (DizivUdedaruveDebugAccounts::IsRunning()) {
-        Press("AddAccountsButton");
-        EXPECT_EQ(Feedback(), Cyan(Panel::AccountsRunning));
-        Press("StopAccountsButton");
-    }
+    Press("AddAccountsButton");
+    EXPECT_EQ(Feedback(), Cyan(Panel::AccountsRunning));
+    Press("StopAccountsButton");
 }
 
 TEST_F(DizivUdedaruveDevPanelTest, AnEmptyLevelMaximumTakesTheMinimum) {
