@@ -40,6 +40,8 @@ def read_log(path):
 def kind_of(output):
     if output.endswith((".o", ".obj")):
         return "compile"
+    if output.endswith(".gch"):
+        return "pch"
     return "other" if output.endswith(".cmake") else "link"
 
 
@@ -47,7 +49,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build_dir", nargs="?", default="build/release")
     parser.add_argument("--top", type=int, default=20)
-    parser.add_argument("--kind", choices=["compile", "link", "all"], default="all")
+    parser.add_argument("--kind", choices=["compile", "pch", "link", "all"], default="all")
     args = parser.parse_args()
     log = os.path.join(args.build_dir, ".ninja_log")
     if not os.path.isfile(log):
@@ -58,9 +60,11 @@ def main():
     rows.sort(reverse=True)
     compile_total = sum(s for o, s in entries.items() if kind_of(o) == "compile")
     link_total = sum(s for o, s in entries.items() if kind_of(o) == "link")
+    pch_total = sum(s for o, s in entries.items() if kind_of(o) == "pch")
     units = sum(1 for o in entries if kind_of(o) == "compile")
     print(f"{log}: {units} units, {compile_total:.0f} s compiling "
-          f"({compile_total / max(units, 1):.1f} s a unit), {link_total:.0f} s linking")
+          f"({compile_total / max(units, 1):.1f} s a unit), {pch_total:.0f} s precompiling headers, "
+          f"{link_total:.0f} s linking")
     for seconds, output in rows[: args.top]:
         # CMake's object path: .../CMakeFiles/<target>.dir/<source>.o
         source = output.split(".dir/", 1)[-1]
