@@ -79,18 +79,13 @@ std::string Trim(std::string_view text) {
     return std::string(text);
 }
 
-// A base address compared as the service sees it: trailing "/" gone, scheme and host in lower
-// case, the scheme's default port dropped.
-std::string ComparableBase(std::string url) {
+// The host a base address reaches, as the network sees it: scheme and host in lower case, the
+// scheme's default port dropped, path and query left out (every path of the release host is the
+// release service).
+std::string ComparableOrigin(std::string url) {
     url = Trim(url);
+    if (auto origin = platform::InProcessHttp::OriginOf(url)) return *origin;
     while (!url.empty() && url.back() == '/') url.pop_back();
-    const size_t scheme = url.find("://");
-    std::string rest;
-    if (scheme != std::string::npos) {
-        const size_t pathAt = url.find_first_of("/?#", scheme + 3);
-        if (pathAt != std::string::npos) rest = url.substr(pathAt);
-    }
-    if (auto origin = platform::InProcessHttp::OriginOf(url)) return *origin + rest;
     std::transform(url.begin(), url.end(), url.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return url;
@@ -355,7 +350,7 @@ void DizivUdedaruveDebugAccounts::Run(int32_t count, int32_t levelMin, int32_t l
     State& s = S();
     if (count < 1 || s.running) return;
     const std::string baseUrl = s.baseUrl;
-    if (ComparableBase(baseUrl) == ComparableBase(NetSettings::ReleaseLeaderboardBaseUrl())) {
+    if (ComparableOrigin(baseUrl) == ComparableOrigin(NetSettings::ReleaseLeaderboardBaseUrl())) {
         s.progress =
             "Refused: " + baseUrl + " is the release leaderboard; test accounts go to a staging address only";
         platform::Debug::LogError("[DizivUdedaruve] Debug accounts: " + s.progress);
@@ -408,10 +403,15 @@ int32_t DizivUdedaruveDebugAccounts::GetSpreadLevel(int32_t index, int32_t count
 std::string DizivUdedaruveDebugAccounts::Describe(const DizivUdedaruveLbHttpResponse& response) {
     if (response.NetworkError) return "lỗi mạng";
     std::string message;
-    if (response.Json) {
-        const auto error = response.Json->find("error");
-        if (error != response.Json->end() && error->is_object()) {
-            message = platform::TryGetString(*error, "message").value_or("");
+    // Read from the text in the service's own member order (the parsed answer keeps its members
+    // sorted by name), so "details" reads as the service wrote it.
+    std::optional<platform::OrderedJson> body;
+    if (response.Json && response.RawText) body = platform::TryParseOrderedJson(*response.RawText);
+    if (body && body->is_object()) {
+        const auto error = body->find("error");
+        if (error != body->end() && error->is_object()) {
+            const auto text = error->find("message");
+            if (text != error->end() && text->is_string()) message = text->get<std::string>();
             const auto details = error->find("details");
             if (details != error->end() && !details->is_null())
                 message += " " + platform::CompactText(*details);

@@ -249,6 +249,12 @@ void DizivUdedaruveDevPanel::OnAddAccounts() {
     const int32_t maxWins = ReadInt(_maxWinsInput.Get(), 0);
     const int32_t tokensPerWin = ReadInt(_tokensPerWinInput.Get(), 0);
     DizivUdedaruveDebugAccounts::Run(count, levelMin, levelMax, maxWins, tokensPerWin);
+    if (!DizivUdedaruveDebugAccounts::IsRunning()) {
+        // Refused (the release address, no engine): its reason, not a start.
+        SetFeedback(DizivUdedaruveDebugAccounts::Progress());
+        RefreshAccounts();
+        return;
+    }
     SetFeedback(Fill("Bắt đầu tạo {0} account test (level {1}–{2}) lên server (eventId: {3})",
                      {std::to_string(count), std::to_string(levelMin), std::to_string(levelMax),
                       DizivUdedaruveLbHttpApi::EventId()}));

@@ -201,7 +201,7 @@ TEST(DebugAccountsDescribe, StatusCodeAndTheTrimmedMessageWithItsDetails) {
         {withBody(400, "INVALID_TOKENS", R"({"error":{"code":"INVALID_TOKENS","message":"  too many \n"}})"),
          "400 INVALID_TOKENS: too many"},
         {withBody(409, "X", R"({"error":{"code":"X","message":"m","details":{"max":100,"got":[1,2]}}})"),
-         R"(409 X: m {"got":[1,2],"max":100})"},
+         R"(409 X: m {"max":100,"got":[1,2]})"},
         {withBody(409, "X", R"({"error":{"code":"X","message":"m","details":null}})"), "409 X: m"},
         {withBody(422, "V", R"({"error":{"code":"V","details":"d"}})"), R"(422 V: "d")"},
         {withBody(404, "NOT_JOINED", R"({"error":"NOT_JOINED"})"), "404 NOT_JOINED"},
@@ -494,7 +494,12 @@ TEST_F(DebugAccountsTest, TheReleaseAddressIsRefusedWhateverItsCaseOrTrailingSla
     EXPECT_EQ(releaseRequests, 0);
     EXPECT_EQ(player.Count("GetState"), 0) << "nothing asked at all";
 
-    Accounts::SetBaseUrl(release + "/qa");  // another path on that host is another service
+    // Every path of the release host is the release service; another host is not.
+    Accounts::SetBaseUrl(release + "/qa");
+    Accounts::Run(1, 1, 1, 0, 0);
+    EXPECT_FALSE(Accounts::IsRunning());
+    EXPECT_EQ(releaseRequests, 0);
+    Accounts::SetBaseUrl(kOrigin);
     Accounts::Run(1, 1, 1, 0, 0);
     EXPECT_TRUE(Accounts::IsRunning());
     ASSERT_TRUE(Finish());

@@ -15,6 +15,7 @@
 #include "events/nightmare/DizivUdedaruveServiceFixture.h"
 #include "events/nightmare/ui/NightmareLeaderboardPopupBase.h"
 #include "framework/bases/SceneChanger.h"
+#include "framework/net/NetSettings.h"
 #include "gameplay/level/GameManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/InputField.h"
@@ -464,6 +465,15 @@ TEST_F(DizivUdedaruveDevPanelTest, AddAccountsRefusesBadCountsAndReportsTheLevel
     Press("AddAccountsButton");
     EXPECT_EQ(Feedback(), Cyan(Panel::AccountsRunning));
     Press("StopAccountsButton");
+}
+
+TEST_F(DizivUdedaruveDevPanelTest, AddAccountsTowardsTheReleaseLeaderboardSaysItWasRefused) {
+    DizivUdedaruveDebugAccounts::SetBaseUrl(NetSettings::ReleaseLeaderboardBaseUrl());
+    Open();
+    Press("AddAccountsButton");
+    EXPECT_FALSE(DizivUdedaruveDebugAccounts::IsRunning());
+    EXPECT_EQ(Feedback().find("Bắt đầu"), std::string::npos) << Feedback();
+    EXPECT_EQ(Feedback(), Cyan(DizivUdedaruveDebugAccounts::Progress()));
 }
 
 TEST_F(DizivUdedaruveDevPanelTest, AnEmptyLevelMaximumTakesTheMinimum) {
