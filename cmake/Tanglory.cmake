@@ -8,6 +8,14 @@ set(TANGLORY_RESOURCE_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/tanglory/resources")
 file(RELATIVE_PATH TANGLORY_INSTALLED_RESOURCE_DIR
   "/${CMAKE_INSTALL_BINDIR}" "/${TANGLORY_RESOURCE_INSTALL_DIR}")
 
+# tanglory_precompile(TARGET HEADER): the target's units read cmake/precompiled/HEADER compiled
+# once for the target (TANGLORY_PCH).
+function(tanglory_precompile target header)
+  if(TANGLORY_PCH)
+    target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/precompiled/${header}")
+  endif()
+endfunction()
+
 # tanglory_library(NAME SOURCES ... [DEPS ...]): one static library of the game,
 # built from the given sources and linking DEPS.
 function(tanglory_library name)
@@ -15,6 +23,7 @@ function(tanglory_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  tanglory_precompile(${name} Game.h)
 endfunction()
 
 # tanglory_test(NAME SOURCES... DEPS ...): one GoogleTest binary; every test case
@@ -24,6 +33,16 @@ function(tanglory_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # A test of a tool alone (no platform) has none of the engine's headers to precompile.
+  set(engine OFF)
+  foreach(dep IN LISTS ARG_DEPS)
+    if(dep STREQUAL "platform" OR dep IN_LIST TANGLORY_GAME_LIBRARIES)
+      set(engine ON)
+    endif()
+  endforeach()
+  if(engine)
+    tanglory_precompile(${name} Tests.h)
+  endif()
   target_compile_definitions(${name} PRIVATE
     TANGLORY_RESOURCE_DIR="${TANGLORY_RESOURCE_DIR}"
     TANGLORY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")

@@ -127,7 +127,9 @@ TEST(LevelDiagnosticsTexts, DragFieldsReadInvariantNumbersAndRefuseTheRest) {
         SCOPED_TRACE(c.text);
         const std::optional<float> read = ModelDragDebugPanel::ParseNumber(c.text);
         ASSERT_EQ(read.has_value(), c.value.has_value());
-        if (read) EXPECT_FLOAT_EQ(*read, *c.value);
+        if (read) {
+            EXPECT_FLOAT_EQ(*read, *c.value);
+        }
     }
     EXPECT_EQ(ModelDragDebugPanel::FormatNumber(1.23456f), "1.235");
     EXPECT_EQ(ModelDragDebugPanel::FormatNumber(2.f), "2");

@@ -101,13 +101,16 @@ TEST_F(SwampQuestDevPanelTest, ButtonsAnswerThroughTheEventAndSaveOnlyWhatApplie
         Press(step.press);
         EXPECT_EQ(Answer(), step.answer) << step.press;
         EXPECT_EQ(Warned(), step.warning) << step.press;
-        if (step.warning) EXPECT_EQ(store->written.size(), saves) << step.press << " saved on a refusal";
+        if (step.warning) {
+            EXPECT_EQ(store->written.size(), saves) << step.press << " saved on a refusal";
+        }
         if (std::string(step.press) == "BtnStep3" && !step.warning) {
             EXPECT_NE(panel->stateText()->text().find("Step: <b>3</b>/8   Sub: 0/"), std::string::npos);
         }
         // The refusal saved nothing (checked above); what the store last held still has the spend.
-        if (std::string(step.press) == "Btn+100coin" && step.warning && !store->written.empty())
+        if (std::string(step.press) == "Btn+100coin" && step.warning && !store->written.empty()) {
             EXPECT_EQ(store->written.back().coinSpent, 100);
+        }
     }
     // The last saved record has the score reset.
     ASSERT_FALSE(store->written.empty());

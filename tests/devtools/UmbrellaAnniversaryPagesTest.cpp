@@ -108,9 +108,10 @@ TEST_F(UmbrellaPageTest, FindsWhatTheLayoutHasAndBuildsTheTitleAndTheRest) {
             EXPECT_EQ(panel->amountInputField->gameObject().name(), "Input") << "supplied controls are kept";
             EXPECT_EQ(Find(*page.root, "CurrentMissionsText"), nullptr);
         }
-        if (c.title)
+        if (c.title) {
             EXPECT_EQ(static_cast<platform::RectTransform&>(page.root->transform()).sizeDelta(),
                       platform::Vector2(900, 430));
+        }
         GameObject::Destroy(page.root);
     }
 }

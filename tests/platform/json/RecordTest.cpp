@@ -122,7 +122,7 @@ Everything Sample() {
     e.u32 = 4294967295u;
     e.i64 = std::numeric_limits<int64_t>::min();
     e.u64 = std::numeric_limits<uint64_t>::max();
-    e.color = Color::Blue;
+    e.color = records::Color::Blue;
     e.legacy = kMinus;
     e.f = 0.1f;
     e.d = 0.1;
@@ -131,7 +131,7 @@ Everything Sample() {
     e.numbers = {1, -2, 3};
     e.names = {"x", ""};
     e.bits = {true, false};
-    e.colors = {Color::Green, Color::Red};
+    e.colors = {records::Color::Green, records::Color::Red};
     e.inners = {{1, "one"}, {2, "two"}};
     e.grid = {{1, 2}, {}, {3}};
     e.renamed = 9;
@@ -555,7 +555,7 @@ TEST(JsonRecord, FractionsForIntegersTruncateTowardZero) {
     EXPECT_EQ(v.i32, 1000);
     EXPECT_EQ(v.u32, 0u);
     EXPECT_EQ(v.i64, 0);
-    EXPECT_EQ(v.color, Color::Green);
+    EXPECT_EQ(v.color, records::Color::Green);
     // Integers and floats both read as numbers for float fields.
     const Number n = JsonUtility::FromJson<Number>(R"({"f":16777217,"d":-3})");
     EXPECT_EQ(n.f, 16777216.0f);
@@ -630,7 +630,7 @@ TEST(JsonRecord, CachedWritesMatchPlainWritesAfterEveryChange) {
     const std::vector<std::pair<const char*, Change>> changes = {
         {"nothing", [](Everything&) {}},
         {"an int", [](Everything& e) { ++e.i32; }},
-        {"an enum", [](Everything& e) { e.color = Color::Blue; }},
+        {"an enum", [](Everything& e) { e.color = records::Color::Blue; }},
         {"0.0 to -0.0", [](Everything& e) { e.f = -0.0f; }},
         {"-0.0 back to 0.0", [](Everything& e) { e.f = 0.0f; }},
         {"a double", [](Everything& e) { e.d = 0.1; }},
