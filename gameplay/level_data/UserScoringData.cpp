@@ -123,8 +123,12 @@ void UserScoringData::Save() {
 void UserScoringData::InitValue() {
     bool changed = false;
     for (auto* window :
-         {&totalLevelRetryCountList, &totalLoseCountList, &totalReviveCountList, &totalBoosterUsedCountList})
-        changed |= MendWindow(*window) | ClampWindow(*window);
+         {&totalLevelRetryCountList, &totalLoseCountList, &totalReviveCountList, &totalBoosterUsedCountList}) {
+        // Both run on every window: no short-circuit.
+        const bool mended = MendWindow(*window);
+        const bool clamped = ClampWindow(*window);
+        changed = changed || mended || clamped;
+    }
     if (changed) Save();
 }
 

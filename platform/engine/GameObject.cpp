@@ -158,7 +158,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent, std::unique_
     impl.objects.push_back(std::move(owned));
     if (!transform) transform = std::make_unique<Transform>();
     go->transform_ = transform.get();
-    const auto& facts = detail::FactsOf(typeid(*transform));
+    const Transform& made = *transform;
+    const auto& facts = detail::FactsOf(typeid(made));
     go->layer_ = facts.layer;
     go->Attach(std::move(transform), facts.id, 0);
     if (parent) go->transform_->SetParent(parent, false);

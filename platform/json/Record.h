@@ -547,11 +547,12 @@ class JsonUtility {
 #define PLATFORM_JSON_FOR_EACH_AGAIN_() PLATFORM_JSON_FOR_EACH_STEP_
 
 #define PLATFORM_RECORD(Type, ...)                                                                      \
-    inline void PlatformRecordFields([[maybe_unused]] Type& record,                                     \
+    [[maybe_unused]] inline void PlatformRecordFields([[maybe_unused]] Type& record,                    \
                                      [[maybe_unused]] ::platform::json_detail::FieldVisitor& visitor) { \
         PLATFORM_JSON_FOR_EACH_(PLATFORM_JSON_FIELD_, __VA_ARGS__)                                      \
     }                                                                                                   \
-    inline bool PlatformRecordSame([[maybe_unused]] const Type& a, [[maybe_unused]] const Type& b) {    \
+    [[maybe_unused]] inline bool PlatformRecordSame([[maybe_unused]] const Type& a,                     \
+                                                    [[maybe_unused]] const Type& b) {                   \
         return true PLATFORM_JSON_FOR_EACH_(PLATFORM_JSON_SAME_, __VA_ARGS__);                          \
     }
 

@@ -1,6 +1,8 @@
 // GCC 12 reports a false "may be used uninitialized" inside its own <regex> when it
 // inlines the matcher at -O1 and above.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "platform/text/Regex.h"
 

@@ -17,7 +17,8 @@ constexpr const char* kUnrepresentable =
 constexpr int64_t kMaxMillis = 3'652'059LL * 86'400'000LL;  // days to year 10000 in milliseconds
 constexpr int64_t kTicksCeiling = 0x4000'0000'0000'0000LL;
 constexpr uint64_t kLocalMask = 0x8000'0000'0000'0000ULL;
-constexpr uint64_t kTicksMask = 0x3FFF'FFFF'FFFF'FFFFULL;
+// clang counts a constant read only in folded expressions as unused.
+[[maybe_unused]] constexpr uint64_t kTicksMask = 0x3FFF'FFFF'FFFF'FFFFULL;
 
 int64_t DateTicks(int32_t year, int32_t month, int32_t day) {
     if (!detail::ValidDate(year, month, day)) {

@@ -30,31 +30,31 @@ double SecondsUntil(platform::DateTime end) {
 
 void CountDownTextUI::Show(platform::DateTime /*start*/, platform::DateTime end,
                            std::function<void()> callback) {
-    Start(SecondsUntil(end), std::move(callback), Format::Default);
+    StartCounting(SecondsUntil(end), std::move(callback), Format::Default);
 }
 
 void CountDownTextUI::Show(platform::TimeSpan remaining, std::function<void()> callback) {
-    Start(remaining.TotalSeconds(), std::move(callback), Format::Default);
+    StartCounting(remaining.TotalSeconds(), std::move(callback), Format::Default);
 }
 
 void CountDownTextUI::Show(float seconds, std::function<void()> callback) {
-    Start(seconds, std::move(callback), Format::Default);
+    StartCounting(seconds, std::move(callback), Format::Default);
 }
 
 void CountDownTextUI::ShowHMS(platform::DateTime /*start*/, platform::DateTime end,
                               std::function<void()> callback) {
-    Start(SecondsUntil(end), std::move(callback), Format::HMS);
+    StartCounting(SecondsUntil(end), std::move(callback), Format::HMS);
 }
 
 void CountDownTextUI::ShowHMS(platform::TimeSpan remaining, std::function<void()> callback) {
-    Start(remaining.TotalSeconds(), std::move(callback), Format::HMS);
+    StartCounting(remaining.TotalSeconds(), std::move(callback), Format::HMS);
 }
 
 void CountDownTextUI::ShowHMS(float seconds, std::function<void()> callback) {
-    Start(seconds, std::move(callback), Format::HMS);
+    StartCounting(seconds, std::move(callback), Format::HMS);
 }
 
-void CountDownTextUI::Start(double seconds, std::function<void()> callback, Format format) {
+void CountDownTextUI::StartCounting(double seconds, std::function<void()> callback, Format format) {
     // The running countdown goes first, whatever follows: a Show whose end is past must not leave
     // it running to write over "00:00" and call the new callback a second time.
     counting_ = false;

@@ -63,7 +63,8 @@ class CountDownTextUI : public platform::Behaviour {
 
   private:
     enum class Format { Default, HMS };
-    void Start(double seconds, std::function<void()> callback, Format format);
+    // Not "Start": that is the behaviour's own start, which this would hide.
+    void StartCounting(double seconds, std::function<void()> callback, Format format);
     void Tick();
     void Write(const std::string& value);
     void OnLanguageChanged();

@@ -30,7 +30,6 @@ namespace {
 // The reward tooltip of a chest: at most five items a row, the container's own spacing.
 constexpr int32_t kTooltipColumns = 5;
 constexpr int32_t kTooltipDefaultSpacing = -1;
-constexpr int kClaimTrack = 0;
 
 WinStreakManager* Manager() { return WinStreakManager::Exists() ? WinStreakManager::Instance() : nullptr; }
 
