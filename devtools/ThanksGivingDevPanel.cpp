@@ -38,10 +38,16 @@ using platform::DateTimeKind;
 
 const std::string kEventId = ThanksGivingService::EventId;
 
-const char* OnOff(bool on) { return on ? "ON" : "OFF"; }
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+const char* OnOff(bool on) {
+    return on ? "ON" : "OFF";
+}
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
 
-platform::DeviceStore* Store() { return platform::Engine::CurrentStore(); }
+platform::DeviceStore* Store() {
+    return platform::Engine::CurrentStore();
+}
 int32_t StoreInt(const char* key) {
     const platform::DeviceStore* store = Store();
     return store ? store->GetInt(key, 0) : 0;
@@ -58,11 +64,16 @@ void FlushStore() {
 
 const char* MissionTypeName(MissionType type) {
     switch (type) {
-        case MissionType::TokenSteps: return "TokenSteps";
-        case MissionType::UseBooster: return "UseBooster";
-        case MissionType::WinHardLevels: return "WinHardLevels";
-        case MissionType::CollectCoins: return "CollectCoins";
-        case MissionType::WinLevelsFirstTry: return "WinLevelsFirstTry";
+        case MissionType::TokenSteps:
+            return "TokenSteps";
+        case MissionType::UseBooster:
+            return "UseBooster";
+        case MissionType::WinHardLevels:
+            return "WinHardLevels";
+        case MissionType::CollectCoins:
+            return "CollectCoins";
+        case MissionType::WinLevelsFirstTry:
+            return "WinLevelsFirstTry";
     }
     return "Unknown";
 }
@@ -94,7 +105,8 @@ void SetInput(platform::InputField* input, const std::string& text) {
     if (input) input->SetText(text);
 }
 
-void BindClick(platform::Button* button, ThanksGivingDevPanel* panel, void (ThanksGivingDevPanel::*method)()) {
+void BindClick(platform::Button* button, ThanksGivingDevPanel* panel,
+               void (ThanksGivingDevPanel::*method)()) {
     if (button) button->onClick.AddListener(panel, method);
 }
 void Unbind(platform::Button* button, ThanksGivingDevPanel* panel, void (ThanksGivingDevPanel::*method)()) {
@@ -119,7 +131,8 @@ void ThanksGivingDevPanel::BuildPage(platform::GameObject& root) {
     };
     // Three columns, one row every 90 units.
     auto at = [](int column, int row) {
-        return platform::Vector2{-320.f + 320.f * static_cast<float>(column), 400.f - 90.f * static_cast<float>(row)};
+        return platform::Vector2{-320.f + 320.f * static_cast<float>(column),
+                                 400.f - 90.f * static_cast<float>(row)};
     };
     panel->stageInput = input("StageInput", at(0, 0));
     panel->setStageButton = CaptionedButton(root, "SetStageButton", at(1, 0), "SET STAGE");
@@ -133,15 +146,19 @@ void ThanksGivingDevPanel::BuildPage(platform::GameObject& root) {
     panel->addFirstTryButton = CaptionedButton(root, "AddFirstTryButton", at(0, 3), "+ FIRST TRY");
     panel->readyGrandPrizeButton = CaptionedButton(root, "ReadyGrandPrizeButton", at(1, 3), "GP READY");
     panel->pendingGrandPrizeButton = CaptionedButton(root, "PendingGrandPrizeButton", at(2, 3), "GP PENDING");
-    panel->collectedGrandPrizeButton = CaptionedButton(root, "CollectedGrandPrizeButton", at(0, 4), "GP COLLECTED");
-    panel->bypassRemoteConfigButton = CaptionedButton(root, "BypassRemoteConfigButton", at(1, 4), "REMOTE BYPASS");
+    panel->collectedGrandPrizeButton =
+        CaptionedButton(root, "CollectedGrandPrizeButton", at(0, 4), "GP COLLECTED");
+    panel->bypassRemoteConfigButton =
+        CaptionedButton(root, "BypassRemoteConfigButton", at(1, 4), "REMOTE BYPASS");
     panel->bypassJoinButton = CaptionedButton(root, "BypassJoinButton", at(2, 4), "JOIN BYPASS");
     panel->bypassWindowButton = CaptionedButton(root, "BypassWindowButton", at(0, 5), "BYPASS WINDOW");
     panel->bypassTimeCheatButton = CaptionedButton(root, "BypassTimeCheatButton", at(1, 5), "TIME BYPASS");
     panel->bypassAllButton = CaptionedButton(root, "BypassAllButton", at(2, 5), "BYPASS ALL");
     panel->openPopupButton = CaptionedButton(root, "OpenPopupButton", at(0, 6), "OPEN POPUP");
-    panel->writeLegacyPayloadButton = CaptionedButton(root, "WriteLegacyPayloadButton", at(1, 6), "WRITE OLD PAYLOAD");
-    panel->writeLegacyWindowButton = CaptionedButton(root, "WriteLegacyWindowButton", at(2, 6), "WRITE OLD WINDOW");
+    panel->writeLegacyPayloadButton =
+        CaptionedButton(root, "WriteLegacyPayloadButton", at(1, 6), "WRITE OLD PAYLOAD");
+    panel->writeLegacyWindowButton =
+        CaptionedButton(root, "WriteLegacyWindowButton", at(2, 6), "WRITE OLD WINDOW");
     panel->legacyStageInput = input("LegacyStageInput", at(0, 7));
     panel->legacyTokenInput = input("LegacyTokenInput", at(1, 7));
     panel->legacyBoosterInput = input("LegacyBoosterInput", at(2, 7));
@@ -158,65 +175,49 @@ void ThanksGivingDevPanel::BuildPage(platform::GameObject& root) {
     panel->Bind();
 }
 
+// Every button and its handler: bound once, unbound on destruction.
+std::vector<std::pair<platform::Button*, void (ThanksGivingDevPanel::*)()>>
+ThanksGivingDevPanel::ClickBindings() {
+    return {
+        {setStageButton, &ThanksGivingDevPanel::OnSetStage},
+        {joinButton, &ThanksGivingDevPanel::OnJoin},
+        {resetButton, &ThanksGivingDevPanel::OnReset},
+        {addBoosterButton, &ThanksGivingDevPanel::OnAddBooster},
+        {addHardLevelButton, &ThanksGivingDevPanel::OnAddHardLevel},
+        {addCoinButton, &ThanksGivingDevPanel::OnAddCoin},
+        {addFirstTryButton, &ThanksGivingDevPanel::OnAddFirstTry},
+        {fillStageButton, &ThanksGivingDevPanel::OnFillStage},
+        {readyGrandPrizeButton, &ThanksGivingDevPanel::OnReadyGrandPrize},
+        {pendingGrandPrizeButton, &ThanksGivingDevPanel::OnPendingGrandPrize},
+        {collectedGrandPrizeButton, &ThanksGivingDevPanel::OnCollectedGrandPrize},
+        {bypassRemoteConfigButton, &ThanksGivingDevPanel::OnBypassRemoteConfig},
+        {bypassJoinButton, &ThanksGivingDevPanel::OnBypassJoin},
+        {bypassWindowButton, &ThanksGivingDevPanel::OnBypassWindow},
+        {bypassTimeCheatButton, &ThanksGivingDevPanel::OnBypassTimeCheat},
+        {bypassAllButton, &ThanksGivingDevPanel::OnBypassAll},
+        {openPopupButton, &ThanksGivingDevPanel::OnOpenPopup},
+        {writeLegacyPayloadButton, &ThanksGivingDevPanel::OnWriteLegacyPayload},
+        {legacyClaimTokenButton, &ThanksGivingDevPanel::OnLegacyClaimToken},
+        {legacyClaimBoosterButton, &ThanksGivingDevPanel::OnLegacyClaimBooster},
+        {legacyClaimHardLevelButton, &ThanksGivingDevPanel::OnLegacyClaimHardLevel},
+        {legacyClaimCoinButton, &ThanksGivingDevPanel::OnLegacyClaimCoin},
+        {legacyFinalRewardButton, &ThanksGivingDevPanel::OnLegacyFinalReward},
+        {legacyTutorialButton, &ThanksGivingDevPanel::OnLegacyTutorial},
+        {writeLegacyWindowButton, &ThanksGivingDevPanel::OnWriteLegacyWindow},
+    };
+}
+
 void ThanksGivingDevPanel::Bind() {
     if (bound_) return;
     bound_ = true;
     if (stageInput) stageInput->SetContentType(platform::InputField::ContentType::IntegerNumber);
     if (amountInput) amountInput->SetContentType(platform::InputField::ContentType::IntegerNumber);
-    BindClick(setStageButton, this, &ThanksGivingDevPanel::OnSetStage);
-    BindClick(joinButton, this, &ThanksGivingDevPanel::OnJoin);
-    BindClick(resetButton, this, &ThanksGivingDevPanel::OnReset);
-    BindClick(addBoosterButton, this, &ThanksGivingDevPanel::OnAddBooster);
-    BindClick(addHardLevelButton, this, &ThanksGivingDevPanel::OnAddHardLevel);
-    BindClick(addCoinButton, this, &ThanksGivingDevPanel::OnAddCoin);
-    BindClick(addFirstTryButton, this, &ThanksGivingDevPanel::OnAddFirstTry);
-    BindClick(fillStageButton, this, &ThanksGivingDevPanel::OnFillStage);
-    BindClick(readyGrandPrizeButton, this, &ThanksGivingDevPanel::OnReadyGrandPrize);
-    BindClick(pendingGrandPrizeButton, this, &ThanksGivingDevPanel::OnPendingGrandPrize);
-    BindClick(collectedGrandPrizeButton, this, &ThanksGivingDevPanel::OnCollectedGrandPrize);
-    BindClick(bypassRemoteConfigButton, this, &ThanksGivingDevPanel::OnBypassRemoteConfig);
-    BindClick(bypassJoinButton, this, &ThanksGivingDevPanel::OnBypassJoin);
-    BindClick(bypassWindowButton, this, &ThanksGivingDevPanel::OnBypassWindow);
-    BindClick(bypassTimeCheatButton, this, &ThanksGivingDevPanel::OnBypassTimeCheat);
-    BindClick(bypassAllButton, this, &ThanksGivingDevPanel::OnBypassAll);
-    BindClick(openPopupButton, this, &ThanksGivingDevPanel::OnOpenPopup);
-    BindClick(writeLegacyPayloadButton, this, &ThanksGivingDevPanel::OnWriteLegacyPayload);
-    BindClick(legacyClaimTokenButton, this, &ThanksGivingDevPanel::OnLegacyClaimToken);
-    BindClick(legacyClaimBoosterButton, this, &ThanksGivingDevPanel::OnLegacyClaimBooster);
-    BindClick(legacyClaimHardLevelButton, this, &ThanksGivingDevPanel::OnLegacyClaimHardLevel);
-    BindClick(legacyClaimCoinButton, this, &ThanksGivingDevPanel::OnLegacyClaimCoin);
-    BindClick(legacyFinalRewardButton, this, &ThanksGivingDevPanel::OnLegacyFinalReward);
-    BindClick(legacyTutorialButton, this, &ThanksGivingDevPanel::OnLegacyTutorial);
-    BindClick(writeLegacyWindowButton, this, &ThanksGivingDevPanel::OnWriteLegacyWindow);
+    for (const auto& [button, method] : ClickBindings()) BindClick(button, this, method);
 }
 
 void ThanksGivingDevPanel::OnDestroy() {
     if (!bound_) return;
-    Unbind(setStageButton, this, &ThanksGivingDevPanel::OnSetStage);
-    Unbind(joinButton, this, &ThanksGivingDevPanel::OnJoin);
-    Unbind(resetButton, this, &ThanksGivingDevPanel::OnReset);
-    Unbind(addBoosterButton, this, &ThanksGivingDevPanel::OnAddBooster);
-    Unbind(addHardLevelButton, this, &ThanksGivingDevPanel::OnAddHardLevel);
-    Unbind(addCoinButton, this, &ThanksGivingDevPanel::OnAddCoin);
-    Unbind(addFirstTryButton, this, &ThanksGivingDevPanel::OnAddFirstTry);
-    Unbind(fillStageButton, this, &ThanksGivingDevPanel::OnFillStage);
-    Unbind(readyGrandPrizeButton, this, &ThanksGivingDevPanel::OnReadyGrandPrize);
-    Unbind(pendingGrandPrizeButton, this, &ThanksGivingDevPanel::OnPendingGrandPrize);
-    Unbind(collectedGrandPrizeButton, this, &ThanksGivingDevPanel::OnCollectedGrandPrize);
-    Unbind(bypassRemoteConfigButton, this, &ThanksGivingDevPanel::OnBypassRemoteConfig);
-    Unbind(bypassJoinButton, this, &ThanksGivingDevPanel::OnBypassJoin);
-    Unbind(bypassWindowButton, this, &ThanksGivingDevPanel::OnBypassWindow);
-    Unbind(bypassTimeCheatButton, this, &ThanksGivingDevPanel::OnBypassTimeCheat);
-    Unbind(bypassAllButton, this, &ThanksGivingDevPanel::OnBypassAll);
-    Unbind(openPopupButton, this, &ThanksGivingDevPanel::OnOpenPopup);
-    Unbind(writeLegacyPayloadButton, this, &ThanksGivingDevPanel::OnWriteLegacyPayload);
-    Unbind(legacyClaimTokenButton, this, &ThanksGivingDevPanel::OnLegacyClaimToken);
-    Unbind(legacyClaimBoosterButton, this, &ThanksGivingDevPanel::OnLegacyClaimBooster);
-    Unbind(legacyClaimHardLevelButton, this, &ThanksGivingDevPanel::OnLegacyClaimHardLevel);
-    Unbind(legacyClaimCoinButton, this, &ThanksGivingDevPanel::OnLegacyClaimCoin);
-    Unbind(legacyFinalRewardButton, this, &ThanksGivingDevPanel::OnLegacyFinalReward);
-    Unbind(legacyTutorialButton, this, &ThanksGivingDevPanel::OnLegacyTutorial);
-    Unbind(writeLegacyWindowButton, this, &ThanksGivingDevPanel::OnWriteLegacyWindow);
+    for (const auto& [button, method] : ClickBindings()) Unbind(button, this, method);
 }
 
 void ThanksGivingDevPanel::OnEnable() {
@@ -239,7 +240,8 @@ bool ThanksGivingDevPanel::IsWindowForced() {
     return platform::Application::isDevelopmentBuild() && StoreInt(WindowBypassPrefsKey) == 1;
 }
 
-std::string ThanksGivingDevPanel::GateText(const std::string& label, bool effective, bool real, bool bypassed) {
+std::string ThanksGivingDevPanel::GateText(const std::string& label, bool effective, bool real,
+                                           bool bypassed) {
     std::string text;
     const char* colour = nullptr;
     if (!effective) {
@@ -276,7 +278,9 @@ void ThanksGivingDevPanel::RefreshStatus() {
     const int32_t count = ThanksGivingService::StageCount();
     block += "\nstage: " + std::to_string(payload->currentStage) + "/" + std::to_string(count) +
              " | grand prize: " +
-             (payload->claimedFinalReward ? "claimed" : payload->pendingFinalRewardPopup ? "pending" : "chua") +
+             (payload->claimedFinalReward        ? "claimed"
+              : payload->pendingFinalRewardPopup ? "pending"
+                                                 : "chua") +
              " | bu cuoi event: " + (payload->endEventCompensationDone ? "da bu" : "chua");
     const auto stage = payload->currentStage >= count ? std::nullopt : StageOf(*payload);
     if (!stage || stage->GameMission.empty()) {
@@ -347,11 +351,15 @@ void ThanksGivingDevPanel::ProgressStep(void (*hook)(int32_t), int32_t fallback,
     RefreshStatus();
 }
 
-void ThanksGivingDevPanel::OnAddBooster() { ProgressStep(&ThanksGivingService::OnUseBooster, DefaultStep, "booster"); }
+void ThanksGivingDevPanel::OnAddBooster() {
+    ProgressStep(&ThanksGivingService::OnUseBooster, DefaultStep, "booster");
+}
 void ThanksGivingDevPanel::OnAddHardLevel() {
     ProgressStep(&ThanksGivingService::OnCompleteHardLevel, DefaultStep, "hard level");
 }
-void ThanksGivingDevPanel::OnAddCoin() { ProgressStep(&ThanksGivingService::OnCollectCoins, DefaultCoinStep, "coin"); }
+void ThanksGivingDevPanel::OnAddCoin() {
+    ProgressStep(&ThanksGivingService::OnCollectCoins, DefaultCoinStep, "coin");
+}
 void ThanksGivingDevPanel::OnAddFirstTry() {
     ProgressStep(&ThanksGivingService::OnWinLevelFirstTry, DefaultStep, "first-try win");
 }
@@ -370,11 +378,21 @@ void ThanksGivingDevPanel::OnFillStage() {
     for (const auto& mission : stage->GameMission) {
         if (!mission) continue;
         switch (mission->missionType) {
-            case MissionType::TokenSteps: payload->tokenStepCollected = mission->targetAmount; break;
-            case MissionType::UseBooster: payload->boosterUsed = mission->targetAmount; break;
-            case MissionType::WinHardLevels: payload->hardLevelsCompleted = mission->targetAmount; break;
-            case MissionType::CollectCoins: payload->coinsCollected = mission->targetAmount; break;
-            case MissionType::WinLevelsFirstTry: payload->winLevelFirstTryCount = mission->targetAmount; break;
+            case MissionType::TokenSteps:
+                payload->tokenStepCollected = mission->targetAmount;
+                break;
+            case MissionType::UseBooster:
+                payload->boosterUsed = mission->targetAmount;
+                break;
+            case MissionType::WinHardLevels:
+                payload->hardLevelsCompleted = mission->targetAmount;
+                break;
+            case MissionType::CollectCoins:
+                payload->coinsCollected = mission->targetAmount;
+                break;
+            case MissionType::WinLevelsFirstTry:
+                payload->winLevelFirstTryCount = mission->targetAmount;
+                break;
         }
     }
     ThanksGivingService::SavePayLoad(payload);
@@ -525,8 +543,9 @@ void ThanksGivingDevPanel::OnBypassTimeCheat() {
 }
 
 void ThanksGivingDevPanel::OnBypassAll() {
-    const bool allBypassed = EventService::ForceThanksGivingEnabledLocal() && EventService::HasJoined(kEventId) &&
-                             IsWindowForced() && ThanksGivingTimeProvider::IsBypassingTimeCheat();
+    const bool allBypassed = EventService::ForceThanksGivingEnabledLocal() &&
+                             EventService::HasJoined(kEventId) && IsWindowForced() &&
+                             ThanksGivingTimeProvider::IsBypassingTimeCheat();
     const bool target = !allBypassed;
     EventService::SetForceThanksGivingEnabledLocal(target);
     ThanksGivingTimeProvider::SetBypassTimeCheat(target);
@@ -637,7 +656,8 @@ void ThanksGivingDevPanel::OnWriteLegacyWindow() {
     }
     auto parse = [](const platform::InputField* input, DateTime& value) {
         if (!input) return false;
-        if (!DateTime::TryParseExact(platform::Unicode::Trim(input->text()), {"yyyy-MM-dd HH:mm", "yyyy-MM-dd"},
+        if (!DateTime::TryParseExact(platform::Unicode::Trim(input->text()),
+                                     {"yyyy-MM-dd HH:mm", "yyyy-MM-dd"},
                                      platform::DateTimeStyles::AssumeLocal, value))
             return false;
         value = DateTime::SpecifyKind(value, DateTimeKind::Local);
@@ -662,8 +682,9 @@ void ThanksGivingDevPanel::OnWriteLegacyWindow() {
     }
     if (cycles) cycles->RebuildAllDeadlines();
     const bool notEnded = end > ThanksGivingTimeProvider::Now();
-    Feedback("Da ghi cua so dot cu " + start.ToString(LegacyWindowFormat) + " -> " + end.ToString(LegacyWindowFormat) +
-             " v" + std::to_string(Legacy2025ScheduleVersion) + ", tutorial " + OnOff(_legacyTutorialSeen) +
+    Feedback("Da ghi cua so dot cu " + start.ToString(LegacyWindowFormat) + " -> " +
+             end.ToString(LegacyWindowFormat) + " v" + std::to_string(Legacy2025ScheduleVersion) +
+             ", tutorial " + OnOff(_legacyTutorialSeen) +
              (notEnded ? " (CANH BAO: end chua qua, chua phai dot cu)" : "") + ". Ve Home de chay cycle.");
     RefreshStatus();
 }

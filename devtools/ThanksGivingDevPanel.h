@@ -8,6 +8,8 @@
 // feedback message is also logged as "[ThanksGivingDevPanel] " + message. Main thread only.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/json/Record.h"
@@ -93,6 +95,7 @@ class ThanksGivingDevPanel : public platform::Behaviour {
     // Sets the two integer inputs and binds every present button. Once per panel (BuildPage calls it
     // once the fields are set).
     void Bind();
+    std::vector<std::pair<platform::Button*, void (ThanksGivingDevPanel::*)()>> ClickBindings();
     // Loads the legacy editor from the current state, then refreshes the status.
     void OnEnable() override;
     void OnDestroy() override;
@@ -152,6 +155,6 @@ class ThanksGivingDevPanel : public platform::Behaviour {
     bool _legacyFinalReward = false;
     bool _legacyTutorialSeen = true;
 };
-PLATFORM_RECORD(ThanksGivingDevPanel::LegacyPayload2025, currentStage, claimedTokenMission, tokenStepCollected,
-                claimedBoosterMission, boosterUsed, claimedHardLevelMission, hardLevelsCompleted, claimedCoinMission,
-                coinsCollected, claimedFinalReward)
+PLATFORM_RECORD(ThanksGivingDevPanel::LegacyPayload2025, currentStage, claimedTokenMission,
+                tokenStepCollected, claimedBoosterMission, boosterUsed, claimedHardLevelMission,
+                hardLevelsCompleted, claimedCoinMission, coinsCollected, claimedFinalReward)
