@@ -28,6 +28,7 @@
 #include "platform/engine/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/engine/Sanitizers.h"
 #include "platform/render/Renderer.h"
 #include "player_data/record/GameData.h"
 #include "support/SyntheticLevel.h"
@@ -40,7 +41,7 @@ std::atomic<long> g_allocations{0};
 
 // Counts heap allocations of the whole binary; the view search reads the count around one search.
 // Not under AddressSanitizer, which owns the allocator (the counter then stays 0).
-#if !defined(__SANITIZE_ADDRESS__)
+#if !TANGLORY_ADDRESS_SANITIZER
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;

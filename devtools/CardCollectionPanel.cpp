@@ -77,7 +77,7 @@ void CardCollectionPanel::Bind() {
     for (const auto& [button, type] : packs)
         if (button)
             button->onClick.AddListener(
-                [type] { CardConfig::AddCardPackWaitOpen(type, 1, "DebugPanel", false, true); });
+                [type = type] { CardConfig::AddCardPackWaitOpen(type, 1, "DebugPanel", false, true); });
     if (addStarBtn)
         addStarBtn->onClick.AddListener([] {
             if (GameData* data = GameData::Instance()) data->AddCardStar(100, "debug", "DebugPanel");

@@ -115,14 +115,14 @@ void StampCardDevPanel::Bind() {
                                                                  {startTier2Button, StampCardTier::Tier2},
                                                                  {startTier3Button, StampCardTier::Tier3}};
     for (const auto& [button, tier] : tiers)
-        Hook(button, [this, tier] {
+        Hook(button, [this, tier = tier] {
             Run(std::string("Start ") + StampCardTierName(tier),
                 [tier](StampCardManager& m) { return m.DebugStartCycle(tier); });
         });
     Hook(setStampsButton, [this] { OnClickSetStamps(); });
     const std::pair<platform::Button*, int32_t> steps[] = {{removeStampButton, -1}, {addStampButton, 1}};
     for (const auto& [button, step] : steps)
-        Hook(button, [this, step] {
+        Hook(button, [this, step = step] {
             Run(step < 0 ? "Remove 1 stamp" : "Add 1 stamp", [step](StampCardManager& m) {
                 std::optional<StampCardSnapshot> snapshot = m.GetSnapshot();
                 return snapshot && m.DebugSetStamps(snapshot->Stamps + step);
@@ -139,7 +139,7 @@ void StampCardDevPanel::Bind() {
                                                                 {rubyPackButton, CardPackType::Ruby},
                                                                 {bronzePackButton, CardPackType::Bronze}};
     for (const auto& [button, pack] : packs)
-        Hook(button, [this, pack] {
+        Hook(button, [this, pack = pack] {
             Run(std::string("Earn ") + CardPackTypeName(pack) + " pack",
                 [pack](StampCardManager& m) { return m.DebugAddPack(pack, 1); });
         });

@@ -841,7 +841,9 @@ const std::vector<AssetRow>& Rows() {
              ASSERT_FALSE(values.empty());
              // Every live value has a row in the table of defaults (the game cannot read a key
              // without one) and fits the row's type.
-             for (const auto& [key, value] : values) {
+             for (const auto& entry : values) {
+                 const std::string& key = entry.first;
+                 const auto& value = entry.second;
                  SCOPED_TRACE(key);
                  const auto row = std::find_if(table->Data().begin(), table->Data().end(),
                                                [&](const RemoteConfigData& r) { return r.VariableName == key; });

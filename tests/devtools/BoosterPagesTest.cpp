@@ -45,7 +45,7 @@ struct PageHandle {
         GameObject* pages = GameObject::CreateWith<platform::RectTransform>("Pages");
         handle.go = GameObject::CreateWith<platform::RectTransform>(name, &pages->transform());
         handle.go->SetActive(false);
-        handle.page = handle.go->AddComponent<Page>();
+        handle.page = handle.go->template AddComponent<Page>();
         handle.go->SetActive(true);
         return handle;
     }

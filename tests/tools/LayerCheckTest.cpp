@@ -15,7 +15,7 @@ using layer_check::ParseMap;
 
 namespace {
 
-const char* const Map = R"(
+constexpr char Map[] = R"(
 1 base: base/**
 2 mid: mid mid/a/** mid/b/**
 3 top: top/**

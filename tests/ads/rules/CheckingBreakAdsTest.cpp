@@ -50,7 +50,7 @@ TEST_F(CheckingBreakAdsTest, EachConditionAloneHoldsTheBreakBack) {
     };
     const Case cases[] = {
         {"all hold", nullptr},
-        {"timed no-ads", [this] { NoAdsTime::Grant(5, "reward", "test"); }},
+        {"timed no-ads", [] { NoAdsTime::Grant(5, "reward", "test"); }},
         {"player level", [this] { Player().level = 4; }},
         {"interval", [this] { SetRemoteInt(CheckingBreakAds::AD_BREAK_INTERVAL, 120); }},
         {"no interaction", [this] { game->isGameOver = true; }},

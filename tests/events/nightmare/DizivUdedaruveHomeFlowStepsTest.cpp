@@ -104,7 +104,7 @@ TEST_F(DizivUdedaruveHomeFlowStepsTest, TheStartStepTakesTheFirstReasonThatHolds
          },
          StartStep::ReasonResolveProvisionalJoin},
         {"provisional, online, no trusted time: the reveal",
-         [this] {
+         [] {
              Joined(false);
              Online(true);
          },
@@ -224,8 +224,8 @@ TEST_F(DizivUdedaruveHomeFlowStepsTest, TheEndStepRunsOnlyWhenTheEventCanEndAndC
         std::function<void()> arrange;
     };
     const std::vector<Case> refused = {
-        {"provisional join", [this] { Joined(false); }},
-        {"offline", [this] { Online(false); }},
+        {"provisional join", [] { Joined(false); }},
+        {"offline", [] { Online(false); }},
         {"a nightmare level in progress", [] { TempData::IsNightmareLevel = true; }},
         {"the first home visit", [this] { flow->HomeVisitCount = 1; }},
         {"still running by trusted time", [this] { Trust(WindowEnd.AddHours(-1)); }},

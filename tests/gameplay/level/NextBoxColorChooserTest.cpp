@@ -19,6 +19,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Sanitizers.h"
 
 // Counts heap allocations while a test asks for it: a colour choice runs for every new box and must
 // not build new lists once its working lists have grown. Under AddressSanitizer the sanitizer's own
@@ -29,7 +30,7 @@ std::atomic<bool> gCountAllocations{false};
 std::atomic<long> gAllocations{0};
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+#if TANGLORY_ADDRESS_SANITIZER
 // The sanitizer runtime's allocation hooks (its header is not always installed).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                                          void (*free_hook)(const volatile void*));

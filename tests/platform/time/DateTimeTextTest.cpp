@@ -400,7 +400,7 @@ TEST_F(DateTimeTextTest, OffsetConstructionChecksItsParts) {
     EXPECT_EQ(DateTimeOffset(DateTime(2025, 3, 9, 0, 0, 0, DateTimeKind::Local)).Offset(), Hours(7));
     EXPECT_EQ(DateTimeOffset(DateTime(2025, 3, 9)).Offset(), Hours(7));
     // MinValue east of UTC lies before the first instant.
-    EXPECT_THROW(DateTimeOffset(DateTime::MinValue()), ArgumentOutOfRangeException);
+    EXPECT_THROW(DateTimeOffset{DateTime::MinValue()}, ArgumentOutOfRangeException);
     EXPECT_THROW(DateTimeOffset(DateTime::MaxValue(), -Hours(1)), ArgumentOutOfRangeException);
     EXPECT_THROW(DateTimeOffset(DateTime(2025, 3, 9, 0, 0, 0, DateTimeKind::Utc), Hours(1)),
                  ArgumentException);

@@ -226,7 +226,9 @@ TEST_P(LevelScreenWindowTest, EachHudButtonShowsItsIconInsideIt) {
     for (const KitButton* corner : {ui->btnSetting.Get(), ui->btnRemoveAds.Get()})
         if (corner) buttons.emplace_back(&corner->gameObject(), corner->gameObject().GetComponent<platform::Image>());
     int shown = 0;
-    for (const auto& [button, image] : buttons) {
+    for (const auto& entry : buttons) {
+        const auto& button = entry.first;
+        const auto& image = entry.second;
         if (!button->activeInHierarchy() || !image) continue;
         const window_test::ScreenBox box = window_test::ScreenBoxOf(*button);
         const auto& icons = renderer->ui()->drawnIcons();

@@ -336,7 +336,7 @@ TEST_F(Anniversary1Plus2ManagerTest, PaidProductOutsideASessionIsStillGranted) {
              HomeShow();
              manager->FinalizePayload();
          }, State::Finalized},
-        {"clock set back during a session", [this] {
+        {"clock set back during a session", [] {
              HomeShow();
              SetNow(Now0 + TimeSpan::FromHours(2));
              Anniversary1Plus2Service::TouchLastSeenLocalTime();

@@ -205,7 +205,7 @@ TEST_F(BirthdayIap2ManagerTest, NoSessionWhenTheOfferIsClosedToThePlayer) {
         {"card tutorial not done", [this] { Data().isShowTutDone = false; }},
         {"switch off", [this] { manager->EnableSystem(false); }},
         {"cycle not active", [this] { Window(false, TimeSpan::Zero()); }},
-        {"clock set back beyond the tolerance", [this] {
+        {"clock set back beyond the tolerance", [] {
              BirthdayIap2Service::InitPayload();
              auto payload = Payload();
              payload->lastValidLoginUnixTime = Now0.ToUnixTimeSeconds() + 301;

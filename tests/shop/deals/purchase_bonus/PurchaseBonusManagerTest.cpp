@@ -265,17 +265,17 @@ TEST_F(PurchaseBonusManagerTest, StartGateRefusals) {
         {"below the level", [this] { Data().level = 19; }},
         {"not joined", [this] { Window(CycleStart, false); }},
         {"cycle not active", [this] { Window(CycleStart, true, false); }},
-        {"pending last chance", [this] {
+        {"pending last chance", [] {
              auto payload = Payload();
              payload->pendingExpiredLastChance = true;
              PurchaseBonusService::SavePayLoad(payload);
          }},
-        {"clock behind the last valid login", [this] {
+        {"clock behind the last valid login", [] {
              auto payload = Payload();
              payload->lastValidLoginUnixTime = Now0.ToUnixTimeSeconds() + 1;
              PurchaseBonusService::SavePayLoad(payload);
          }},
-        {"pack running", [this] {
+        {"pack running", [] {
              auto payload = Payload();
              payload->SetStartShowPopupTime(DateTime::Now());
              PurchaseBonusService::SavePayLoad(payload);

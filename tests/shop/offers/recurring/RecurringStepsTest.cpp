@@ -69,8 +69,10 @@ class RecurringStepsTest : public ::testing::Test {
         platform::Services::Reset();
         DeviceClock::Reset();
     }
+  public:
     // Runs the step as the flow does. Its popup, when its screen is registered and opens, is closed
-    // at once; without it the step ends by itself.
+    // at once; without it the step ends by itself. Public: a case names it by a member pointer
+    // through this class.
     template <class Popup>
     void Run(HomeFlowStepSO* step) {
         bool done = false;
