@@ -2,7 +2,8 @@
 # The build's three timings, each from scratch and without the compiler cache, on JOBS jobs:
 #   run   a fresh `make run` build: configure and build the release host
 #   test  a fresh `make test` build and its run: configure and build the sanitizer tree, then ctest
-#   edit  one .cpp of shop/offers/ edited: the release host rebuilt and relinked
+#   edit  one .cpp of shop/offers/ edited (a function added, so its code changes): the release host
+#         rebuilt and relinked; the file is put back afterwards
 # ROUNDS rounds (default 3), each printed as it ends, then the median of each. The trees are built
 # under build/measure-*, so the working builds stay as they are. Not run by CI: it takes an hour.
 #
@@ -43,10 +44,18 @@ measure_test() {
 
 measure_edit() {
   [ -x "$release/app/tanglory" ] || measure_run >/dev/null
-  touch "$edited"
+  saved=$(mktemp)
+  cp -p "$edited" "$saved"
+  trap 'cp -p "$saved" "$edited"; rm -f "$saved"' EXIT
+  # A touch alone would change no code, and the link's cache would answer for it.
+  printf '\nint MeasuredEdit%s() { return %s; }\n' "$round" "$round" >>"$edited"
   local start; start=$(date +%s)
   cmake --build "$release" -j "$jobs" --target tanglory >/dev/null
-  seconds "$start"
+  local took; took=$(seconds "$start")
+  cp -p "$saved" "$edited"
+  rm -f "$saved"
+  trap - EXIT
+  echo "$took"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
