@@ -54,6 +54,9 @@ class DizivUdedaruveTrackingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::DeviceClock::SetUtcNow(kNow);
+        // The event clock runs on the tick count from the server's answer: held still, so a
+        // loaded machine's millisecond between the answer and the reading does not show.
+        platform::DeviceClock::SetTickCount64(3'600'000);
         engine = test::EngineWithTable(data.path(), resources.path(),
                                        R"({"VariableName": "diziv_udedaruve_config", "Type": 2, "DefaultValue": ""},
                                           {"VariableName": "diziv_udedaruve_lifecycle", "Type": 2, "DefaultValue": ""})");
