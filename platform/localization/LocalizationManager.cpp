@@ -132,19 +132,26 @@ LocalizationManager::~LocalizationManager() {
 LocalizationManager& LocalizationManager::Instance() {
     if (g_installed != nullptr) return *g_installed;
     static LocalizationManager builtIn;
-    // The tables are read from the running engine's folder the first time one is asked for. A
-    // folder without tables (an engine run on a folder of its own) loads nothing; the next engine's
-    // folder is tried then, so which engine asked first does not leave the tables empty for good.
-    static bool loaded = false;
-    static bool attempted = false;
-    static std::filesystem::path tried;
-    if (!loaded) {
+    // The tables follow the running engine's folder: an engine started on another folder gets that
+    // folder's texts, not those of whichever engine asked first. A folder without tables (an engine
+    // run on a folder of its own) reads the binary's own tables instead of leaving texts as keys.
+    // The engine's root is compared first so a lookup costs no file system call while it stays.
+    static bool asked = false;
+    static std::filesystem::path askedRoot;
+    static std::filesystem::path loadedFolder;
+    std::filesystem::path root = Resources::Root();
+    if (!asked || root != askedRoot) {
+        asked = true;
+        askedRoot = std::move(root);
+        std::error_code error;
         std::filesystem::path folder = DefaultFolder();
-        if (!attempted || folder != tried) {
-            attempted = true;
-            tried = std::move(folder);
-            loaded = builtIn.LoadFrom(tried) > 0;
+        if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
+            const std::filesystem::path fallback = Resources::DefaultRoot();
+            if (!fallback.empty()) folder = fallback / "Localization";
         }
+        const bool same = !loadedFolder.empty() &&
+                          (folder == loadedFolder || std::filesystem::equivalent(folder, loadedFolder, error));
+        if (!same && builtIn.LoadFrom(folder) > 0) loadedFolder = std::move(folder);
     }
     return builtIn;
 }

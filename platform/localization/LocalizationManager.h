@@ -51,7 +51,8 @@ class LocalizationManager {
 
     // The manager the game's static helpers reach. The engine installs its own with SetInstance
     // (not owned; nullptr goes back to the built-in one). The built-in one loads DefaultFolder()
-    // on first use.
+    // on first use and again whenever the running engine's folder changes (a folder without
+    // tables reads those of Resources::DefaultRoot()); the current language is kept across reloads.
     static LocalizationManager& Instance();
     static void SetInstance(LocalizationManager* manager);
 

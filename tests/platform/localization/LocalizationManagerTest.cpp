@@ -8,7 +8,10 @@
 
 #include "LocalizationTestSupport.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/localization/LocalizationManager.h"
+#include "support/ProcessState.h"
+#include "support/TempDir.h"
 
 using namespace platform;
 using platform::testing::TableFolder;
@@ -370,6 +373,59 @@ TEST(ShippedTables, BuiltInInstanceLoadsThemAndAnInstalledOneReplacesIt) {
     }
     // Destroying the installed manager uninstalls it.
     EXPECT_TRUE(LocalizationManager::Instance().IsLanguageEnabled("English"));
+}
+
+// The built-in manager follows the running engine: an engine started on another resource folder
+// reads that folder's tables, and one on a folder without tables reads the binary's own, whichever
+// engine asked first.
+class BuiltInTablesFollowTheEngine : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        LocalizationManager::SetInstance(nullptr);
+        test::ResetLanguage();  // the shipped texts are asserted in English
+        WriteEnglish(first, "First folder");
+        WriteEnglish(second, "Second folder");
+    }
+    void TearDown() override {
+        engine.reset();
+        test::ResetLanguage();
+    }
+    static void WriteEnglish(const test::TempDir& resources, const std::string& greeting) {
+        std::filesystem::create_directories(resources.path() / "Localization");
+        std::ofstream(resources.path() / "Localization" / "English.json")
+            << R"({"name":"English","code":"en","terms":{"GREETING":")" << greeting << R"("}})";
+    }
+    void Start(const std::filesystem::path& resources) {
+        engine.reset();
+        EngineOptions options;
+        options.resourceDir = resources;
+        engine = std::make_unique<Engine>(options);
+    }
+    static std::string Greeting() { return LocalizationManager::Instance().GetTranslation("GREETING"); }
+    static std::string Shipped() { return LocalizationManager::Instance().GetTranslation("DMO_NO_THANKS"); }
+
+    test::TempDir first, second, bare;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(BuiltInTablesFollowTheEngine, ARestartedEngineReadsItsOwnFolder) {
+    Start(first.path());
+    EXPECT_EQ(Greeting(), "First folder");
+    Start(second.path());
+    EXPECT_EQ(Greeting(), "Second folder");
+    Start(first.path());
+    EXPECT_EQ(Greeting(), "First folder");
+}
+
+TEST_F(BuiltInTablesFollowTheEngine, AFolderWithoutTablesReadsTheShippedOnes) {
+    ScopedLogCapture log;
+    Start(bare.path());
+    EXPECT_EQ(Shipped(), "No, thanks") << "the shipped tables, not the term itself";
+    Start(first.path());
+    EXPECT_EQ(Greeting(), "First folder");
+    Start(bare.path());
+    EXPECT_EQ(Shipped(), "No, thanks") << "nor the last engine's tables";
+    EXPECT_EQ(log->Count(LogType::Error), 0) << "an engine without tables is no error";
 }
 
 }  // namespace
