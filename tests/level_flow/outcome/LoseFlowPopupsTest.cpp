@@ -55,6 +55,10 @@ class LoseFlowTest : public ::testing::Test {
     std::optional<test::InstantPopups> instantPopups;
     gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
+        // What is at stake reads these: a level played before this case leaves them set.
+        TempData::IsGameplayClicked = false;
+        TempData::IsNightmareLevel = false;
+        TempData::TotalRevive = 0;
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);

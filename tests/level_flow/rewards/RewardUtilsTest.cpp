@@ -36,6 +36,7 @@
 #include "shop/deals/pick_your_poison/NightmareIapPayload.h"
 #include "shop/deals/pick_your_poison/NightmareIapService.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "support/ProcessState.h"
 #include "support/TempDir.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/widgets/EffectUIManager.h"
@@ -47,7 +48,10 @@ using Type = Reward::Type;
 
 class RewardUtilsTest : public ::testing::Test {
   protected:
-    void SetUp() override { StartEngine({}); }
+    void SetUp() override {
+        test::ResetLanguage();  // the amount texts below are asserted in English
+        StartEngine({});
+    }
 
     void StartEngine(const std::filesystem::path& resourceDir) {
         // The foundation's hooks into the features, as the boot wires them.
@@ -69,6 +73,9 @@ class RewardUtilsTest : public ::testing::Test {
         ResourceEvents::OnResource.Remove(onResource);
         GameData::Install(nullptr);
         MiniGameData1::SetInstance(nullptr);
+        // A case that stopped half way must not leave its own manager installed, nor German on.
+        platform::LocalizationManager::SetInstance(nullptr);
+        test::ResetLanguage();
     }
 
     std::string Stored() { return engine->Store()->GetString(GameData::Key, "<none>"); }

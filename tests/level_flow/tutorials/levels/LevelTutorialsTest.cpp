@@ -502,6 +502,7 @@ TEST(LevelTutorialSceneTest, TheFirstLevelStartsFillWoolOnItsMarkedPieces) {
     TutorialState::Reset();
     TutorialBase::SetCurrentTutorial(nullptr);
     LevelExitGate::ResetForTests();
+    TempData::IsGameplayClicked = false;  // set by the tap: the level's first one happened
     platform::TouchGestures::SetGuiHitTest({});
     platform::Input::Reset();
     engine.reset();
