@@ -144,8 +144,13 @@ void TouchGestures::OnDisable() {
     bool wasStepping = !s.hubs.empty() && s.hubs.front() == this;
     std::erase(s.hubs, this);
     if (auto* engine = Engine::Current()) engine->inputPhase().Remove(this, &TouchGestures::Step);
-    // The next hub starts from fresh presses; nothing is told about the dropped fingers.
-    if (wasStepping) ReleaseAllFingers();
+    // The next hub starts from fresh presses; nothing is told about the dropped fingers. The
+    // last tap goes too: its time is on this hub's clock, and a tap under the next hub that
+    // happened to fall near it would otherwise count as its double tap.
+    if (wasStepping) {
+        ReleaseAllFingers();
+        s.hasLastTap = false;
+    }
 }
 
 void TouchGestures::Step() {

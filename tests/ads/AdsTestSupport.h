@@ -27,6 +27,10 @@ namespace test {
 class AdsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Other fixtures start the mediation, which passes the identity on and keeps the result:
+        // the cases here read that result from a fresh start.
+        MaxUserDataService::ResetForTests();
+        MediationManager::SetUserData(std::nullopt);
         // What the ads and the events reach above them comes through the boot's wiring.
         wiring::Cores();
         engine = EngineWithTable(data.path(), resources.path(), R"(

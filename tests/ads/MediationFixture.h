@@ -33,6 +33,9 @@ class MediationFixture : public ::testing::Test {
     static constexpr int kMaxFrames = 1200;
 
     void SetUp() override {
+        // Cases of other fixtures start the ads too (the bid settings are read once, the
+        // mediation's statics stay set): each case here starts from what a new process holds.
+        ResetAdsStatics();
         // What the ads and the events reach above them comes through the boot's wiring.
         wiring::Cores();
         engine = EngineWithTable(data.path(), resources.path(), R"(
@@ -58,6 +61,9 @@ class MediationFixture : public ::testing::Test {
         engine.reset();
         platform::Services::Reset();
         platform::Network::SetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ResetAdsStatics();
+    }
+    static void ResetAdsStatics() {
         MediationManager::ResetStatics();
         AdsSettings::Reset();
         FsnAdManager::Reset();

@@ -14,6 +14,7 @@
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
 #include "framework/bases/SceneChanger.h"
 #include "framework/kit/KitConfigManager.h"
+#include "framework/kit/KitResource.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/PhaseInfo.h"
@@ -85,6 +86,10 @@ class DevToolOverlayTest : public ::testing::Test {
         TempData::IsDevMoreKeyToken = false;
         TempData::MultipleHalloweenToken = 1;
         TempData::MultipleMasterPassToken = 1;
+        // The loaded assets die with the engine: a cache entry kept past it would read as a
+        // failed load to the next case that asks for the same path.
+        KitConfigManager::Clear();
+        KitResource::Clear();
         engine.reset();
         UserScoringData::Install(nullptr);
         GameData::Install(nullptr);

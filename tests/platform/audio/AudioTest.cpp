@@ -23,6 +23,8 @@ namespace {
 
 TEST(AudioTable, TheShippedTableNamesItsClipsWithTheirLengths) {
     Engine engine;
+    // The table outlives engines on the same folder, and with it the names already warned about.
+    AudioTable::Reload();
     AudioClip* click = AudioTable::Get("ui_click");
     ASSERT_NE(click, nullptr);
     EXPECT_EQ(click->name(), "ui_click");

@@ -39,13 +39,19 @@ TEST(StartupHooks, AStaticRegistrarRegistersBeforeMain) {
     EXPECT_FALSE(StartupHooks::Contains(StartupPhase::BeforeFirstScene, &StaticHook));
 }
 
+// Each case starts from an empty registry and leaves behind what the static registrars
+// put there before main, so a case that reads that registration passes in any order.
 class StartupHooksTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StartupHooks::Clear();
         g_ran.clear();
     }
-    void TearDown() override { StartupHooks::Clear(); }
+    void TearDown() override {
+        StartupHooks::Clear();
+        StartupHooks::Register(StartupPhase::AfterFirstSceneLoad, &StaticHook);
+        g_ran.clear();
+    }
 };
 
 TEST_F(StartupHooksTest, EachPhaseRunsItsOwnListInOrderAndRegisteringTwiceRunsOnce) {

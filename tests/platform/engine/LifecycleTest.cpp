@@ -212,8 +212,19 @@ TEST(Application, PauseFocusAndQuitReachActiveBehavioursAndTheEvents) {
     auto* hidden = hiddenGo->AddComponent<Listener>();
     hiddenGo->SetActive(false);
     std::vector<std::string> events;
-    Application::pauseChanged().Add([&](bool p) { events.push_back(p ? "pause" : "resume"); });
-    Application::quitting().Add([&] { events.push_back("quitting"); });
+    // The events are process-wide: the listeners go when the case ends, whatever it asserted.
+    const Delegate<bool> onPause([&](bool p) { events.push_back(p ? "pause" : "resume"); });
+    const Delegate<> onQuitting([&] { events.push_back("quitting"); });
+    Application::pauseChanged().Add(onPause);
+    Application::quitting().Add(onQuitting);
+    struct Unsubscribe {
+        const Delegate<bool>& pause;
+        const Delegate<>& quit;
+        ~Unsubscribe() {
+            Application::pauseChanged().Remove(pause);
+            Application::quitting().Remove(quit);
+        }
+    } unsubscribe{onPause, onQuitting};
 
     engine.SetPaused(true);
     engine.SetFocused(false);

@@ -153,6 +153,20 @@ TEST_F(GestureTest, QuickTapsNearEachOtherCountUp) {
     EXPECT_EQ(tapAt(0, {600, 900}), 1) << "too far to join";
 }
 
+// A tap under one hub does not start a double tap under the next, even at the same clock time.
+TEST_F(GestureTest, TheNextHubStartsItsTapCountAfresh) {
+    Input::TouchDown(0, {200, 200});
+    Input::TouchUp(0);
+    engine.RunFrames(2);
+    ASSERT_EQ(last->TapCount(), 1);
+    hub->gameObject().SetActive(false);
+    hub = GameObject::Create("next")->AddComponent<TouchGestures>();
+    Input::TouchDown(0, {200, 200});
+    Input::TouchUp(0);
+    engine.RunFrames(2);
+    EXPECT_EQ(last->TapCount(), 1);
+}
+
 TEST_F(GestureTest, DragReportsDeltasAndEventsGoTypeByTypeOverFingers) {
     Input::TouchDown(0, {100, 100});
     Input::TouchDown(1, {300, 100});

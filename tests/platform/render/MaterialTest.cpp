@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -16,16 +17,18 @@ using namespace platform;
 namespace {
 
 TEST(Shader, FindRegisterAndPropertyIds) {
+    // Registered shaders live for the whole process (materials keep pointers to them),
+    // so each run of this case registers a name no earlier run has used.
+    static int run = 0;
+    const std::string name = "UI/BetterPattern" + std::to_string(++run);
     EXPECT_NE(Shader::Find("Standard"), nullptr);
-    EXPECT_EQ(Shader::Find("UI/BetterPattern"), nullptr);
+    EXPECT_EQ(Shader::Find(name), nullptr);
 
-    const Shader* pattern =
-        Shader::Register("UI/BetterPattern", {ShaderProperty::OfVector("_TileSize", {128, 128, 0, 0})});
-    EXPECT_EQ(Shader::Find("UI/BetterPattern"), pattern);
+    const Shader* pattern = Shader::Register(name, {ShaderProperty::OfVector("_TileSize", {128, 128, 0, 0})});
+    EXPECT_EQ(Shader::Find(name), pattern);
     EXPECT_TRUE(pattern->HasProperty(Shader::PropertyToID("_TileSize")));
     // Registering again updates the same shader, so materials holding it stay valid.
-    EXPECT_EQ(Shader::Register("UI/BetterPattern", {ShaderProperty::OfFloat("_StaggerRatio", 0.5f)}),
-              pattern);
+    EXPECT_EQ(Shader::Register(name, {ShaderProperty::OfFloat("_StaggerRatio", 0.5f)}), pattern);
     EXPECT_FALSE(pattern->HasProperty(Shader::PropertyToID("_TileSize")));
     EXPECT_EQ(pattern->FindPropertyIndex("_StaggerRatio"), 0);
 
