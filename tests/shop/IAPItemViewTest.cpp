@@ -19,6 +19,9 @@ struct ItemViewScene {
     platform::Text* magic = Label("magic");
     platform::Text* heartTime = Label("heartTime");
 
+    // The language the case found, given back when it ends.
+    std::string language = platform::LocalizationManager::Instance().CurrentLanguage();
+
     ItemViewScene() {
         platform::LocalizationManager::Instance().SetCurrentLanguage("German");
         view = go->AddComponent<IAPItemView>();
@@ -27,7 +30,7 @@ struct ItemViewScene {
         view->boosterMagicText = magic;
         view->infiHeartText = heartTime;
     }
-    ~ItemViewScene() { platform::LocalizationManager::Instance().SetCurrentLanguage("English"); }
+    ~ItemViewScene() { platform::LocalizationManager::Instance().SetCurrentLanguage(language.empty() ? "English" : language); }
 
     platform::Text* Label(const char* label) {
         auto* child = platform::GameObject::CreateWith<platform::RectTransform>(label, &go->transform());
