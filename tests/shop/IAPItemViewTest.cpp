@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -23,6 +26,9 @@ struct ItemViewScene {
     std::string language = platform::LocalizationManager::Instance().CurrentLanguage();
 
     ItemViewScene() {
+        // The tables the game ships: an earlier case's engine may have had the manager read a
+        // folder holding English alone.
+        platform::LocalizationManager::Instance().LoadFrom(std::filesystem::path(TANGLORY_RESOURCE_DIR) / "Localization");
         platform::LocalizationManager::Instance().SetCurrentLanguage("German");
         view = go->AddComponent<IAPItemView>();
         view->nameText = name;
