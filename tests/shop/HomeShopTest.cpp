@@ -47,6 +47,7 @@
 #include "shop/offers/rotation/RotationHomeEntries.h"
 #include "shop/vip/NoAdsVipPass.h"
 #include "support/TempDir.h"
+#include "platform/localization/LocalizationManager.h"
 #include "ui_kit/kit/UiTemplate.h"
 
 namespace {
@@ -86,6 +87,9 @@ class ShopFixture : public ::testing::Test {
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);
+        // The cards' names are asserted in English, whatever language an earlier case left.
+        language = platform::LocalizationManager::Instance().CurrentLanguage();
+        platform::LocalizationManager::Instance().SetCurrentLanguage("English");
         GameData::Install(GameData::CreateGameData());
         HomeLiveOps::Install(&ops);
         CardPackHomeOps::Install(&ops);
@@ -108,6 +112,7 @@ class ShopFixture : public ::testing::Test {
         CardPackHomeOps::Install(nullptr);
         RotationHomeOps::Install(nullptr);
         PiggyBankHomeOps::Install(nullptr);
+        if (!language.empty()) platform::LocalizationManager::Instance().SetCurrentLanguage(language);
         engine.reset();
         wiring::UnwireShopPage();
         GameData::Install(nullptr);
@@ -139,6 +144,7 @@ class ShopFixture : public ::testing::Test {
     }
 
     test::TempDir dir;
+    std::string language;
     std::unique_ptr<platform::Engine> engine;
     test::MasterPassPayloadStore passStore;
     ShopOps ops;

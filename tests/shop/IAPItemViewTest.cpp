@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "level_flow/rewards/RewardUtils.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -19,7 +22,13 @@ struct ItemViewScene {
     platform::Text* magic = Label("magic");
     platform::Text* heartTime = Label("heartTime");
 
+    // The language the case found, given back when it ends.
+    std::string language = platform::LocalizationManager::Instance().CurrentLanguage();
+
     ItemViewScene() {
+        // The tables the game ships: an earlier case's engine may have had the manager read a
+        // folder holding English alone.
+        platform::LocalizationManager::Instance().LoadFrom(std::filesystem::path(TANGLORY_RESOURCE_DIR) / "Localization");
         platform::LocalizationManager::Instance().SetCurrentLanguage("German");
         view = go->AddComponent<IAPItemView>();
         view->nameText = name;
@@ -27,7 +36,7 @@ struct ItemViewScene {
         view->boosterMagicText = magic;
         view->infiHeartText = heartTime;
     }
-    ~ItemViewScene() { platform::LocalizationManager::Instance().SetCurrentLanguage("English"); }
+    ~ItemViewScene() { platform::LocalizationManager::Instance().SetCurrentLanguage(language.empty() ? "English" : language); }
 
     platform::Text* Label(const char* label) {
         auto* child = platform::GameObject::CreateWith<platform::RectTransform>(label, &go->transform());

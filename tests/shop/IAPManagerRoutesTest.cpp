@@ -22,6 +22,7 @@
 #include "player_data/record/GameData.h"
 #include "shop/BlackFridayPayload.h"
 #include "shop/IAPManager.h"
+#include "shop/IAPRewardCatalogService.h"
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
 #include "shop/offers/christmas/ChristmasIapService.h"
 #include "shop/offers/piggy_bank/PiggyBankService.h"
@@ -82,6 +83,8 @@ class IAPManagerRoutesTest : public ::testing::Test {
         engine.reset();
         GameData::Install(nullptr);
         IAPManager::Instance = nullptr;
+        // The manager's Awake installed a catalogue service; the next case installs its own.
+        IAPRewardCatalogService::ResetInstanceForTests();
     }
 
     void WriteResource(const std::string& relative, const std::string& text) {

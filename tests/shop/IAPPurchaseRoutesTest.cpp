@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "player_data/record/GameData.h"
 #include "shop/IAPManager.h"
+#include "shop/IAPRewardCatalogService.h"
 #include "shop/IAPPurchaseHooks.h"
 #include "shop/IAPPurchaseRoutes.h"
 #include "support/TempDir.h"
@@ -49,6 +50,8 @@ class IAPPurchaseRoutesTest : public ::testing::Test {
         engine.reset();
         GameData::Install(nullptr);
         IAPManager::Instance = nullptr;
+        // The manager's Awake installed a catalogue service; the next case installs its own.
+        IAPRewardCatalogService::ResetInstanceForTests();
     }
     static Context Purchase(IapLogicId id) {
         Context c;

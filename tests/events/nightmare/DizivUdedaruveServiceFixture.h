@@ -60,6 +60,8 @@ class DizivUdedaruveServiceFixture : public ::testing::Test {
         record->level = 60;
         GameData::Install(std::move(record));
         ResetStatics();
+        // The cases assert on the sync requests they cause: none is left from an earlier case.
+        CloudSyncService::ClearRequests();
     }
     void TearDown() override {
         ResetStatics();

@@ -67,7 +67,14 @@ TEST(EventCycleRollbackIdentityTest, ValidityActivityAndHash) {
     EXPECT_EQ((Identity{0x100000001LL, 0, 0}).Hash(), 0);
     // Wrapping arithmetic, no undefined overflow: the largest values still hash.
     const Identity big{std::numeric_limits<int64_t>::max(), kMax, std::numeric_limits<int32_t>::max()};
-    EXPECT_EQ(big.Hash(), big.Hash());
+    const auto fold = [](int64_t ticks) {
+        const auto bits = static_cast<uint64_t>(ticks);
+        return static_cast<uint32_t>(bits) ^ static_cast<uint32_t>(bits >> 32);
+    };
+    // The largest tick folds to 0xFFFFFFFF ^ 0x7FFFFFFF; each step multiplies modulo 2^32.
+    ASSERT_EQ(fold(std::numeric_limits<int64_t>::max()), 0x80000000u);
+    const uint32_t wrapped = (((0x80000000u * 397u) ^ fold(kMax)) * 397u) ^ 0x7FFFFFFFu;
+    EXPECT_EQ(big.Hash(), static_cast<int32_t>(wrapped));
 }
 
 TEST(EventCycleRollbackJournalLogicTest, FindOrCreateEntryMatchesExactlyAndRejectsBadArguments) {

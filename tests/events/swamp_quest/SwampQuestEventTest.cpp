@@ -359,6 +359,10 @@ class SwampQuestEngineTest : public ::testing::Test {
         // No trusted-time request leaves the machine.
         platform::Network::SetReachability(platform::NetworkReachability::NotReachable);
         platform::DeviceClock::SetUtcNow(kMonday);
+        // The cases count the registry's events and the exit gate's interceptors: none is left
+        // from an earlier case that built the registry.
+        SwampQuestRegistry::ResetForTests();
+        LevelExitGate::ResetForTests();
         Start();
     }
     void TearDown() override {

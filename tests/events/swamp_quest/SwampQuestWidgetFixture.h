@@ -46,6 +46,10 @@ class SwampQuestWidgetTest : public ::testing::Test {
     static DateTime Start() { return Utc(2026, 10, 26, 10); }
 
     void SetUp() override {
+        // The cases' own event is the one the registry finds: none built by an earlier case.
+        SwampQuestRegistry::ResetForTests();
+        SwampQuestTimer::ResetForTests();
+        LevelExitGate::ResetForTests();
         engine = std::make_unique<platform::Engine>();
         time->now = Start();
     }

@@ -179,11 +179,14 @@ TEST_F(SettingPopupsTest, AccountRowFollowsSignInWhileEnabledAndCopiesTheUid) {
 
 // A popup destroyed while shown leaves no listener behind on the process-wide auth event.
 TEST_F(SettingPopupsTest, DestroyedPopupStopsListening) {
+    const size_t closed = AuthService::Instance().OnAuthStateChanged.Count();
     SettingPopupBase* settings = Open(false);
     ASSERT_NE(settings, nullptr);
+    const size_t open = AuthService::Instance().OnAuthStateChanged.Count();
+    ASSERT_GT(open, closed) << "the open popup listens to the sign-in";
     platform::Object::DestroyImmediate(&settings->gameObject());
+    EXPECT_EQ(AuthService::Instance().OnAuthStateChanged.Count(), open - 1) << "the destroyed popup stopped listening";
     SignIn();  // would touch the destroyed popup if it still listened
-    SUCCEED();
 }
 
 // The panel follows the sign-in in both popups, each with its own numbers; music mode 2 takes the

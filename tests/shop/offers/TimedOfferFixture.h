@@ -18,6 +18,7 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeZoneInfo.h"
 #include "remote_config/BackendTestSupport.h"
+#include "shop/IAPRewardCatalogService.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
 
@@ -49,6 +50,8 @@ class TimedOfferTest : public ::testing::Test {
     void SetUp() override {
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         DeviceClock::SetUtcNow(DateTime(2026, 5, 1, 13, 0, 0, DateTimeKind::Utc));
+        // A case's own catalogue service installs only where none is left from an earlier case.
+        IAPRewardCatalogService::ResetInstanceForTests();
         engine = test::EngineWithTable(data.path(), resources.path(),
                                        R"({"VariableName": "laborday_1plus1", "Type": 1, "DefaultValue": "true"},
                                           {"VariableName": "halloween_iap", "Type": 1, "DefaultValue": "true"})");
@@ -60,6 +63,7 @@ class TimedOfferTest : public ::testing::Test {
     void TearDown() override {
         if (cycles) platform::Object::DestroyImmediate(&cycles->gameObject());
         EventCycleRemoteLifecycles::ResetRemoteLifecycles();
+        IAPRewardCatalogService::ResetInstanceForTests();
         engine.reset();
         platform::Services::Reset();
         DeviceClock::Reset();

@@ -1,7 +1,7 @@
 #pragma once
 // The real purchase road for offer tests: a purchase manager with the given reward catalogue, fed
 // by the embedded store's completions, whose reports are collected in order. Stop (or the
-// destructor) removes both listeners and the manager.
+// destructor) removes both listeners, the manager and its catalogue service.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +16,7 @@
 #include "platform/services/store/ProductCatalog.h"
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogSO.h"
+#include "shop/IAPRewardCatalogService.h"
 
 namespace test {
 
@@ -26,8 +27,10 @@ class StoreRoad {
     StoreRoad& operator=(const StoreRoad&) = delete;
     ~StoreRoad() { Stop(); }
 
-    // Starts the store on the default product catalogue and lets it settle.
+    // Starts the store on the default product catalogue and lets it settle. The manager's catalogue
+    // service is the one of these entries, whatever service an earlier manager left installed.
     void Start(platform::Engine& engine, std::vector<IAPRewardCatalogSO::Entry> entries) {
+        IAPRewardCatalogService::ResetInstanceForTests();
         catalog = platform::ScriptableObject::CreateInstance<IAPRewardCatalogSO>();
         catalog->entries = std::move(entries);
         {
@@ -48,6 +51,7 @@ class StoreRoad {
         platform::Services::Store().PurchaseCompleted().Remove(completed_);
         if (manager) platform::Object::DestroyImmediate(&manager->gameObject());
         manager = nullptr;
+        IAPRewardCatalogService::ResetInstanceForTests();
         started_ = false;
     }
     // Buys through the store and waits (bounded) for the purchase manager's report, then lets the

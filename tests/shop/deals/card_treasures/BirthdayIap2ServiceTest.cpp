@@ -49,6 +49,8 @@ class BirthdayIap2ServiceTest : public ::testing::Test {
     void SetUp() override {
         // The managers' event switches, cycle counters and purchase grants come through the boot's wiring.
         wiring::Cores();
+        // The tier is process-wide; an earlier case may have left another one set.
+        UserSegmentUtils::SetCurrentSegmentTier(UserSegmentTier::F);
         platform::TimeZoneInfo::SetLocal(platform::TimeZoneInfo::CreateFixed(TimeSpan::FromHours(7)));
         DeviceClock::SetUtcNow(T0);
         engine = test::EngineWithTable(data.path(), resources.path(),
@@ -65,6 +67,7 @@ class BirthdayIap2ServiceTest : public ::testing::Test {
     }
     void TearDown() override {
         wiring::UnwireCores();
+        UserSegmentUtils::SetCurrentSegmentTier(UserSegmentTier::F);
         Service::cardCollectionFeatureProbe = nullptr;
         if (manager) platform::Object::DestroyImmediate(&manager->gameObject());
         GameData::Install(nullptr);

@@ -20,6 +20,7 @@
 #include "player_data/record/GameData.h"
 #include "player_data/record/ResourceEvents.h"
 #include "shop/IAPManager.h"
+#include "shop/IAPRewardCatalogService.h"
 #include "shop/offers/TimedOfferFixture.h"
 #include "shop/offers/halloween/HalloweenIAPStepSO.h"
 #include "shop/offers/halloween/HalloweenIapPayload.h"
@@ -63,6 +64,8 @@ class HalloweenIapTest : public ::testing::Test {
         Service::_isTimeSkipper = false;
         if (manager) platform::Object::DestroyImmediate(&manager->gameObject());
         IAPManager::Instance = nullptr;
+        // The manager's Awake installed a catalogue service; the next case installs its own.
+        IAPRewardCatalogService::ResetInstanceForTests();
         if (cycles) platform::Object::DestroyImmediate(&cycles->gameObject());
         GameData::Install(nullptr);
         EventPayloadStorage::ForgetAll();

@@ -245,13 +245,15 @@ TEST_F(PurchaseBonusScreensTest, ADestroyedPopupLeavesTheHomeStartHooks) {
     ASSERT_NE(popup, nullptr);
     popup->OnClose();
     Frames(30);
+    // Told apart by instance id: the allocator may hand the freed popup's block to the new one.
+    const int32_t destroyedId = popup->GetInstanceID();
     platform::Object::DestroyImmediate(&popup->gameObject());
     // A hook left behind would call into the freed popup here.
     CommonHook::Home::InvokeOnHomeStart(HomeStartPhase::Pre);
     // A new instance still takes the hook.
     PurchaseBonusPopup* again = Open();
     ASSERT_NE(again, nullptr);
-    ASSERT_NE(again, popup);
+    ASSERT_NE(again->GetInstanceID(), destroyedId) << "a new popup, not the destroyed one";
     again->OnClose();
     Frames(30);
     EXPECT_FALSE(again->IsFirstShowInHomeSession());
@@ -376,8 +378,18 @@ TEST_F(PurchaseBonusHomeIconTest, SessionEventsAndTheTapFollowTheManager) {
 }
 
 TEST_F(PurchaseBonusHomeIconTest, ADestroyedIconLeavesTheManagerEvents) {
+    // The timer below the icon listens to the manager too: gone first, the counts are the icon's.
+    std::erase(objects, &timer->gameObject());
+    platform::Object::DestroyImmediate(&timer->gameObject());
+    const size_t starts = manager->OnSessionStartAction.Count();
+    const size_t grants = manager->OnRewardGrantingAction.Count();
+    const size_t ends = manager->OnSessionEndAction.Count();
+    ASSERT_GE(grants, 1u) << "the icon listens while it lives";
     std::erase(objects, &icon->gameObject());
     platform::Object::DestroyImmediate(&icon->gameObject());
+    EXPECT_EQ(manager->OnSessionStartAction.Count(), starts - 1);
+    EXPECT_EQ(manager->OnRewardGrantingAction.Count(), grants - 1);
+    EXPECT_EQ(manager->OnSessionEndAction.Count(), ends - 1);
     // A subscription left behind would reach the freed icon.
     manager->OnSessionStartAction.Invoke();
     manager->OnRewardGrantingAction.Invoke();
