@@ -26,11 +26,11 @@ function(tanglory_library name)
   tanglory_precompile(${name} Game.h)
 endfunction()
 
-# tanglory_test(NAME SOURCES... DEPS ...): one GoogleTest binary; every test case
-# is registered on its own so it runs in a process of its own (the game keeps
-# static state, and tests stay isolated).
+# tanglory_test(NAME SOURCES... DEPS ... [ENVIRONMENT ...] [WHOLE_SHARDS N]): one GoogleTest
+# binary; every test case is registered on its own so it runs in a process of its own (the game
+# keeps static state, and tests stay isolated), and the binary also runs whole and shuffled.
 function(tanglory_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "WHOLE_SHARDS" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # A test of a tool alone (no platform) has none of the engine's headers to precompile.
@@ -54,6 +54,29 @@ function(tanglory_test name)
     DISCOVERY_TIMEOUT 120
     PROPERTIES ${properties}
     EXTRA_ARGS --gtest_color=no)
+  # Beside the one-process-per-case runs, the binary once whole with its cases shuffled: state a
+  # case leaves behind then reaches the others, as it does when a developer runs the binary.
+  # WHOLE_SHARDS N splits that run into N shuffled processes of a share of the cases each, for a
+  # binary whose whole run would outlast the rest of the suite.
+  if(NOT ARG_WHOLE_SHARDS)
+    set(ARG_WHOLE_SHARDS 1)
+  endif()
+  math(EXPR last_shard "${ARG_WHOLE_SHARDS} - 1")
+  foreach(shard RANGE ${last_shard})
+    set(whole_name ${name}.WholeAndShuffled)
+    set(whole_environment ${ARG_ENVIRONMENT})
+    if(ARG_WHOLE_SHARDS GREATER 1)
+      set(whole_name ${name}.WholeAndShuffled.${shard})
+      list(APPEND whole_environment GTEST_TOTAL_SHARDS=${ARG_WHOLE_SHARDS} GTEST_SHARD_INDEX=${shard})
+    endif()
+    add_test(NAME ${whole_name}
+      COMMAND "${PROJECT_SOURCE_DIR}/scripts/gtest-whole-shuffled" $<TARGET_FILE:${name}> --gtest_color=no)
+    # Started first: the longest runs of the suite.
+    set_tests_properties(${whole_name} PROPERTIES TIMEOUT 1200 COST 100000)
+    if(whole_environment)
+      set_property(TEST ${whole_name} PROPERTY ENVIRONMENT ${whole_environment})
+    endif()
+  endforeach()
 endfunction()
 
 # The game's libraries follow the layers of layers.txt: one static library per layer between the
