@@ -61,8 +61,10 @@ TEST_P(RewardOutcomeTest, TheCallbackTheTooltipAndTheSuccessEventFollowTheOutcom
     const std::vector<std::string> expected =
         c.earned ? std::vector<std::string>{"succeeded", "true"} : std::vector<std::string>{"false"};
     EXPECT_EQ(trace, expected) << "the success event comes before the callback, once";
-    EXPECT_EQ(KitTooltipManager::Shown(), c.earned ? std::vector<std::string>{}
-                                                   : std::vector<std::string>{RuzIRE::NoAdsTooltipTerm});
+    // The term's shipped English text: a folder without text tables reads the game's own.
+    EXPECT_EQ(KitTooltipManager::Shown(),
+              c.earned ? std::vector<std::string>{}
+                       : std::vector<std::string>{"No ads available right now. Please try again later."});
     if (c.earned) {
         EXPECT_EQ(succeededPlacements, std::vector<std::string>{"level_win"});
     }

@@ -449,6 +449,8 @@ TEST(LevelBalanceOverrideParserTest, ChecksEachEntryAndRebuildsItsText) {
 class OverridesEngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // No player record from an earlier case: its snapshots would be put back over the order.
+        GameData::Install(nullptr);
         engine = gameplay_test::EngineWithRemoteValues(dir.path());
         LevelPrefabManifest::Invalidate();
         LevelProgressionOverrideState::Reset();
