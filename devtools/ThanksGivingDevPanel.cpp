@@ -377,23 +377,7 @@ void ThanksGivingDevPanel::OnFillStage() {
     }
     for (const auto& mission : stage->GameMission) {
         if (!mission) continue;
-        switch (mission->missionType) {
-            case MissionType::TokenSteps:
-                payload->tokenStepCollected = mission->targetAmount;
-                break;
-            case MissionType::UseBooster:
-                payload->boosterUsed = mission->targetAmount;
-                break;
-            case MissionType::WinHardLevels:
-                payload->hardLevelsCompleted = mission->targetAmount;
-                break;
-            case MissionType::CollectCoins:
-                payload->coinsCollected = mission->targetAmount;
-                break;
-            case MissionType::WinLevelsFirstTry:
-                payload->winLevelFirstTryCount = mission->targetAmount;
-                break;
-        }
+        if (int32_t* counter = payload->MissionCounter(mission->missionType)) *counter = mission->targetAmount;
     }
     ThanksGivingService::SavePayLoad(payload);
     GameConst::InvokeChangeThanksGiving(ChangeThanksGivingArgs{});

@@ -37,16 +37,21 @@ struct ThanksGivingPayload {
 
     static ThanksGivingPayload CreateNew() { return {}; }
 
+    // The counter of a kind; null for a value outside the five kinds.
+    int32_t* MissionCounter(MissionType type) {
+        switch (type) {
+            case MissionType::TokenSteps: return &tokenStepCollected;
+            case MissionType::UseBooster: return &boosterUsed;
+            case MissionType::WinHardLevels: return &hardLevelsCompleted;
+            case MissionType::CollectCoins: return &coinsCollected;
+            case MissionType::WinLevelsFirstTry: return &winLevelFirstTryCount;
+        }
+        return nullptr;
+    }
     // The counter of a kind; 0 for a value outside the five kinds.
     int32_t GetMissionProgress(MissionType type) const {
-        switch (type) {
-            case MissionType::TokenSteps: return tokenStepCollected;
-            case MissionType::UseBooster: return boosterUsed;
-            case MissionType::WinHardLevels: return hardLevelsCompleted;
-            case MissionType::CollectCoins: return coinsCollected;
-            case MissionType::WinLevelsFirstTry: return winLevelFirstTryCount;
-        }
-        return 0;
+        const int32_t* counter = const_cast<ThanksGivingPayload*>(this)->MissionCounter(type);
+        return counter ? *counter : 0;
     }
     bool IsMissionClaimedFlag(MissionType type) const {
         switch (type) {
