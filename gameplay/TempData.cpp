@@ -40,6 +40,59 @@ int32_t VersionedPosition(int32_t size, int32_t levelNotLoop, int32_t loopLevel,
 
 }  // namespace
 
+void TempData::ResetForTests() {
+    GeneralConfigLastFlow = -1;
+    IsLevelValidate = false;
+    ValidateLevelFlow = 0;
+    ValidateLevelFlow2 = 0;
+    ValidateLevelDesignSet = 0;
+    IsDoneLoading = false;
+    FromGamePlay = false;
+    InsideGamePlay = false;
+    IsFirstSuggestShowPopup = true;
+    TotalRevive = 0;
+    IsGameplayClicked = false;
+    CurrentTokenCollect = 0;
+    IsNightmareLevel = false;
+    NightmareAttemptStartUnix = 0;
+    NightmareTokensEarned = 0;
+    NightmareTokensCredited = false;
+    NightmareRankBeforeRun = 0;
+    PreHalloweenTokenCollected = 0;
+    PreHalloweenTokenCollectedForPopup = 0;
+    PreHalloweenToken = 0;
+    UseUpdateHalloweenTokenCollectHomeScene = false;
+    UseUpdateHalloweenTokenCollectPopup = false;
+    MultipleHalloweenToken = 1;
+    PreMasterPassTokenCollected = 0;
+    PreMasterPassTokenCollectedForPopup = 0;
+    PreMasterPassBankTokenCollected = 0;
+    PreMasterPassBankTokenCollectedForPopup = 0;
+    MultipleMasterPassToken = 1;
+    UseUpdateMasterPassTokenCollectPopup = false;
+    UseUpdateMasterPassBankTokenCollectPopup = false;
+    PurchasedMasterPassTicket = false;
+    PreAnniversaryPickaxesCollected = 0;
+    PreWinterTrinketsTokenCollected = 0;
+    PurchasedPiggyBank = false;
+    IsAllowShowNoConnectionPopUp = false;
+    DeltaSpeedUpdateCoin = 1;
+    IsPauseUpdateHeartBar = false;
+    IsDoneShowDaily = false;
+    IsBlockAFPurchase = false;
+    IsStartGame = false;
+    IsBoosterFlying = false;
+    IsDevMoreKeyToken = false;
+    IsTimeSkipper = false;
+    OpenChainOoferCount = 0;
+    IsSpecialDealNewCycle = false;
+    _forceOverrideIAPCardPlacementFlag = false;
+    PresentationHolds::IsPauseUpdateCoinBar = false;
+    PresentationHolds::IsPauseUpdateDoubleKeyUi = false;
+    PresentationHolds::IsBlockRewardPopUp = false;
+    PresentationHolds::ShouldStartPlayLevelSequence = true;
+}
+
 void TempData::InitForSyncCloud() {
     TotalRevive = 0;
     PurchasedMasterPassTicket = false;

@@ -75,6 +75,10 @@ class TempData {
     static inline bool IsSpecialDealNewCycle = false;
     static inline bool& IsBlockRewardPopUp = PresentationHolds::IsBlockRewardPopUp;
 
+    // Every value above back to what a fresh process starts with (the UI kit's holds included), for
+    // tests that run one after another in a process.
+    static void ResetForTests();
+
     // Resets the run values a cloud restore invalidates: TotalRevive and the two purchase flags.
     static void InitForSyncCloud();
 

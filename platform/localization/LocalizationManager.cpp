@@ -19,6 +19,7 @@ constexpr size_t kNone = static_cast<size_t>(-1);
 constexpr const char* kTag = "[Localization] ";
 
 LocalizationManager* g_installed = nullptr;
+bool g_builtInAsked = false;
 
 // Primary subtags of scripts written right to left, for tables that do not say.
 bool IsRightToLeftCode(std::string_view code) {
@@ -136,12 +137,11 @@ LocalizationManager& LocalizationManager::Instance() {
     // folder's texts, not those of whichever engine asked first. A folder without tables (an engine
     // run on a folder of its own) reads the binary's own tables instead of leaving texts as keys.
     // The engine's root is compared first so a lookup costs no file system call while it stays.
-    static bool asked = false;
     static std::filesystem::path askedRoot;
     static std::filesystem::path loadedFolder;
     std::filesystem::path root = Resources::Root();
-    if (!asked || root != askedRoot) {
-        asked = true;
+    if (!g_builtInAsked || root != askedRoot) {
+        g_builtInAsked = true;
         askedRoot = std::move(root);
         std::error_code error;
         std::filesystem::path folder = DefaultFolder();
@@ -154,6 +154,10 @@ LocalizationManager& LocalizationManager::Instance() {
         if (!same && builtIn.LoadFrom(folder) > 0) loadedFolder = std::move(folder);
     }
     return builtIn;
+}
+
+bool LocalizationManager::BuiltInAsked() {
+    return g_builtInAsked;
 }
 
 void LocalizationManager::SetInstance(LocalizationManager* manager) {

@@ -55,6 +55,9 @@ class LocalizationManager {
     // tables reads those of Resources::DefaultRoot()); the current language is kept across reloads.
     static LocalizationManager& Instance();
     static void SetInstance(LocalizationManager* manager);
+    // Whether anything asked the built-in manager for its tables yet (a reset of the process's
+    // state has no language to put back before that, and need not load them).
+    static bool BuiltInAsked();
 
     // "Localization" in the running engine's resource folder, else in Resources::DefaultRoot();
     // empty when there is no resource folder.

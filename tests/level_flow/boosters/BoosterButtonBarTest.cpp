@@ -27,7 +27,6 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/FirebaseManager.h"
-#include "support/ProcessState.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/kit/UiTemplate.h"
@@ -49,7 +48,6 @@ class BoosterButtonTest : public ::testing::Test {
   protected:
     gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
-        test::ResetLanguage();  // its texts are asserted in English
         platform::EngineOptions options;
         options.dataDir = dir.path();
         engine = std::make_unique<platform::Engine>(options);

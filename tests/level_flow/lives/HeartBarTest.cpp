@@ -17,7 +17,6 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
-#include "support/ProcessState.h"
 #include "support/TempDir.h"
 #include "ui_kit/widgets/CountDownTextUI.h"
 
@@ -30,7 +29,6 @@ using platform::TimeSpan;
 class HeartBarTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::ResetLanguage();  // its texts are asserted in English
         platform::DeviceClock::SetUtcNow(DateTime(2026, 3, 10, 9, 0, 0, platform::DateTimeKind::Utc));
         platform::EngineOptions options;
         options.dataDir = dir.path();

@@ -28,7 +28,6 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/FirebaseManager.h"
-#include "support/ProcessState.h"
 #include "support/TempDir.h"
 #include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/widgets/CountDownTextUI.h"
@@ -58,7 +57,6 @@ class MoreHeartPopupTest : public ::testing::Test {
     // The popups show and hide at once: these tests are about what they do, not how they move.
     std::optional<test::InstantPopups> instantPopups;
     void SetUp() override {
-        test::ResetLanguage();  // its texts are asserted in English
         platform::DeviceClock::SetUtcNow(DateTime(2026, 3, 10, 9, 0, 0, platform::DateTimeKind::Utc));
         platform::EngineOptions options;
         options.dataDir = dir.path();

@@ -41,7 +41,6 @@
 #include "player_data/record/ResourceEvents.h"
 #include "remote_config/Configs.h"
 #include "remote_config/UserSegmentUtils.h"
-#include "support/ProcessState.h"
 #include "support/TempDir.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitTooltipManager.h"
@@ -60,7 +59,6 @@ class ReviveFixture : public ::testing::Test {
     std::optional<test::InstantPopups> instantPopups;
     gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
-        test::ResetLanguage();  // its texts are asserted in English
         // The foundation's hooks into the features, as the boot wires them.
         wiring::Foundation();
         platform::EngineOptions options;

@@ -36,7 +36,6 @@
 #include "player_data/cloud/CloudSyncService.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/Configs.h"
-#include "support/ProcessState.h"
 #include "support/TempDir.h"
 #include "ui_kit/audio/SettingManager.h"
 #include "ui_kit/kit/KitTooltipManager.h"
@@ -127,7 +126,6 @@ class WinPopupTest : public ::testing::Test {
   protected:
     gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
-        test::ResetLanguage();  // its texts are asserted in English
         platform::EngineOptions options;
         options.dataDir = dir.path();
         options.resourceDir = resourceDir;

@@ -49,7 +49,6 @@ using Type = Reward::Type;
 class RewardUtilsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::ResetLanguage();  // the amount texts below are asserted in English
         StartEngine({});
     }
 

@@ -382,7 +382,6 @@ class BuiltInTablesFollowTheEngine : public ::testing::Test {
   protected:
     void SetUp() override {
         LocalizationManager::SetInstance(nullptr);
-        test::ResetLanguage();  // the shipped texts are asserted in English
         WriteEnglish(first, "First folder");
         WriteEnglish(second, "Second folder");
     }

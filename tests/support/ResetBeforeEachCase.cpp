@@ -1,0 +1,25 @@
+// Every game test binary starts each case on a fresh process's state: the platform's (clock,
+// input, language), the run flags the features share, the time-cheat detector's login time, and
+// the cached animation configurations (assets of an engine an earlier case destroyed).
+#include "framework/time/TimeCheatingDetector.h"
+#include "gameplay/TempData.h"
+#include "platform/support/ProcessState.h"
+#include "ui_kit/frames/PopupAnimations.h"
+#include "ui_kit/widgets/BoosterIconAnim.h"
+
+namespace {
+
+void ResetGameState() {
+    test::ResetPlatformState();
+    TempData::ResetForTests();
+    TimeCheatingDetector::ResetForTests();
+    PopupAnimationConfig::ResetForTests();
+    BoosterIconAnimConfig::ResetForTests();
+}
+
+[[maybe_unused]] const bool kInstalled = [] {
+    test::InstallResetBeforeEachCase(&ResetGameState);
+    return true;
+}();
+
+}  // namespace
