@@ -248,7 +248,14 @@ void AdsIntervalConfigParser::AddRangeIfValid(AdsIntervalRanges& list, int32_t m
 
 void AdsIntervalConfigParser::AddCountry(AdsCountryTiers& map, std::string_view rawCountry,
                                          const std::string& tier) {
-    const std::string code = NormalizeCountryCode(StripEnds(Trim(rawCountry), "'\""));
+    // Blanks and quotes go from both ends together ("' 'US" is US): a code left with a quote at an
+    // end would match no country.
+    std::string_view bare = rawCountry;
+    for (std::string_view before; before != bare;) {
+        before = bare;
+        bare = StripEnds(Trim(bare), "'\"");
+    }
+    const std::string code = NormalizeCountryCode(bare);
     if (code.empty()) return;
     const auto [it, inserted] = map.emplace(code, tier);
     if (inserted) return;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -33,23 +35,29 @@ std::vector<PiggyBankStage> ReadStages(const json& list) {
     return stages;
 }
 
-// Keys present replace their list; a malformed asset keeps what the record had and logs why.
+// Keys present replace their list; a malformed asset keeps what the record had and logs why. Both
+// lists are read in full before either replaces the record's, so a fault anywhere in the text
+// (a value of the wrong kind deep in the last segment) changes nothing.
 void ReadConfig(std::string_view text, platform::Object& target) {
     auto& config = static_cast<PiggyBankConfig&>(target);
     try {
         const json root = json::parse(text);
-        if (auto stages = root.find("stages"); stages != root.end()) config.stages = ReadStages(*stages);
-        if (auto segments = root.find("segments"); segments != root.end() && segments->is_array()) {
-            config.segments.clear();
-            for (const json& item : *segments) {
+        std::optional<std::vector<PiggyBankStage>> stages;
+        if (auto found = root.find("stages"); found != root.end()) stages = ReadStages(*found);
+        std::optional<std::vector<SegmentPiggyBank>> segments;
+        if (auto found = root.find("segments"); found != root.end() && found->is_array()) {
+            segments.emplace();
+            for (const json& item : *found) {
                 SegmentPiggyBank segment;
                 if (item.is_object()) {
                     segment.name = item.value("name", std::string{});
-                    if (auto stages = item.find("stages"); stages != item.end()) segment.stages = ReadStages(*stages);
+                    if (auto list = item.find("stages"); list != item.end()) segment.stages = ReadStages(*list);
                 }
-                config.segments.push_back(std::move(segment));
+                segments->push_back(std::move(segment));
             }
         }
+        if (stages) config.stages = std::move(*stages);
+        if (segments) config.segments = std::move(*segments);
     } catch (const std::exception& error) {
         platform::Debug::LogError(std::string("[PiggyBankConfig] the asset could not be read: ") + error.what());
     }

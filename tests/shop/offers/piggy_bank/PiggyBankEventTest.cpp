@@ -9,6 +9,10 @@
 #include "events/EventBusMessages.h"
 #include "events/EventService.h"
 #include "platform/bus/Bus.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/TypeName.h"
+#include "platform/engine/TypeRegistry.h"
 #include "remote_config/UserSegmentUtils.h"
 #include "shop/offers/TimedOfferSupport.h"
 #include "shop/offers/piggy_bank/PiggyBankFixture.h"
@@ -28,6 +32,42 @@ class WindowListener : public platform::IListener<CycleWindowUpdatedEvent> {
     int count = 0;
     void React(const CycleWindowUpdatedEvent& e) override { count += e.eventId == EventIds::PiggyBank; }
 };
+
+// The asset reader on its own: a text it refuses, wherever the fault, leaves the asset it reads into
+// as it was; a sound one replaces the lists it names.
+TEST(PiggyBankConfigTest, ARefusedAssetTextLeavesTheAssetAsItWas) {
+    platform::Engine engine;
+    PiggyBankConfig::EnsureRegistered();
+    const platform::TypeRegistry::Entry* entry = platform::TypeRegistry::Find(platform::TypeName<PiggyBankConfig>());
+    ASSERT_TRUE(entry && entry->reader);
+    auto asset = entry->factory();
+    auto& config = static_cast<PiggyBankConfig&>(*asset);
+    auto read = [&](const std::string& text) { entry->reader(text, *asset); };
+    auto describe = [&config] {
+        std::string text;
+        for (const PiggyBankStage& stage : config.stages) text += std::to_string(stage.requiredLevelWin) + " ";
+        for (const SegmentPiggyBank& segment : config.segments)
+            text += segment.name + ":" + std::to_string(segment.stages.size()) + " ";
+        return text;
+    };
+    read(R"({"stages":[{"stage":1,"requiredLevelWin":3}],"segments":[{"name":"low","stages":[{"stage":1}]}]})");
+    ASSERT_EQ(describe(), "3 low:1 ");
+
+    platform::ScopedLogCapture log;
+    for (const char* broken : {
+             R"({"stages":[{"stage":1,"requiredLevelWin":9}],"segments":[{"name":7}]})",
+             R"({"stages":[{"stage":1,"requiredLevelWin":9}],"segments":[{"name":"a"},{"name":"b","stages":[{"stage":"x"}]}]})",
+             R"({"stages":[{"stage":1,"requiredLevelWin":9}],)",
+         }) {
+        SCOPED_TRACE(broken);
+        log->Clear();
+        read(broken);
+        EXPECT_EQ(describe(), "3 low:1 ");
+        EXPECT_EQ(log->Count(platform::LogType::Error), 1);
+    }
+    read(R"({"segments":[{"name":"high","stages":[{"stage":1},{"stage":2}]}]})");
+    EXPECT_EQ(describe(), "3 high:2 ");
+}
 
 TEST_F(PiggyBankEventTest, SegmentSetsByTierAndSpend) {
     const struct {
