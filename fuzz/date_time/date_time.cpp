@@ -129,6 +129,8 @@ void CheckValueBytes(const uint8_t* data) {
 // - an "F" field follows text ending in a dot other than a bare '.': an "F" that writes
 //   nothing takes the dot before it away, and only a bare '.' may be missing on reading (the
 //   era "A.D." is written "A.D" before an empty "FFF");
+// - a designator is given without an hour ("Kt"): it is written from an hour the text does
+//   not hold, and read as nothing;
 // - a field is given twice ("yyyyyymmyy"): the reading checks the two agree, and a two-digit
 //   year is only widened after that check, so the text the format writes is refused;
 // - the format has "z" or "zz", which write the offset without its minutes, or a bare "Z" or
@@ -198,6 +200,9 @@ bool Rereadable(std::string_view format, DateTimeStyles styles) {
         }
         if (ambiguous) return false;
     }
+    // A designator without an hour field: it is written from the value's hour, which the text
+    // does not hold, and read as nothing ("P" alone reads as midnight).
+    if (seen.find('t') != std::string::npos && seen.find('h') == std::string::npos) return false;
     return true;
 }
 
