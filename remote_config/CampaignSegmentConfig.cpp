@@ -1,6 +1,7 @@
 #include "remote_config/CampaignSegmentConfig.h"
 
 #include <cctype>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -42,8 +43,9 @@ std::optional<int32_t> ScriptKeyOf(const Json& object) {
             return std::nullopt;
         value = it->get<long long>();
     } else if (it->is_number_float()) {
-        double d = it->get<double>();
-        if (d != static_cast<double>(static_cast<long long>(d))) return std::nullopt;
+        // Range first: casting a double beyond long long (or NaN, or an infinity) is undefined.
+        const double d = it->get<double>();
+        if (!(d >= 0 && d <= std::numeric_limits<int32_t>::max()) || d != std::trunc(d)) return std::nullopt;
         value = static_cast<long long>(d);
     } else if (it->is_string()) {
         std::string text = platform::Unicode::Trim(it->get<std::string>());

@@ -118,16 +118,43 @@ void CheckValueBytes(const uint8_t* data) {
     }
 }
 
-// Whether what a custom format writes can be read back field by field: no digit field follows
-// a field of varying width ("y", "M", "d", "h", "H", "m", "s" of one letter, "F...", "z",
-// "zz", "K") without a literal in between. "Hm" writes 1:02 as "12", which reads back as
-// 12:00; the managed runtime reads it so too, so such formats are left out of the check. So
-// are formats with "z" or "zz", which write the offset without its minutes, and with a bare
-// "Z" or "GMT": a parse reads them as UTC and converts, while writing shows them as literal
-// text ("GMT" even as 'G', a month and 'T'), as the runtime does.
-bool Rereadable(std::string_view format) {
+// Whether what a custom format writes names its value unambiguously, so that it can be read
+// back field by field. The managed runtime reads its own text back differently, and so does
+// this one, when:
+// - a digit field follows a field of varying width ("y", "M", "d", "h", "H", "m", "s" of one
+//   letter, "F...", "z", "zz", "K") without a separator in between: "Hm" writes 1:02 as "12",
+//   which reads back as 12:00. A literal digit ("m0") does not separate (the field takes it),
+//   nor does white space when the styles let it match nothing or skip it at the start (an
+//   empty "F" before it leaves the white space first, and the next digits go to the "F");
+// - an "F" field follows text ending in a dot other than a bare '.': an "F" that writes
+//   nothing takes the dot before it away, and only a bare '.' may be missing on reading (the
+//   era "A.D." is written "A.D" before an empty "FFF");
+// - a designator is given without an hour ("Kt"): it is written from an hour the text does
+//   not hold, and read as nothing;
+// - a field is given twice ("yyyyyymmyy"): the reading checks the two agree, and a two-digit
+//   year is only widened after that check, so the text the format writes is refused;
+// - the format has "z" or "zz", which write the offset without its minutes, or a bare "Z" or
+//   "GMT": a parse reads them as UTC and converts, while writing shows them as literal text
+//   ("GMT" even as 'G', a month and 'T').
+bool Rereadable(std::string_view format, DateTimeStyles styles) {
     if (format.size() <= 1) return true;  // a standard format
+    const bool whiteMayVanish = HasStyle(styles, DateTimeStyles::AllowInnerWhite) ||
+                                HasStyle(styles, DateTimeStyles::AllowLeadingWhite);
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isWhite = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     bool afterVarying = false;
+    bool endsInDot = false;  // what was written last may end in a dot that is not a bare '.'
+    std::string seen;        // the fields met so far ('H' as 'h', 'F' as 'f')
+    bool ambiguous = false;
+    // A literal text: a digit right after a varying field is read as the field's; white space
+    // may not separate.
+    const auto literal = [&](std::string_view text) {
+        if (text.empty()) return;  // an empty literal separates nothing
+        if (afterVarying && isDigit(text.front())) ambiguous = true;
+        bool allWhite = true;
+        for (char c : text) allWhite = allWhite && isWhite(c);
+        if (!(allWhite && whiteMayVanish)) afterVarying = false;
+    };
     for (size_t i = 0; i < format.size();) {
         const char c = format[i];
         const auto lower = [&](size_t k) { return static_cast<char>(format[k] | 0x20); };
@@ -145,21 +172,37 @@ bool Rereadable(std::string_view format) {
                                 ((c == 'M' || c == 'd') && count <= 2);
             if (afterVarying && (digits || c == 'z' || c == 'K')) return false;
             if (c == 'z' && count < 3) return false;  // "z" and "zz" drop the offset's minutes
+            if (c == 'F' && endsInDot) return false;
+            // "d"/"dd" (the day) and "ddd"/"dddd" (its name) are different fields.
+            const char field = c == 'H' ? 'h' : c == 'F' ? 'f' : (c == 'd' && count > 2) ? 'w' : c;
+            if (seen.find(field) != std::string::npos) return false;
+            seen.push_back(field);
             afterVarying = (digits && c != 'f' && count == 1) || c == 'F' || (c == 'z' && count < 3) || c == 'K';
+            endsInDot = c == 'g';  // "A.D."
             i += count;
         } else if (c == '\\') {
-            afterVarying = false;
+            if (i + 1 < format.size()) {
+                literal(format.substr(i + 1, 1));
+                endsInDot = format[i + 1] == '.';
+            }
             i += 2;
         } else if (c == '\'' || c == '"') {
             const size_t close = format.find(c, i + 1);
             if (close == std::string_view::npos) return true;  // refused as malformed anyway
-            afterVarying = afterVarying && close == i + 1;     // an empty literal separates nothing
+            const std::string_view text = format.substr(i + 1, close - i - 1);
+            literal(text);
+            if (!text.empty()) endsInDot = text.back() == '.';
             i = close + 1;
         } else {
-            afterVarying = false;  // any other character is written as it stands
+            literal(format.substr(i, 1));  // any other character is written as it stands
+            endsInDot = false;             // a bare '.' may be missing before an empty "F"
             ++i;
         }
+        if (ambiguous) return false;
     }
+    // A designator without an hour field: it is written from the value's hour, which the text
+    // does not hold, and read as nothing ("P" alone reads as midnight).
+    if (seen.find('t') != std::string::npos && seen.find('h') == std::string::npos) return false;
     return true;
 }
 
@@ -185,7 +228,7 @@ void CheckText(std::string_view text, std::string_view format, DateTimeStyles st
     const bool converts = HasStyle(styles, DateTimeStyles::AssumeUniversal) ||
                           HasStyle(styles, DateTimeStyles::AdjustToUniversal);
     DateTime exact;
-    if (!converts && Rereadable(format) && DateTime::TryParseExact(text, format, styles, exact)) {
+    if (!converts && Rereadable(format, styles) && DateTime::TryParseExact(text, format, styles, exact)) {
         std::string written;
         try {
             written = exact.ToString(format);

@@ -6,7 +6,8 @@
 //   back with "c" to a text that reads to the same duration, Parse and TryParse agree, and
 //   what an exact parse accepts writes back with the same format to a text that parses again
 //   to the same text (when the format's digit fields are told apart; a field given twice is
-//   refused, as the managed runtime refuses it).
+//   refused, as the managed runtime refuses it). A constant format ("c", "t", "T") overflows
+//   only for a component out of range, never for a fraction of more than seven digits.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -79,6 +80,27 @@ FieldLayout Layout(std::string_view format) {
     return layout;
 }
 
+// The constant formats ("c", "t", "T") read at most seven fraction digits and refuse what is
+// left as a format error: an overflow there is a component out of range, so the same text with
+// its fraction cut to seven digits overflows too.
+void CheckConstantOverflow(std::string_view text, std::string_view format) {
+    if (format != "c" && format != "t" && format != "T") return;
+    const size_t dot = text.rfind('.');
+    if (dot == std::string_view::npos || text.find(':') > dot) return;  // no fraction after a time
+    size_t end = dot + 1;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end - dot - 1 <= 7) return;
+    const std::string cut = std::string(text.substr(0, dot + 8)) + std::string(text.substr(end));
+    try {
+        (void)TimeSpan::ParseExact(cut, format);
+    } catch (const platform::OverflowException&) {
+        return;
+    } catch (const platform::FormatException&) {
+    }
+    FUZZ_CHECK_MSG(false, "\"%.*s\" overflows with \"%.*s\" only for its fraction's length", static_cast<int>(text.size()),
+                   text.data(), static_cast<int>(format.size()), format.data());
+}
+
 void CheckText(std::string_view text, std::string_view format) {
     TimeSpan value;
     const bool accepted = TimeSpan::TryParse(text, value);
@@ -105,6 +127,7 @@ void CheckText(std::string_view text, std::string_view format) {
         FUZZ_CHECK(!exactOk);
     } catch (const platform::OverflowException&) {
         FUZZ_CHECK(!exactOk);
+        CheckConstantOverflow(text, format);
     }
     if (!exactOk) return;
     const FieldLayout layout = Layout(format);

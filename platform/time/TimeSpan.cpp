@@ -166,13 +166,15 @@ bool IsSpace(char c) {
 }
 
 // Range-checks the components and forms the ticks; Overflow when a component is beyond its
-// range or the total beyond the 64-bit tick range.
+// range or the total beyond the 64-bit tick range. A fraction of more than seven digits answers
+// longFraction (checked after the components, before the total, in the runtime's order).
 ParseError ComponentsToTicks(bool negative, uint64_t days, uint64_t hours, uint64_t minutes, uint64_t seconds,
-                             const Number* fraction, int64_t& ticks) {
+                             const Number* fraction, int64_t& ticks,
+                             ParseError longFraction = ParseError::Overflow) {
     if (days > 10'675'199 || hours > 23 || minutes > 59 || seconds > 59) return ParseError::Overflow;
     uint64_t fractionTicks = 0;
     if (fraction) {
-        if (fraction->digits > 7) return ParseError::Overflow;
+        if (fraction->digits > 7) return longFraction;
         fractionTicks = fraction->value * kPow10[7 - fraction->digits];
     }
     __int128 total = static_cast<__int128>(days) * TimeSpan::TicksPerDay + hours * TimeSpan::TicksPerHour +
@@ -186,7 +188,11 @@ ParseError ComponentsToTicks(bool negative, uint64_t days, uint64_t hours, uint6
 // The lenient constant form: [ws][-]{ d | [d.]hh:mm[:ss[.fffffff]] | d:hh:mm:ss[.fffffff] }[ws].
 // With allowColonDays (the lenient and "g"/"G" reads) three colon-separated numbers that do not
 // fit as hh:mm:ss are read as d:hh:mm, as the managed runtime does: "24:00:00" is 24 days.
+// Without it (the constant "c", "t", "T" reads) a fraction of more than seven digits is a format
+// error: the constant reader takes seven digits and finds the eighth left over, where the
+// lenient and "g" reads count it as a component too long (an overflow).
 ParseError ParseGeneral(std::string_view text, bool allowColonDays, int64_t& ticks) {
+    const ParseError longFraction = allowColonDays ? ParseError::Overflow : ParseError::Format;
     constexpr int kMaxNumbers = 5;
     size_t pos = 0;
     size_t end = text.size();
@@ -223,7 +229,7 @@ ParseError ParseGeneral(std::string_view text, bool allowColonDays, int64_t& tic
         uint64_t seconds = count > 2 ? numbers[2].value : 0;
         if (count > 3) fraction = &numbers[3];
         ParseError error =
-            ComponentsToTicks(negative, 0, numbers[0].value, numbers[1].value, seconds, fraction, ticks);
+            ComponentsToTicks(negative, 0, numbers[0].value, numbers[1].value, seconds, fraction, ticks, longFraction);
         if (error == ParseError::Overflow && allowColonDays && shape == "::") {
             error = ComponentsToTicks(negative, numbers[0].value, numbers[1].value, numbers[2].value, 0, nullptr,
                                       ticks);
@@ -235,7 +241,7 @@ ParseError ParseGeneral(std::string_view text, bool allowColonDays, int64_t& tic
         uint64_t seconds = count > 3 ? numbers[3].value : 0;
         if (count > 4) fraction = &numbers[4];
         return ComponentsToTicks(negative, numbers[0].value, numbers[1].value, numbers[2].value, seconds, fraction,
-                                 ticks);
+                                 ticks, longFraction);
     }
     return ParseError::Format;
 }

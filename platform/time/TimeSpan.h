@@ -96,9 +96,10 @@ class TimeSpan {
     // throws FormatException, a component out of range OverflowException.
     static TimeSpan Parse(std::string_view text);
     static bool TryParse(std::string_view text, TimeSpan& result);
-    // Exact parse against one format ("c", "g", "G" or custom); FormatException when it
-    // does not match or the format is malformed, OverflowException when it matches with a
-    // component out of range ("24:00" against hh\:mm).
+    // Exact parse against one format ("c", "t", "T", "g", "G" or custom); FormatException when
+    // it does not match or the format is malformed, OverflowException when it matches with a
+    // component out of range ("24:00" against hh\:mm). A fraction of more than seven digits is
+    // a FormatException for "c", "t" and "T", an OverflowException for "g" and "G".
     static TimeSpan ParseExact(std::string_view text, std::string_view format);
     static bool TryParseExact(std::string_view text, std::string_view format, TimeSpan& result);
 

@@ -157,6 +157,39 @@ TEST(CampaignSegmentConfigTest, ParseSkipsFaultyRulesWithTheirWarningsAndKeepsOr
     EXPECT_TRUE(log->Contains(LogType::Warning, "[CampaignSegment] Config has no 'campaign_segment_info' array."));
 }
 
+// A number key is checked against the 32-bit range before it is converted: a key beyond any
+// integer type is refused with the row's warning. JSON text has no NaN and no infinity: such a
+// key (or an exponent too long for a double) is refused with the whole text, never reaching a row.
+TEST(CampaignSegmentConfigTest, FloatScriptKeysOutOfRangeAreRefusedWithTheRowsWarning) {
+    const char* kBadKey = "[CampaignSegment] Rule 'A' has an invalid script_key.";
+    const char* kBadText = "[CampaignSegment] Cannot parse config JSON: ";
+    struct Case {
+        const char* key;
+        std::optional<int32_t> want;
+        const char* warning;  // when refused
+    };
+    const Case cases[] = {
+        {"1e19", std::nullopt, kBadKey},         {"-1e19", std::nullopt, kBadKey},
+        {"9.3e18", std::nullopt, kBadKey},       {"2147483648.0", std::nullopt, kBadKey},
+        {"2.5", std::nullopt, kBadKey},          {"-1.0", std::nullopt, kBadKey},
+        {"1e400", std::nullopt, kBadText},       {"-1e400", std::nullopt, kBadText},
+        {"NaN", std::nullopt, kBadText},         {"Infinity", std::nullopt, kBadText},
+        {"2147483647.0", 2147483647, nullptr},   {"4.0", 4, nullptr},
+    };
+    for (const auto& c : cases) {
+        platform::ScopedLogCapture log;
+        const auto rules = CampaignSegmentConfig::ParseRules(
+            std::string(R"({"campaign_segment_info":[{"id":"a","name":"A","script_key":)") + c.key + "}]}");
+        if (c.want) {
+            ASSERT_EQ(rules.size(), 1u) << c.key;
+            EXPECT_EQ(rules[0].ScriptKey, *c.want) << c.key;
+        } else {
+            EXPECT_TRUE(rules.empty()) << c.key;
+            EXPECT_TRUE(log->Contains(LogType::Warning, c.warning)) << c.key;
+        }
+    }
+}
+
 TEST(CampaignSegmentConfigTest, NetworkPassRunsBeforeTheCampaignPass) {
     const auto rules = CampaignSegmentConfig::ParseRules(kRules);
     struct Case {

@@ -235,6 +235,36 @@ TEST(TimeSpanTest, ThreeNumbersThatDoNotFitAsATimeReadAsDaysHoursMinutes) {
     EXPECT_THROW(TimeSpan::ParseExact("24:00:00", "c"), OverflowException);
 }
 
+// A fraction of eight digits or more: the constant formats read seven and refuse the rest as a
+// format error; the general format and the lenient read count it a component too long. A
+// component out of range still overflows first in every format.
+TEST(TimeSpanTest, AFractionTooLongIsAFormatErrorForTheConstantFormatsAndAnOverflowForG) {
+    enum class Outcome { Format, Overflow };
+    struct Case {
+        const char* text;
+        const char* format;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"00:00:00.12345678", "c", Outcome::Format},     {"00:00:00.12345678", "t", Outcome::Format},
+        {"00:00:00.12345678", "T", Outcome::Format},     {"1.00:00:00.000000001", "c", Outcome::Format},
+        {"00:00:00.12345678", "g", Outcome::Overflow},   {"1:00:00:00.12345678", "g", Outcome::Overflow},
+        {"24:00:00.12345678", "c", Outcome::Overflow},   {"10675200.00:00:00.12345678", "T", Outcome::Overflow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.format);
+        TimeSpan result(7);
+        EXPECT_FALSE(TimeSpan::TryParseExact(c.text, c.format, result));
+        EXPECT_EQ(result, TimeSpan::Zero());
+        if (c.outcome == Outcome::Format) {
+            EXPECT_THROW(TimeSpan::ParseExact(c.text, c.format), FormatException);
+        } else {
+            EXPECT_THROW(TimeSpan::ParseExact(c.text, c.format), OverflowException);
+        }
+    }
+    EXPECT_EQ(TimeSpan::ParseExact("00:00:00.1234567", "c"), TimeSpan(1234567));
+}
+
 TEST(TimeSpanTest, TotalMillisecondsIsClampedToTheWholeMillisecondsOfTheRange) {
     struct Case {
         TimeSpan span;

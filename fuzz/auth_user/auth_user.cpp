@@ -1,0 +1,122 @@
+// The signed-in user file (auth_user.json) as a launch reads it: a file copied from another
+// phone, edited by hand or damaged on disk. The input is the file. Each input gets a fresh data
+// directory (the account server in memory), removed after. A file that holds no user is kept
+// aside byte for byte and the device starts signed out; a user it holds is read without the
+// file being touched. A change to that user (linking a provider it lacks, else unlinking one)
+// is written, and a second service opened on the same directory reads exactly the user the
+// change answered.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/auth/EmbeddedAuthService.h"
+#include "support/FuzzCheck.h"
+
+namespace {
+
+using platform::AuthUser;
+using platform::EmbeddedAuthService;
+
+void Write(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    FUZZ_CHECK(out.good());
+}
+
+std::optional<std::string> Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One engine for the whole run: the service's answers arrive on its frames.
+platform::Engine& TheEngine() {
+    static platform::Engine engine;
+    return engine;
+}
+
+// A fresh directory for one input, removed however the input ends.
+struct InputDir {
+    std::filesystem::path path;
+    InputDir() {
+        static unsigned counter = 0;
+        path = std::filesystem::temp_directory_path() /
+               ("fuzz_auth_user_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~InputDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// The answer of a change, or none when it failed (as it may, for a user the server refuses).
+std::optional<AuthUser> Finish(platform::Task<AuthUser> task) {
+    for (int i = 0; i < 100 && !task.IsCompleted(); ++i) TheEngine().Tick();
+    FUZZ_CHECK_MSG(task.IsCompleted(), "an auth task did not complete");
+    if (!task.IsCompletedSuccessfully()) return std::nullopt;
+    return task.Result();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::Debug::SetLogEnabled(false);  // every unreadable file is logged
+    TheEngine();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 64 * 1024) return 0;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    InputDir dir;
+    const auto path = dir.path / EmbeddedAuthService::kUserFileName;
+    Write(path, input);
+
+    auto service = std::make_unique<EmbeddedAuthService>(dir.path, std::filesystem::path());
+    const std::optional<AuthUser> user = service->CurrentUser();
+    if (!user) {
+        FUZZ_CHECK_MSG(Read(std::filesystem::path(path) += ".corrupt") == std::string(input),
+                       "a user file holding no user was not kept aside as it was");
+        FUZZ_CHECK(!std::filesystem::exists(path));
+        return 0;
+    }
+    FUZZ_CHECK(!user->uid.empty());
+    FUZZ_CHECK_MSG(Read(path) == std::string(input), "reading the user changed its file");
+
+    // Reading the same file again gives the same user.
+    {
+        InputDir copy;
+        Write(copy.path / EmbeddedAuthService::kUserFileName, input);
+        FUZZ_CHECK(EmbeddedAuthService(copy.path, std::filesystem::path()).CurrentUser() == user);
+    }
+
+    std::optional<AuthUser> changed;
+    for (const auto& credential : {platform::AuthCredential::Google("fuzz-google-token"),
+                                   platform::AuthCredential::Facebook("fuzz-facebook-token")}) {
+        if (user->HasProvider(credential.providerId)) continue;
+        changed = Finish(service->LinkWithCredentialAsync(credential));
+        break;
+    }
+    if (!changed && user->HasProvider(platform::AuthProviderIds::kGoogle)) {
+        changed = Finish(service->UnlinkAsync(platform::AuthProviderIds::kGoogle));
+    }
+    if (!changed) return 0;
+    FUZZ_CHECK(service->CurrentUser() == changed);
+    service.reset();
+    const auto reread = EmbeddedAuthService(dir.path, std::filesystem::path()).CurrentUser();
+    FUZZ_CHECK_MSG(reread == changed, "the user written after a change reads back otherwise:\n%s",
+                   Read(path).value_or("<none>").c_str());
+    return 0;
+}
