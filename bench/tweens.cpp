@@ -167,8 +167,8 @@ BENCHMARK(BM_RunningTweensBaseline)->Arg(10000)->Unit(benchmark::kMicrosecond);
 // the library's tween phase and by the plain loop with the same semantics (PlainTween), each on
 // values of its own. Both run in every iteration, in turns (which goes first alternates), each
 // timed apart, so a slower or faster stretch of the machine falls on both alike:
-//  - the benchmark's time is the library's step; plain_us the plain loop's; ratio the library's
-//    time over the plain loop's, summed over all iterations (the bar: at most 1.05);
+//  - the benchmark's time is the library's step; plain_us the plain loop's; ratio the median over
+//    the iterations of the library's time over the plain loop's (the bar: at most 1.05);
 //  - floor_us: the plain loop with this job's settings written into it (one ease, yoyo, endless),
 //    which no library can do: the floor under any general stepping.
 void BM_TwoValueTweens(benchmark::State& state) {
@@ -207,10 +207,11 @@ void BM_TwoValueTweens(benchmark::State& state) {
     detail::TweenManager& library = Library();
     // The step the library's phase takes: the frame's float time, as a double.
     const double step = static_cast<double>(Time::deltaTime()) * static_cast<double>(Tweens::timeScale());
-    double librarySeconds = 0, plainSeconds = 0, floorSeconds = 0;
+    double plainSeconds = 0, floorSeconds = 0;
+    std::vector<double> ratios;
     int64_t turn = 0;
     for (auto _ : state) {
-        double libraryNow = 0;
+        double libraryNow = 0, plainNow = 0;
         const bool libraryFirst = (turn++ & 1) == 0;
         for (int pass = 0; pass < 2; ++pass) {
             const auto start = Clock::now();
@@ -219,13 +220,14 @@ void BM_TwoValueTweens(benchmark::State& state) {
                 libraryNow = SecondsOf(start);
             } else {
                 StepPlainTweens(plain, step);
-                plainSeconds += SecondsOf(start);
+                plainNow = SecondsOf(start);
             }
         }
         const auto floorStart = Clock::now();
         StepFixedPlainTweens(floor, step);
         floorSeconds += SecondsOf(floorStart);
-        librarySeconds += libraryNow;
+        plainSeconds += plainNow;
+        if (plainNow > 0) ratios.push_back(libraryNow / plainNow);
         state.SetIterationTime(libraryNow);
     }
     // The two wrote the same values (to rounding: their arithmetic differs in its order).
@@ -236,7 +238,13 @@ void BM_TwoValueTweens(benchmark::State& state) {
     const double iterations = std::max<double>(static_cast<double>(state.iterations()), 1);
     state.counters["plain_us"] = 1e6 * plainSeconds / iterations;
     state.counters["floor_us"] = 1e6 * floorSeconds / iterations;
-    state.counters["ratio"] = plainSeconds > 0 ? librarySeconds / plainSeconds : 0;
+    // The median of the iterations' own ratios: the two steps of an iteration ran side by side,
+    // so a stretch where the machine was busy elsewhere weighs on both, and a step it was taken
+    // away in the middle of counts as one iteration, not by its length.
+    if (!ratios.empty()) {
+        std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+        state.counters["ratio"] = ratios[ratios.size() / 2];
+    }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
 }
 BENCHMARK(BM_TwoValueTweens)
