@@ -6,8 +6,9 @@
 //    text into the device store and the flush into its file. Wall time includes waiting for the
 //    disk, which other users of the machine share; CPU time is the process's own work;
 //  - Load: the record read from the store's memory copy of the text (what a load during a run
-//    costs), and LoadFromFile: a new engine opening the store from its file, then the load (what
-//    the first load of a run costs; the open is reported apart as open_us).
+//    costs), and EngineOpenThenGameDataLoad: a new engine opening the store from its file (read
+//    from the page cache), then the load (what the first load of a run costs; open_us and
+//    load_us apart).
 //  - SavesPerLevelWin: the record's steps of one level win (start coins, revive count, next
 //    level, history, daily day, the win popup's coins), with the saves it makes counted as
 //    saves (flushes of the store) and timed as a whole; loop:1 with the level-loop data built,
@@ -166,7 +167,11 @@ void BM_GameDataLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GameDataLoad)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_GameDataLoadFromFile(benchmark::State& state) {
+// The first load of a run: a new engine opening the store from its file, then the load. The
+// file was just written, so it is read from the page cache, not the disk; and most of the time is
+// the engine's construction (its store's open, the file's read and parse included), reported
+// apart as open_us, the record's load from the opened store as load_us.
+void BM_EngineOpenThenGameDataLoad(benchmark::State& state) {
     BenchFolder dir;
     {
         platform::Engine engine(OptionsFor(dir.path()));
@@ -174,7 +179,7 @@ void BM_GameDataLoadFromFile(benchmark::State& state) {
         GameData::Save(true);
         GameData::Install(nullptr);
     }
-    double openSeconds = 0;
+    double openSeconds = 0, loadSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         platform::Engine engine(OptionsFor(dir.path()));
@@ -182,14 +187,17 @@ void BM_GameDataLoadFromFile(benchmark::State& state) {
         GameData::Load();
         const auto loaded = Clock::now();
         openSeconds += std::chrono::duration<double>(opened - start).count();
+        loadSeconds += std::chrono::duration<double>(loaded - opened).count();
         state.SetIterationTime(std::chrono::duration<double>(loaded - start).count());
         state.PauseTiming();
         GameData::Install(nullptr);
         state.ResumeTiming();
     }
     state.counters["open_us"] = benchmark::Counter(1e6 * openSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["load_us"] = benchmark::Counter(1e6 * loadSeconds, benchmark::Counter::kAvgIterations);
+    state.SetLabel("engine construction + load; file in the page cache");
 }
-BENCHMARK(BM_GameDataLoadFromFile)
+BENCHMARK(BM_EngineOpenThenGameDataLoad)
     ->ArgName("full")
     ->Arg(0)
     ->Arg(1)

@@ -7,12 +7,16 @@
 //    or lost (the level's seed changes each round): wins and losses, and game seconds over wall
 //    seconds for won and lost levels apart and together (game_x);
 //  - BM_HeaviestLevelFrames: the same levels with every frame timed: the mean and the worst frame,
-//    and when the worst came, in frames after the first tap.
+//    and when the worst came, in frames after the first tap;
+//  - BM_AutoPlayerPerFrame: the automatic player's own time a frame on the same levels;
+//  - BM_AutoPlayerLook: its look from what it keeps against a full look, in the same frames.
+// Every benchmark checks the level it played is the heaviest (its id and pieces), else it fails.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Random.h"
@@ -43,6 +47,7 @@ void BM_LevelFrameWaitingForTap(benchmark::State& state) {
         state.SkipWithError("the level did not start");
         return;
     }
+    if (const std::string wrong = game.NotTheHeaviest(); !wrong.empty()) return state.SkipWithError(wrong.c_str());
     for (auto _ : state) game.engine.Tick();
     state.counters["pieces"] = GameManager::Instance() ? GameManager::Instance()->initialRuviCount : 0;
     state.counters["level_id"] = game.level.id;
@@ -111,6 +116,8 @@ void BM_HeaviestLevelByAutoPlayer(benchmark::State& state) {
         const bool entered = game.EnterLevel();
         state.ResumeTiming();
         if (!entered) return state.SkipWithError("the level did not start");
+        if (const std::string wrong = game.NotTheHeaviest(); !wrong.empty())
+            return state.SkipWithError(wrong.c_str());
         const Play play = PlayLevel(game, false);
         if (!play.ended) return state.SkipWithError("the level did not end");
         Outcome& outcome = play.won ? won : lost;
@@ -154,6 +161,8 @@ void BM_HeaviestLevelFrames(benchmark::State& state) {
         for (int replay = 0; replay < kReplays; ++replay) {
             Random::InitState(seed);
             if (!game.EnterLevel()) return state.SkipWithError("the level did not start");
+            if (const std::string wrong = game.NotTheHeaviest(); !wrong.empty())
+                return state.SkipWithError(wrong.c_str());
             const Play play = PlayLevel(game, true);
             if (!play.ended) return state.SkipWithError("the level did not end");
             if (!game.LeaveLevel()) return state.SkipWithError("the level's end did not return to Home");
@@ -177,6 +186,8 @@ void BM_HeaviestLevelFrames(benchmark::State& state) {
             }
         }
     }
+    state.counters["pieces"] = game.level.pieces;
+    state.counters["level_id"] = game.level.id;
     state.counters["levels"] = double(state.iterations());
     state.counters["mean_frame_us"] = frames ? 1e6 * total / double(frames) : 0;
     state.counters["worst_frame_us"] = 1e6 * worst;
@@ -185,5 +196,105 @@ void BM_HeaviestLevelFrames(benchmark::State& state) {
     state.counters["unrepeated_replays"] = double(unrepeated);
 }
 BENCHMARK(BM_HeaviestLevelFrames)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The automatic player's own time on whole levels of the heaviest level: only its Update (the
+// choice of a piece, the look over the model, its gestures) is timed, once a frame, the game's
+// frame itself not. choice_us_per_frame: its mean time a frame; worst_us: its slowest frame;
+// us_per_decision: its time over its decisions (taps, misses and turns), where nearly all of it
+// goes.
+void BM_AutoPlayerPerFrame(benchmark::State& state) {
+    bench::BootedGame game;
+    if (!game.ready) return state.SkipWithError("the game did not boot");
+    double seconds = 0, worst = 0;
+    int64_t frames = 0, decisions = 0;
+    int32_t seed = 1;
+    for (auto _ : state) {
+        Random::InitState(seed++);
+        if (!game.EnterLevel()) return state.SkipWithError("the level did not start");
+        if (const std::string wrong = game.NotTheHeaviest(); !wrong.empty())
+            return state.SkipWithError(wrong.c_str());
+        AutoPlayer player;
+        const int32_t before = GameData::Instance() ? GameData::Instance()->level : 0;
+        double levelSeconds = 0;
+        for (int frame = 0; frame < bench::kLevelFrames; ++frame) {
+            game.engine.Tick();
+            if (GameData::Instance() && GameData::Instance()->level > before) break;
+            GameManager* manager = GameManager::Instance();
+            if (!manager || manager->IsGameOver()) break;
+            const auto start = Clock::now();
+            player.Update(Time::deltaTime());
+            const double took = std::chrono::duration<double>(Clock::now() - start).count();
+            levelSeconds += took;
+            worst = std::max(worst, took);
+            ++frames;
+        }
+        player.Lift();
+        decisions += player.Taps() + player.Misses() + player.Turns();
+        seconds += levelSeconds;
+        // Only the player's time counts; the game's frames and the way back home do not.
+        state.SetIterationTime(levelSeconds);
+        if (!game.LeaveLevel()) return state.SkipWithError("the level's end did not return to Home");
+    }
+    state.counters["pieces"] = game.level.pieces;
+    state.counters["frames"] = double(frames);
+    state.counters["choice_us_per_frame"] = frames ? 1e6 * seconds / double(frames) : 0;
+    state.counters["us_per_decision"] = decisions ? 1e6 * seconds / double(decisions) : 0;
+    state.counters["worst_us"] = 1e6 * worst;
+}
+BENCHMARK(BM_AutoPlayerPerFrame)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
+
+// The automatic player's look (its choice of what to do next) on whole levels of the heaviest
+// level, from what it keeps between looks against a look over every node of the index, in the
+// same frames: in every frame where the player is free to look, both looks are made, in turns
+// (which goes first alternates), each timed apart; the player then plays on as usual. kept_us
+// and full_us: the mean look; ratio: kept over full, summed over all looks; looks: the frames
+// looked in. The two choices must be the same in every frame, else the benchmark fails.
+void BM_AutoPlayerLook(benchmark::State& state) {
+    bench::BootedGame game;
+    if (!game.ready) return state.SkipWithError("the game did not boot");
+    double kept = 0, full = 0;
+    int64_t looks = 0, turn = 0;
+    int32_t seed = 1;
+    for (auto _ : state) {
+        Random::InitState(seed++);
+        if (!game.EnterLevel()) return state.SkipWithError("the level did not start");
+        if (const std::string wrong = game.NotTheHeaviest(); !wrong.empty())
+            return state.SkipWithError(wrong.c_str());
+        AutoPlayer player;
+        const int32_t before = GameData::Instance() ? GameData::Instance()->level : 0;
+        double levelSeconds = 0;
+        for (int frame = 0; frame < bench::kLevelFrames; ++frame) {
+            game.engine.Tick();
+            if (GameData::Instance() && GameData::Instance()->level > before) break;
+            GameManager* manager = GameManager::Instance();
+            if (!manager || manager->IsGameOver()) break;
+            if (!player.Busy() && AutoPlayer::CanTap()) {
+                AutoPlayer::Choice choices[2];
+                const bool keptFirst = (turn++ & 1) == 0;
+                for (int pass = 0; pass < 2; ++pass) {
+                    const bool fullLook = (pass == 0) != keptFirst;
+                    const auto start = Clock::now();
+                    choices[fullLook ? 1 : 0] = player.Choose(fullLook);
+                    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+                    (fullLook ? full : kept) += took;
+                    if (!fullLook) levelSeconds += took;
+                }
+                if (!(choices[0] == choices[1]))
+                    return state.SkipWithError("the kept look chose otherwise than the full look");
+                ++looks;
+            }
+            player.Update(Time::deltaTime());
+        }
+        player.Lift();
+        state.SetIterationTime(levelSeconds);
+        if (!game.LeaveLevel()) return state.SkipWithError("the level's end did not return to Home");
+    }
+    state.counters["pieces"] = game.level.pieces;
+    state.counters["looks"] = double(looks);
+    state.counters["kept_us"] = looks ? 1e6 * kept / double(looks) : 0;
+    state.counters["full_us"] = looks ? 1e6 * full / double(looks) : 0;
+    state.counters["ratio"] = full > 0 ? kept / full : 0;
+}
+BENCHMARK(BM_AutoPlayerLook)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 }  // namespace

@@ -1,18 +1,22 @@
 // A home entry (the home screen's OnShow and the frame after it) for a player who holds a running
-// session of every offer that keeps a saved payload: both recurring offers, the piggy bank, the
-// three super out-of-coin modes, both boost-pack rotations, both guaranteed card packs, the four
-// Christmas records, the chain offer, the Dazzling Drop, the pick-your-poison pack, card treasures,
-// the purchase bonus, the one-plus-two deal, the starter pack, the secret deal, both summer offers,
-// Valentine, spring day, women's day and Black Friday. Every switch is on through a scripted event
-// seam (each event joined and inside a week-long window) and through the offers' own switches for
-// tests, so the entry's per-offer processing, end checks and button rules all run.
+// session of every offer whose saved payload the entry reads: both recurring offers, both
+// boost-pack rotations, both guaranteed card packs, the four Christmas records, the chain offer,
+// the Dazzling Drop, the pick-your-poison pack, the starter pack, the secret deal, both summer
+// offers, Valentine, spring day and women's day. (The piggy bank, the super out-of-coin modes,
+// card treasures, the purchase bonus, the one-plus-two deal and Black Friday keep payloads too,
+// but the entry never reads them in this state: they are not stored.) Every switch is on through
+// a scripted event seam (each event joined and inside a week-long window) and through the offers'
+// own switches for tests, so the entry's per-offer processing, end checks and button rules all
+// run.
 //  - Cold: the payload cache is dropped before each entry, so every payload the entry asks for is
-//    read from the store and parsed again (what the first entry after a launch pays).
+//    read from the store and parsed again. Only that cache is cold: the store's memory copy of its
+//    file, the remote values, the home screen's objects and the processor's caches stay warm
+//    (the label says so), so this is less than the first entry after a launch pays.
 //  - Cached: the payloads stay cached between entries (every later entry of a session).
 // The device clock is frozen, so an entry finds the same sessions each time. Whatever an entry
 // still writes is put back before the next one, outside the timed part: "restored_per_entry"
 // counts those payloads (0 when the entry leaves its data as it found it). "payloads_read" is how
-// many of the stored payloads one cold entry actually read.
+// many of the stored payloads one cold entry actually read (the label names any left unread).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -44,12 +48,8 @@
 #include "player_data/cloud/EventIds.h"
 #include "player_data/record/ChristmasIapWishListPayload.h"
 #include "player_data/record/GameData.h"
-#include "shop/BlackFridayPayload.h"
-#include "shop/deals/anniversary/Anniversary1Plus2Payload.h"
-#include "shop/deals/card_treasures/BirthdayIap2Payload.h"
 #include "shop/deals/pick_your_poison/NightmareIapPayload.h"
 #include "shop/deals/pick_your_poison/NightmareIapService.h"
-#include "shop/deals/purchase_bonus/PurchaseBonusPayload.h"
 #include "shop/offers/card_packs/CardGuaranteedPackPayload.h"
 #include "shop/offers/chain_offer/ChainOfferPayload.h"
 #include "shop/offers/christmas/ChristmasIapBonusPayload.h"
@@ -58,8 +58,6 @@
 #include "shop/offers/christmas/WinterTrinketsPayload.h"
 #include "shop/offers/dazzling_drop/DazzlingDropPayload.h"
 #include "shop/offers/dazzling_drop/DazzlingDropService.h"
-#include "shop/offers/out_of_coins/SOOCManager.h"
-#include "shop/offers/piggy_bank/PiggyBankPayload.h"
 #include "shop/offers/recurring/Recurring1Plus1Payload.h"
 #include "shop/offers/recurring/RecurringOneOrAllPayload.h"
 #include "shop/offers/rotation/RotationRandomBoostPackPayload.h"
@@ -120,7 +118,6 @@ StoredPayload Stored(const std::string& eventId, std::function<void(T&)> fill) {
 // within the week, last seen now (so no entry has a newer login to record).
 std::vector<StoredPayload> EveryOfferPayload() {
     const int64_t now = kNow.ToUnixTimeSeconds();
-    const DateTime localNow = DateTime::Now();
     std::vector<StoredPayload> all;
     all.push_back(Stored<Recurring1Plus1Payload>(EventIds::Recurring1Plus1, [now](auto& p) {
         p.isInitialized = p.startedSession = true;
@@ -139,17 +136,6 @@ std::vector<StoredPayload> EveryOfferPayload() {
         p.expiredOfferUnixTime = now + 23 * kHour;
         p.currentPackId = 2;
     }));
-    all.push_back(Stored<PiggyBankPayload>(EventIds::PiggyBank, [now](auto& p) {
-        p.levelWinCount = 6;
-        p.preLevelWinCount = 4;
-        p.lastLoginUnixTime = now - kDay;
-        p.endEventUnixTime = now + 6 * kDay;
-    }));
-    for (const char* mode : {EventIds::SuperOutOfCoinsMode0, EventIds::SuperOutOfCoinsMode1,
-                             EventIds::SuperOutOfCoinsMode2}) {
-        all.push_back(Stored<SuperOutOfCoinPayload>(
-            mode, [](auto& p) { p.SetStartTime(DateTime::UtcNow() - TimeSpan::FromHours(1)); }));
-    }
     for (const char* rotation : {EventIds::RotationRandomBoostPackOdd, EventIds::RotationRandomBoostPackEven}) {
         all.push_back(Stored<RotationRandomBoostPackPayload>(rotation, [now](auto& p) {
             p.isActive = true;
@@ -213,20 +199,6 @@ std::vector<StoredPayload> EveryOfferPayload() {
         p.selected = {0, 1};
         p.firstAutoPopupShown = true;
     }));
-    all.push_back(Stored<BirthdayIap2Payload>(EventIds::BirthdayIap2, [now, localNow](auto& p) {
-        p.SetStartShowPopupTime(localNow - TimeSpan::FromHours(1));
-        p.lastValidLoginUnixTime = now;
-    }));
-    all.push_back(Stored<PurchaseBonusPayload>(EventIds::PurchaseBonus, [now, localNow](auto& p) {
-        p.segmentType = 2;
-        p.SetStartShowPopupTime(localNow - TimeSpan::FromHours(1));
-        p.lastValidLoginUnixTime = now;
-    }));
-    all.push_back(Stored<Anniversary1Plus2Payload>(EventIds::Anniversary1Plus2, [now, localNow](auto& p) {
-        p.segmentType = 3;
-        p.SetStartShowPopupTime(localNow - TimeSpan::FromHours(1));
-        p.lastValidLoginUnixTime = now;
-    }));
     all.push_back(Stored<StarterPackIapPayload>(EventIds::StarterPackIap, [now](auto& p) {
         p.endEventUnixTime = now + kDay;
         p.lastLoginUnixTime = now;
@@ -271,13 +243,6 @@ std::vector<StoredPayload> EveryOfferPayload() {
         p.endEventUnixTime = now + 6 * kDay;
         p.lastLoginUnixTime = now;
         p.expiredOfferUnixTime = now + 12 * kHour;
-    }));
-    all.push_back(Stored<BlackFridayPayload>(EventIds::BlackFriday, [now](auto& p) {
-        p.isInitialized = p.joinedSession = p.startedSession = true;
-        p.firstOpenBlackFridayDealPopup = p.firstOpenSamePriceBiggerPrizePopup = true;
-        p.lastLoginUnixTime = now;
-        p.endBlackFridayDealUnixTime = now + kDay;
-        p.endSamePriceBiggerPrizeUnixTime = now + kDay;
     }));
     return all;
 }
@@ -419,7 +384,11 @@ void Entries(benchmark::State& state, bool cold) {
     state.counters["payloads_read"] = static_cast<double>(read);
     state.counters["restored_per_entry"] =
         state.iterations() ? static_cast<double>(restored) / static_cast<double>(state.iterations()) : 0.0;
-    state.SetLabel(unread);
+    std::string label = cold ? "cold: the payload cache; warm: the store's memory copy, remote values, "
+                               "the home screen, the processor's caches"
+                             : "warm: everything";
+    if (!unread.empty()) label += "; " + unread;
+    state.SetLabel(label);
 }
 
 void BM_OfferHomeEntry_Cold(benchmark::State& state) {

@@ -99,6 +99,8 @@ void BM_WindowHeaviestLevelFrame(benchmark::State& state) {
     WindowedGame windowed;
     if (!windowed.ok()) return state.SkipWithError(("no window to draw in: " + windowed.error).c_str());
     if (!windowed.game.EnterLevel()) return state.SkipWithError("the level did not start");
+    if (const std::string wrong = windowed.game.NotTheHeaviest(); !wrong.empty())
+        return state.SkipWithError(wrong.c_str());
     TimeFrames(state, windowed);
     state.counters["pieces"] = windowed.game.level.pieces;
     state.counters["level_id"] = windowed.game.level.id;

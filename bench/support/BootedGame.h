@@ -90,9 +90,16 @@ struct BootedGame {
         engine.Quit();
     }
 
-    // Enters the heaviest level through the scene flow and runs until it takes taps.
+    // Enters the heaviest level through the scene flow and runs until it takes taps. The level
+    // scene loads the position of the versioned order (the position not looping, once the record
+    // has loop data), not the level number: both are set to the heaviest's position, and a win
+    // moves neither for the next entry.
     bool EnterLevel() {
-        if (GameData* data = GameData::Instance()) data->level = level.position;
+        if (GameData* data = GameData::Instance()) {
+            data->level = level.position;
+            if (data->currentLevelNotLoop != 0) data->currentLevelNotLoop = level.position;
+            data->isPlayingLoopLastVer = false;
+        }
         // The scene change builds a new level manager; the old one (if any) must not answer.
         platform::Ref<GameManager> previous(GameManager::Instance());
         if (!GameScenes::PlayFromHome()) return false;
@@ -103,6 +110,17 @@ struct BootedGame {
                        AutoPlayer::ChoosePiece();
             },
             kLevelFrames);
+    }
+
+    // The level in play is the heaviest one: its level id and its pieces (inner layers counted)
+    // are the heaviest's. Empty when so, else what was played instead.
+    std::string NotTheHeaviest() const {
+        const GameManager* manager = GameManager::Instance();
+        if (!manager) return "no level in play";
+        if (manager->realCurrentLevel == level.id && manager->initialRuviCount == level.pieces) return {};
+        return "played level " + std::to_string(manager->realCurrentLevel) + " of " +
+               std::to_string(manager->initialRuviCount) + " pieces, not the heaviest (level " +
+               std::to_string(level.id) + ", " + std::to_string(level.pieces) + " pieces)";
     }
 
     // Takes the level's ending back to "Home": a won level shows the win popup, whose Next (the

@@ -147,6 +147,151 @@ std::optional<Candidate> FirstBoxedChoice(const GameManager& manager, PointMemo&
     return best;
 }
 
+// A piece a finger can reach, in the index's order, from the surface the player keeps.
+struct Reachable {
+    RuviPart* part;
+    RuviColor color;
+};
+
+// One look over the reachable pieces: each colour's free box slots asked once, each piece's point
+// found at most once. Its answers are those of FirstBoxedChoice and Look over the same pieces.
+class SurfaceLook {
+  public:
+    SurfaceLook(const GameManager& manager, const std::vector<Reachable>& pieces)
+        : manager_(manager), pieces_(pieces), router_(GameplayInput::Router()), points_(pieces.size()) {}
+
+    int32_t Free(RuviColor color) {
+        for (const auto& [known, free] : free_)
+            if (known == color) return free;
+        const int32_t free = manager_.CountMissingSlotsInBoxes(color);
+        free_.emplace_back(color, free);
+        return free;
+    }
+
+    const std::optional<Vector2>& PointAt(size_t i) {
+        Point& point = points_[i];
+        if (!point.known) {
+            point.at = ::PointOf(router_, *pieces_[i].part);
+            point.known = true;
+        }
+        return point.at;
+    }
+
+    // FirstBoxedChoice's answer: the first piece in sight, in the index's order, among those whose
+    // colour has the fewest free slots of any piece in sight. The free counts are taken in
+    // ascending order, so only the pieces of the counts up to the answer's are cast for.
+    std::optional<Candidate> Boxed() {
+        std::vector<int32_t> counts;
+        for (const Reachable& piece : pieces_)
+            if (const int32_t free = Free(piece.color); free > 0) counts.push_back(free);
+        std::sort(counts.begin(), counts.end());
+        counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+        for (const int32_t free : counts) {
+            for (size_t i = 0; i < pieces_.size(); ++i) {
+                if (Free(pieces_[i].color) != free) continue;
+                if (const std::optional<Vector2>& point = PointAt(i))
+                    return Candidate{pieces_[i].part, pieces_[i].color, *point};
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Look's hiddenForABox once Boxed found nothing: every piece of a colour with free slots was
+    // cast for then, and none is in sight, so the answer needs no more casts: the first piece of
+    // the fewest free slots.
+    RuviPart* HiddenForABox() {
+        RuviPart* best = nullptr;
+        int32_t bestFree = 0;
+        for (const Reachable& piece : pieces_) {
+            const int32_t free = Free(piece.color);
+            if (free > 0 && (!best || free < bestFree)) {
+                best = piece.part;
+                bestFree = free;
+            }
+        }
+        return best;
+    }
+
+    // WaitingChoice's answer over Look's survey: the first piece in sight of the colour scoring
+    // best (the slots it fills in the waiting area, then its pieces in sight; the colour of the
+    // earlier first piece in sight among equals). The colours are taken by their best possible
+    // score (every piece of theirs in sight), and a colour whose best possible score is below the
+    // best found is not cast for: it cannot win. None when no piece is in sight: then every piece
+    // was cast for.
+    std::optional<Candidate> Waiting(const std::map<RuviColor, int32_t>& waiting) {
+        struct Colour {
+            RuviColor color;
+            std::pair<int32_t, int32_t> bound;  // waiting slots, reachable pieces
+        };
+        std::vector<Colour> colours;
+        for (const Reachable& piece : pieces_) {
+            auto known = std::find_if(colours.begin(), colours.end(),
+                                      [&](const Colour& c) { return c.color == piece.color; });
+            if (known == colours.end()) {
+                const auto w = waiting.find(piece.color);
+                colours.push_back({piece.color, {w == waiting.end() ? 0 : w->second, 0}});
+                known = colours.end() - 1;
+            }
+            ++known->bound.second;
+        }
+        std::stable_sort(colours.begin(), colours.end(),
+                         [](const Colour& a, const Colour& b) { return a.bound > b.bound; });
+        std::optional<size_t> best;
+        std::pair<int32_t, int32_t> bestScore{0, 0};
+        for (const Colour& colour : colours) {
+            if (best && colour.bound < bestScore) break;  // the rest score no better either
+            std::optional<size_t> first;
+            int32_t shown = 0;
+            for (size_t i = 0; i < pieces_.size(); ++i) {
+                if (pieces_[i].color != colour.color || !PointAt(i)) continue;
+                if (!first) first = i;
+                ++shown;
+            }
+            if (!first) continue;
+            const std::pair<int32_t, int32_t> score{colour.bound.first, shown};
+            if (!best || score > bestScore || (score == bestScore && *first < *best)) {
+                best = first;
+                bestScore = score;
+            }
+        }
+        if (!best) return std::nullopt;
+        return Candidate{pieces_[*best].part, pieces_[*best].color, *PointAt(*best)};
+    }
+
+    RuviPart* FirstPiece() const { return pieces_.empty() ? nullptr : pieces_.front().part; }
+
+    // Look's survey.
+    Survey Full() {
+        Survey survey;
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            const Reachable& piece = pieces_[i];
+            if (const std::optional<Vector2>& point = PointAt(i)) {
+                survey.visible.push_back({piece.part, piece.color, *point});
+                ++survey.onShow[piece.color];
+            } else {
+                if (!survey.anyHidden) survey.anyHidden = piece.part;
+                const int32_t free = Free(piece.color);
+                if (free > 0 && (!survey.hiddenForABox || free < survey.hiddenFree)) {
+                    survey.hiddenForABox = piece.part;
+                    survey.hiddenFree = free;
+                }
+            }
+        }
+        return survey;
+    }
+
+  private:
+    struct Point {
+        bool known = false;
+        std::optional<Vector2> at;
+    };
+    const GameManager& manager_;
+    const std::vector<Reachable>& pieces_;
+    const RuviInputRouter* router_;
+    std::vector<Point> points_;
+    std::vector<std::pair<RuviColor, int32_t>> free_;
+};
+
 // How many waiting slots each colour fills now.
 std::map<RuviColor, int32_t> WaitingColors() {
     std::map<RuviColor, int32_t> waiting;
@@ -375,33 +520,88 @@ bool AutoPlayer::TapOnce() {
         if (LevelTutorials::WaitsForPress()) return PressAside();
     }
 
-    if (giveUp) {
-        PointMemo memo;
-        const Survey survey = Look(*manager, memo);
-        if (const Candidate* choice = GiveUpChoice(*manager, survey)) return TapPiece(*choice->part, choice->point);
-        StartTurn(survey.anyHidden);
-        return false;
-    }
+    const Choice choice = ChooseFromSurface(*manager);
+    if (choice.tap) return TapPiece(*choice.piece, choice.point);
+    StartTurn(choice.piece);
+    return false;
+}
 
-    // Most looks find a piece for a box; only without one is the whole survey needed.
+AutoPlayer::Choice AutoPlayer::Choose(bool fullLook) {
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return {};
+    return fullLook ? ChooseByFullLook(*manager) : ChooseFromSurface(*manager);
+}
+
+AutoPlayer::Choice AutoPlayer::ChooseByFullLook(const GameManager& manager) const {
     PointMemo memo;
-    const std::optional<Candidate> boxed = FirstBoxedChoice(*manager, memo);
-    const Survey survey = boxed ? Survey{} : Look(*manager, memo);
-    const Candidate* choice = boxed ? &*boxed : BoxedChoice(*manager, survey);
+    if (giveUp) {
+        const Survey survey = Look(manager, memo);
+        if (const Candidate* choice = GiveUpChoice(manager, survey)) return {true, choice->part, choice->point};
+        return {false, survey.anyHidden, {}};
+    }
+    // Most looks find a piece for a box; only without one is the whole survey needed.
+    const std::optional<Candidate> boxed = FirstBoxedChoice(manager, memo);
+    const Survey survey = boxed ? Survey{} : Look(manager, memo);
+    const Candidate* choice = boxed ? &*boxed : BoxedChoice(manager, survey);
     // Better to turn the model than to fill the waiting area while a piece that fits a box is out
     // of sight; two misses in a row mean the view is bad.
     const bool search = !choice && survey.hiddenForABox && searching_ < searchTurns;
-    if (missesInRow_ >= 2 || search) {
-        StartTurn(search ? survey.hiddenForABox : nullptr);
-        return false;
-    }
+    if (missesInRow_ >= 2 || search) return {false, search ? survey.hiddenForABox : nullptr, {}};
     if (!choice) choice = WaitingChoice(survey);
-    if (!choice) {
-        StartTurn(survey.anyHidden);
-        return false;
-    }
+    if (!choice) return {false, survey.anyHidden, {}};
+    return {true, choice->part, choice->point};
+}
 
-    return TapPiece(*choice->part, choice->point);
+// ChooseByFullLook's choice from the kept surface, with no more casts than the choice needs: none
+// for the survey when a piece in sight goes into a box or the model is to be turned anyway.
+AutoPlayer::Choice AutoPlayer::ChooseFromSurface(const GameManager& manager) {
+    std::vector<Reachable> reachable;
+    const std::vector<SurfacePiece>& surface = Surface(manager);
+    reachable.reserve(surface.size());
+    for (const SurfacePiece& piece : surface) {
+        RuviPart* part = piece.part.Get();
+        if (part && part->isActiveAndEnabled() && !part->IsDissolving()) reachable.push_back({part, piece.color});
+    }
+    SurfaceLook look(manager, reachable);
+    if (giveUp) {
+        const Survey survey = look.Full();
+        if (const Candidate* choice = GiveUpChoice(manager, survey)) return {true, choice->part, choice->point};
+        return {false, survey.anyHidden, {}};
+    }
+    if (const std::optional<Candidate> boxed = look.Boxed()) {
+        if (missesInRow_ >= 2) return {false, nullptr, {}};
+        return {true, boxed->part, boxed->point};
+    }
+    RuviPart* const hiddenForABox = look.HiddenForABox();
+    const bool search = hiddenForABox && searching_ < searchTurns;
+    if (missesInRow_ >= 2 || search) return {false, search ? hiddenForABox : nullptr, {}};
+    if (const std::optional<Candidate> choice = look.Waiting(WaitingColors()))
+        return {true, choice->part, choice->point};
+    // Nothing in sight: the first piece is the first one out of sight.
+    return {false, look.FirstPiece(), {}};
+}
+
+const std::vector<AutoPlayer::SurfacePiece>& AutoPlayer::Surface(const GameManager& manager) {
+    size_t listed = 0;
+    for (const auto& [color, list] : manager.piecesByColor) listed += list.size();
+    SurfaceView& view = surface_;
+    if (view.built && view.manager == &manager && view.indexVersion == manager.IndexVersion() &&
+        view.nodeChanges == RuviPartInfo::Changes() && view.listed == listed)
+        return view.pieces;
+    view.pieces.clear();
+    for (const auto& [color, list] : manager.piecesByColor) {
+        for (const RuviPartInfo* info : list) {
+            if (info->Priority() != 1) continue;
+            RuviPart* part = nullptr;
+            if (manager.TryGetPartByInfo(info, part) && part) view.pieces.push_back({part, info->Color()});
+        }
+    }
+    view.manager = &manager;
+    view.indexVersion = manager.IndexVersion();
+    view.nodeChanges = RuviPartInfo::Changes();
+    view.listed = listed;
+    view.built = true;
+    return view.pieces;
 }
 
 bool AutoPlayer::TapPiece(RuviPart& part, Vector2 point) {

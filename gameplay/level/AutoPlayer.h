@@ -10,12 +10,16 @@
 // up over the next two frames; its result (the piece taken, or a miss) is known after them.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "gameplay/model/RuviColor.h"
 #include "player_data/record/GameDataRecords.h"
 
+class GameManager;
 class RuviPart;
+class RuviPartInfo;
 
 class AutoPlayer {
   public:
@@ -65,6 +69,19 @@ class AutoPlayer {
     // same order as ChooseBooster.
     std::optional<BoosterType> ChooseBoosterToBuy() const;
 
+    // What a look at the level decides: a tap on the piece at the point, or a turn of the model
+    // (towards the piece, or a plain turn without one).
+    struct Choice {
+        bool tap = false;
+        RuviPart* piece = nullptr;
+        platform::Vector2 point{0, 0};
+        bool operator==(const Choice&) const = default;
+    };
+    // The choice a look makes now (as TapOnce makes it, once its gates let it look): from what
+    // the player keeps between looks, or with fullLook from a look over every node of the index.
+    // The two are the same choice; only their cost differs.
+    Choice Choose(bool fullLook = false);
+
     // One decision now: injects a tap on the chosen piece, or starts a turn of the model when
     // nothing worth tapping is in sight. True when a tap was injected. Nothing while a gesture of
     // its own is still on the screen or the level takes no tap.
@@ -112,6 +129,28 @@ class AutoPlayer {
     // press); false when no such point is free.
     bool PressAside();
 
+    // The surface of the level as the index last showed it: the nodes of priority 1 with a scene
+    // piece linked, in the index's order (by colour, then the index's own order). Made again only
+    // when the index changed (a piece taken, boxed or consumed, a box's colour painted, an inner
+    // layer linked: see GameManager::IndexVersion and RuviPartInfo::Changes); whether each piece
+    // is shown and not on its way out is read at every look.
+    struct SurfacePiece {
+        platform::Ref<RuviPart> part;
+        RuviColor color;
+    };
+    struct SurfaceView {
+        const GameManager* manager = nullptr;
+        uint64_t indexVersion = 0;
+        uint64_t nodeChanges = 0;
+        size_t listed = 0;  // nodes in the index's lists, for changes made to them directly
+        bool built = false;
+        std::vector<SurfacePiece> pieces;
+    };
+    const std::vector<SurfacePiece>& Surface(const GameManager& manager);
+    Choice ChooseFromSurface(const GameManager& manager);
+    Choice ChooseByFullLook(const GameManager& manager) const;
+
+    SurfaceView surface_;
     Phase phase_ = Phase::Idle;
     int32_t taps_ = 0;
     int32_t misses_ = 0;

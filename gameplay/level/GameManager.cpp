@@ -38,6 +38,7 @@ void GameManager::OnDestroy() {
 // ---- building ----
 
 void GameManager::ClearLink() {
+    ++indexVersion_;
     runtimeLink.clear();
     infoToPart.clear();
 }
@@ -48,6 +49,7 @@ RuviPartInfo* GameManager::NewNode(RuviColor color, int32_t layer, RuviPartInfo*
 }
 
 bool GameManager::AddToColorList(RuviPartInfo* node) {
+    ++indexVersion_;
     auto it = piecesByColor.find(node->Color());
     if (it == piecesByColor.end()) return false;
     it->second.push_back(node);
@@ -55,6 +57,7 @@ bool GameManager::AddToColorList(RuviPartInfo* node) {
 }
 
 bool GameManager::RemoveFromColorList(RuviPartInfo* node, RuviColor color) {
+    ++indexVersion_;
     auto it = piecesByColor.find(color);
     if (it == piecesByColor.end()) return false;
     auto& list = it->second;
@@ -65,6 +68,7 @@ bool GameManager::RemoveFromColorList(RuviPartInfo* node, RuviColor color) {
 }
 
 void GameManager::BuildAllPartData() {
+    ++indexVersion_;
     ClearLink();
     piecesByColor.clear();
     nodes_.clear();
@@ -119,6 +123,7 @@ RuviColor GameManager::ChooseInnerColorForData(RuviPart* piece, int32_t layer) {
 
 void GameManager::LinkPartInfo(RuviPart* part, RuviPartInfo* info) {
     if (!part || !info) return;
+    ++indexVersion_;
     // Keep the two maps each other's inverse: a piece or node linked anew drops its old partner.
     if (auto old = runtimeLink.find(part); old != runtimeLink.end() && old->second != info) {
         if (auto back = infoToPart.find(old->second); back != infoToPart.end() && back->second.Get() == part)
@@ -135,6 +140,7 @@ void GameManager::LinkPartInfo(RuviPart* part, RuviPartInfo* info) {
 }
 
 void GameManager::UnlinkPart(RuviPart* part) {
+    ++indexVersion_;
     auto it = runtimeLink.find(part);
     if (it == runtimeLink.end() || !it->second->Parent()) return;
     infoToPart.erase(it->second);
@@ -206,6 +212,7 @@ void GameManager::ConsumeRuviPart(RuviPart* part) {
 }
 
 void GameManager::RecolorPartInfo(RuviPartInfo* info, RuviColor color) {
+    ++indexVersion_;
     // None is no colour to paint with, and has no list to move to.
     if (!info || info->Color() == color || color == RuviColor::None) return;
     if (RemoveFromColorList(info, info->Color())) piecesByColor[color].push_back(info);

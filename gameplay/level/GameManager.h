@@ -77,6 +77,10 @@ class GameManager : public platform::Behaviour,
     void UnlinkPart(RuviPart* part);
     bool TryGetInfoByPart(const RuviPart* part, RuviPartInfo*& info) const;
     bool TryGetPartByInfo(const RuviPartInfo* info, RuviPart*& part) const;
+    // Grows with every change of the index through the manager (a build, a list or a link
+    // changed): what is derived from the index is still true while it and RuviPartInfo::Changes()
+    // stay.
+    uint64_t IndexVersion() const { return indexVersion_; }
     // The node belongs to the level built now (a pointer kept from an earlier level does not, and
     // must not be read). Compares addresses only.
     bool OwnsPartInfo(const RuviPartInfo* info) const;
@@ -330,6 +334,7 @@ class GameManager : public platform::Behaviour,
     std::map<RuviColor, std::vector<int32_t>> _priorityLists;
     NextBoxColorChooser colorChooser_;
     bool levelLoadBroken_ = false;
+    uint64_t indexVersion_ = 0;
     // The template the running load is at, for its failure report.
     std::string loadingPath_;
 };

@@ -3,6 +3,7 @@
 RuviPartInfo::RuviPartInfo(RuviColor color, int32_t layer, RuviPartInfo* parent)
     : color_(color), layerIndex_(layer), parent_(parent) {
     if (parent_) parent_->children_.push_back(this);
+    ++changes_;
 }
 
 int32_t RuviPartInfo::Priority() const {
@@ -22,8 +23,10 @@ int32_t RuviPartInfo::Priority() const {
 
 void RuviPartInfo::MarkPickedToQueue() {
     if (state_ == PartState::OnBoard) state_ = PartState::InQueue;
+    ++changes_;
 }
 
 void RuviPartInfo::MarkFilledIntoBox() {
     state_ = PartState::InBox;
+    ++changes_;
 }

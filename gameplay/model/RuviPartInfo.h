@@ -27,11 +27,22 @@ class RuviPartInfo {
     void MarkPickedToQueue();
     // InBox from any state.
     void MarkFilledIntoBox();
-    void ChangeColor(RuviColor color) { color_ = color; }
+    void ChangeColor(RuviColor color) {
+        color_ = color;
+        ++changes_;
+    }
     // Re-linking by the index when a node is taken out of its chain.
-    void SetParent(RuviPartInfo* parent) { parent_ = parent; }
+    void SetParent(RuviPartInfo* parent) {
+        parent_ = parent;
+        ++changes_;
+    }
+
+    // Grows with every change of any node's state, colour or parent (and every node made): what
+    // is derived from the nodes (a priority, who is on the surface) is still true while it stays.
+    static uint64_t Changes() { return changes_; }
 
   private:
+    static inline uint64_t changes_ = 0;
     RuviColor color_;
     int32_t layerIndex_;
     PartState state_ = PartState::OnBoard;

@@ -144,4 +144,51 @@ TEST_F(AutoPlayerTest, LiftTakesAFingerOfATurnUnderWayOffTheScreen) {
     EXPECT_TRUE(manager->IsGameOver()) << "it plays on afterwards";
 }
 
+// A level of inner layers, played by a player who plays to win or one giving the level up (which
+// fills the waiting area, so most of its looks survey every piece in sight).
+class AutoPlayerKeptLookTest : public LevelSceneTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(BuildLevelScene(false));
+        GameData::Instance()->level = 15;
+        manager->LoadLevel();
+        ASSERT_NE(manager->CurrentLevelHolder(), nullptr);
+        ASSERT_TRUE(engine->RunUntil([this] { return manager->CanInteractWithGame(); }, 60 * 30));
+    }
+};
+
+// The player keeps the level's surface between its looks (made again when the index changes)
+// and casts only for what its choice needs. In every frame of a played level, while pieces go,
+// boxes fill, inner layers come up and the model turns, its choice must be the one a look over
+// every node of the index makes.
+TEST_P(AutoPlayerKeptLookTest, ChoosesAsAFullLookInEveryFrameOfAPlayedLevel) {
+    const auto surface = static_cast<int32_t>(manager->CurrentLevelHolder()->allBaseRuviParts.size());
+    ASSERT_GT(manager->InitialRuviCount(), surface) << "the level has inner layers";
+    AutoPlayer player;
+    player.giveUp = GetParam();
+    int taps = 0, turns = 0;
+    for (int i = 0; i < 180 * 60 && !manager->IsGameOver(); ++i) {
+        engine->Tick();
+        if (!player.Busy() && AutoPlayer::CanTap()) {
+            const AutoPlayer::Choice kept = player.Choose();
+            const AutoPlayer::Choice full = player.Choose(true);
+            ASSERT_EQ(kept.tap, full.tap) << "frame " << i;
+            ASSERT_EQ(kept.piece, full.piece) << "frame " << i;
+            ASSERT_EQ(kept.point, full.point) << "frame " << i;
+            ++(kept.tap ? taps : turns);
+        }
+        player.Update(platform::Time::deltaTime());
+    }
+    EXPECT_TRUE(manager->IsGameOver()) << "the level was played to its end";
+    EXPECT_GT(taps, 0);
+    if (player.giveUp) {
+        EXPECT_GE(player.Taps(), 5) << "the waiting area was filled";
+    } else {
+        EXPECT_GT(player.Taps(), surface) << "inner layers were taken";
+        EXPECT_GT(turns, 0) << "turns were chosen too";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayingToWinAndGivingUp, AutoPlayerKeptLookTest, ::testing::Bool());
+
 }  // namespace
