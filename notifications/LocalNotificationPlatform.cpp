@@ -21,8 +21,10 @@ void LocalNotificationPlatform::EnsureChannel() {
 }
 
 void LocalNotificationPlatform::Schedule(const std::vector<PlannedNotification>& plan) {
-    EnsureChannel();
     platform::INotificationScheduler& scheduler = platform::Services::Notifications();
+    // Up to MaxScheduled sends: the phone's store takes the new schedule once, not after each.
+    const platform::ScheduleChanges changes(scheduler);
+    EnsureChannel();
     const size_t count = std::min(plan.size(), static_cast<size_t>(MaxScheduled));
     for (size_t i = 0; i < count; ++i) {
         const PlannedNotification& item = plan[i];
@@ -51,6 +53,7 @@ void LocalNotificationPlatform::CancelAll() {
             if (!first) first = std::current_exception();
         }
     };
+    const platform::ScheduleChanges changes(scheduler);
     attempt([&] { scheduler.CancelAll(); });
     // Each slot's id as well: some schedulers keep what another build of the app handed them.
     for (int32_t slot = 0; slot < MaxScheduled; ++slot)

@@ -147,6 +147,7 @@ void Engine::Impl::Unlist(Component* c) {
     detail::HierarchyChanged();
     if (c->typeId_ < instancesByType.size()) {
         auto& list = instancesByType[c->typeId_];
+        ++list.destroyed;
         if (!list.dirty) {
             list.dirty = true;
             dirtyTypes.push_back(c->typeId_);
@@ -414,14 +415,19 @@ void Engine::Impl::ProcessDestroys() {
 void Engine::Impl::Compact() {
     if (routinesOver) CompactRoutines();
     if (!dirtyTypes.empty()) {
-        // A destroyed component never comes back, and the searches skip it already; dropped at
-        // once all the same, since searches run from the front of each list.
-        for (uint32_t id : dirtyTypes) {
+        // A destroyed component never comes back, and the searches skip it already. A list is
+        // closed up once an eighth of it is destroyed entries: one destroy among the many
+        // instances of a common type (every rectangle, every image) would otherwise cost a pass
+        // over all of them at the end of the frame, while the searches, which run from the front
+        // of each list, still pass over only a few dead ones.
+        std::erase_if(dirtyTypes, [this](uint32_t id) {
             auto& list = instancesByType[id];
-            list.dirty = false;
+            if (list.destroyed * 8 < list.items.size()) return false;
             std::erase_if(list.items, [](const auto& e) { return !e.token->alive; });
-        }
-        dirtyTypes.clear();
+            list.destroyed = 0;
+            list.dirty = false;
+            return true;
+        });
     }
     // The walks skip the holes freed objects and behaviours leave, so the lists are closed up only
     // once the holes are an eighth of them: closing them is a pass over every object.

@@ -91,8 +91,20 @@ struct EmbeddedNotificationScheduler::Impl {
         }
     }
 
-    void Save() const {
+    // Runs of changes open (BeginChanges), and whether one of them changed what the file keeps.
+    int changeRuns = 0;
+    bool unsaved = false;
+
+    void Save() {
         if (file.empty()) return;
+        if (changeRuns > 0) {
+            unsaved = true;
+            return;
+        }
+        Write();
+    }
+
+    void Write() const {
         nlohmann::json doc = {{"channels", nlohmann::json::array()}, {"scheduled", nlohmann::json::array()}};
         for (const auto& c : channels) doc["channels"].push_back(ToJson(c));
         for (const auto& n : scheduled) doc["scheduled"].push_back(ToJson(n));
@@ -136,7 +148,13 @@ EmbeddedNotificationScheduler::EmbeddedNotificationScheduler(std::filesystem::pa
     }
 }
 
-EmbeddedNotificationScheduler::~EmbeddedNotificationScheduler() = default;
+EmbeddedNotificationScheduler::~EmbeddedNotificationScheduler() {
+    // A run of changes left open keeps nothing back.
+    if (impl_->unsaved) {
+        impl_->changeRuns = 1;
+        EndChanges();
+    }
+}
 
 void EmbeddedNotificationScheduler::RegisterChannel(const NotificationChannel& channel) {
     impl_->Begin("RegisterChannel", "RegisterChannel " + channel.id);
@@ -190,6 +208,23 @@ std::optional<std::string> EmbeddedNotificationScheduler::LastOpenedIntentData()
     }
     if (impl_->repeatStale) return impl_->lastAnswered;
     return std::nullopt;
+}
+
+void EmbeddedNotificationScheduler::BeginChanges() {
+    ++impl_->changeRuns;
+}
+
+void EmbeddedNotificationScheduler::EndChanges() {
+    if (impl_->changeRuns == 0) return;
+    if (--impl_->changeRuns > 0 || !impl_->unsaved) return;
+    impl_->unsaved = false;
+    // Ends a scope, also one a throw leaves: a schedule that cannot be written is reported, as a
+    // failed write is, rather than thrown.
+    try {
+        impl_->Write();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("[LocalNotifications] the schedule was not saved: ") + e.what());
+    }
 }
 
 ServiceScript& EmbeddedNotificationScheduler::Script() { return impl_->script; }

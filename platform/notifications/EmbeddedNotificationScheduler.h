@@ -34,6 +34,10 @@ class EmbeddedNotificationScheduler : public INotificationScheduler {
     void CancelAll() override;
     void RemoveDisplayed() override;
     std::optional<std::string> LastOpenedIntentData() override;
+    // Within a run of changes the file is written once, when the outermost run ends (a Peek or
+    // another instance on the directory meanwhile reads the schedule as it stood before the run).
+    void BeginChanges() override;
+    void EndChanges() override;
 
     // --- for tests and the host
     ServiceScript& Script();

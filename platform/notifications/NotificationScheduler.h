@@ -47,6 +47,24 @@ class INotificationScheduler {
     virtual void RemoveDisplayed() = 0;
     // The intent data of the notification that opened this start, if one did.
     virtual std::optional<std::string> LastOpenedIntentData() = 0;
+
+    // Around a run of calls that replaces the schedule: a scheduler that keeps the schedule in a
+    // store of its own may write it once, when the outermost run ends, instead of after each call.
+    // Every call still takes effect (and is refused) at once. Runs nest; use ScheduleChanges.
+    virtual void BeginChanges() {}
+    virtual void EndChanges() {}
+};
+
+// One run of changes (BeginChanges, then EndChanges when it goes out of scope, also on a throw).
+class ScheduleChanges {
+  public:
+    explicit ScheduleChanges(INotificationScheduler& scheduler) : scheduler_(scheduler) { scheduler_.BeginChanges(); }
+    ~ScheduleChanges() { scheduler_.EndChanges(); }
+    ScheduleChanges(const ScheduleChanges&) = delete;
+    ScheduleChanges& operator=(const ScheduleChanges&) = delete;
+
+  private:
+    INotificationScheduler& scheduler_;
 };
 
 }  // namespace platform

@@ -179,15 +179,19 @@ void UIAnimation::Initialize() {
 void UIAnimation::Play(std::function<void()> onCompleted) {
     Stop();
     // A destroyed entry is left out; the completion goes to the first transition still there.
-    std::vector<UITransition*> live;
-    for (const auto& transition : transitions)
-        if (auto* t = transition.Get()) live.push_back(t);
-    if (live.empty()) {
-        if (onCompleted) onCompleted();
-        return;
+    // Walked in place, without a list of the live ones: popups play this at every show and hide.
+    bool completionGiven = false;
+    for (size_t i = 0; i < transitions.size(); ++i) {
+        UITransition* t = transitions[i].Get();
+        if (!t) continue;
+        if (completionGiven) {
+            t->DoTransition(nullptr);
+        } else {
+            completionGiven = true;
+            t->DoTransition(std::move(onCompleted));
+        }
     }
-    live.front()->DoTransition(std::move(onCompleted));
-    for (size_t i = 1; i < live.size(); ++i) live[i]->DoTransition(nullptr);
+    if (!completionGiven && onCompleted) onCompleted();
 }
 
 void UIAnimation::ResetState() {

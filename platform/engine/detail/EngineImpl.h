@@ -118,7 +118,8 @@ struct IndexedComponent {
 struct TypeInstances {
     std::vector<IndexedComponent> items;
     bool seen = false;   // listed in the engine's stored types
-    bool dirty = false;  // holds destroyed entries
+    bool dirty = false;    // holds destroyed entries (listed in the engine's dirty types)
+    size_t destroyed = 0;  // entries freed since the list was last closed up
 };
 
 // For one queried type, the stored types whose components are of it.

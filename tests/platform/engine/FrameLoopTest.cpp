@@ -46,6 +46,10 @@ struct CallsBaseUpdate : Named {
     }
 };
 struct NoHandlers : Named {};
+struct Both : Named {
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+};
 
 template <class T>
 T* Add(const std::string& id, GameObject* go = nullptr) {
@@ -166,6 +170,57 @@ TEST_F(FrameLoopTest, LongRunsOfIdleBehavioursAreSkippedWithoutMissingTheLiveOne
     EXPECT_EQ(g_trace, (std::vector<std::string>{"b0:Update", "b9:Update", "b17:Update", "b26:Update",
                                                  "b31:Update", "b9:LateUpdate", "b17:LateUpdate",
                                                  "b26:LateUpdate", "b31:LateUpdate"}));
+}
+
+// Destroyed behaviours leave holes in the walks, closed up once there are enough of them. Across
+// many destroys (a closing-up) and a few (holes kept), the walks keep creation order, a behaviour
+// moved by the closing-up keeps its enabled state, and new ones join at the end.
+TEST_F(FrameLoopTest, WalksKeepCreationOrderAndEnabledStatesAcrossDestroys) {
+    std::vector<Both*> all;
+    for (int k = 0; k < 30; ++k) all.push_back(Add<Both>("b" + std::to_string(k)));
+    engine.Tick();
+    auto expectWalk = [&](const std::vector<std::string>& ids, const char* when) {
+        std::vector<std::string> expected;
+        for (const char* phase : {"Update", "LateUpdate"})
+            for (const auto& id : ids) expected.push_back(id + ":" + phase);
+        EXPECT_EQ(g_trace, expected) << when;
+        g_trace.clear();
+    };
+    // Two of every three go, far more than the walks leave as holes: the lists are closed up.
+    std::vector<std::string> kept;
+    for (int k = 0; k < 30; ++k) {
+        if (k % 3 != 0)
+            Object::Destroy(k % 2 ? static_cast<Object*>(&all[k]->gameObject()) : all[k]);
+        else
+            kept.push_back("b" + std::to_string(k));
+    }
+    all[27]->SetEnabled(false);
+    engine.Tick();  // frees them at the end of the frame
+    g_trace.clear();
+    engine.Tick();
+    std::vector<std::string> live = kept;
+    std::erase(live, "b27");
+    expectWalk(live, "after the closing-up");
+
+    all[27]->SetEnabled(true);
+    all[0]->SetEnabled(false);
+    Both* late = Add<Both>("late");
+    engine.Tick();  // late starts in this frame, before its first Update
+    g_trace.clear();
+    engine.Tick();
+    live = kept;
+    std::erase(live, "b0");
+    live.push_back("late");
+    expectWalk(live, "moved ones keep their states, the new one comes last");
+
+    // One destroy: a hole the walks pass over, order unchanged.
+    Object::Destroy(all[12]);
+    engine.Tick();
+    g_trace.clear();
+    engine.Tick();
+    std::erase(live, "b12");
+    expectWalk(live, "with a hole left open");
+    EXPECT_TRUE(IsAlive(late));
 }
 
 TEST_F(FrameLoopTest, BehavioursOnAnInactiveObjectStartWhenItFirstBecomesActive) {

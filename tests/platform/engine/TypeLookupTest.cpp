@@ -138,4 +138,44 @@ TEST(TypeLookup, SearchesFindATypeFirstMadeAfterItsFirstSearchAndForgetFreedOnes
     EXPECT_EQ(FindObjectOfType<IScore>(), again);
 }
 
+// Destroyed components of a type with many instances may stay in its index a while (it is closed
+// up once they are an eighth of it): the searches pass over them, freed ones included, at the
+// front, between live ones and once a new one goes in before them.
+TEST(TypeLookup, SearchesPassOverDestroyedInstancesLeftInTheIndex) {
+    Engine engine;
+    std::vector<GameObject*> objects;
+    std::vector<Box*> boxes;
+    for (int k = 0; k < 40; ++k) {
+        objects.push_back(GameObject::Create("o" + std::to_string(k)));
+        boxes.push_back(objects.back()->AddComponent<Box>());
+    }
+    engine.Tick();
+    Object::Destroy(boxes[0]);
+    Object::Destroy(&boxes[1]->gameObject());
+    Object::Destroy(boxes[20]);
+    engine.Tick();  // freed; few enough to stay listed
+    engine.Tick();
+    std::vector<Box*> live(boxes.begin() + 2, boxes.end());
+    std::erase(live, boxes[20]);
+    EXPECT_EQ(FindObjectOfType<Box>(), boxes[2]);
+    EXPECT_EQ(FindObjectsOfType<Box>(), live);
+    EXPECT_EQ(FindObjectsOfType<IScore>().size(), live.size());
+
+    // One added to the oldest object still standing goes before every later object's.
+    Box* early = objects[0]->AddComponent<Box>();
+    live.insert(live.begin(), early);
+    EXPECT_EQ(FindObjectOfType<Shape>(), early);
+    EXPECT_EQ(FindObjectsOfType<Box>(), live);
+
+    // Most of them gone: the index is closed up, and the searches still answer the rest in order.
+    for (int k = 2; k < 35; ++k)
+        if (k != 20) Object::Destroy(boxes[k]);
+    engine.Tick();
+    engine.Tick();
+    live = {early};
+    live.insert(live.end(), boxes.begin() + 35, boxes.end());
+    EXPECT_EQ(FindObjectsOfType<Box>(), live);
+    EXPECT_EQ(FindObjectOfType<IScore>(), early);
+}
+
 }  // namespace

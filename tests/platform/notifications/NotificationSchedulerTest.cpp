@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,53 @@ TEST_F(NotificationSchedulerTest, AScriptedFailureThrowsChangesNothingAndIsRecor
         EXPECT_NO_THROW(c.call(*scheduler));  // only the next call failed
         EXPECT_EQ(scheduler->Calls().back(), c.record);
     }
+}
+
+// Inside a run of changes every call takes effect at once, while the file keeps the schedule as it
+// stood before the run until the outermost run ends, then the last state; a refused call inside
+// leaves the others' changes to be written, a throw out of the run writes them too, and a run
+// that changed nothing leaves the file alone.
+TEST_F(NotificationSchedulerTest, ARunOfChangesReachesTheFileOnceWhenItEnds) {
+    auto scheduler = Open();
+    scheduler->Send(Note(1, 8));
+    auto onFile = [&] {
+        std::string error;
+        const auto peeked = EmbeddedNotificationScheduler::Peek(dir.path(), &error);
+        EXPECT_TRUE(peeked) << error;
+        return peeked ? Ids(*peeked) : std::vector<int32_t>{};
+    };
+    {
+        const ScheduleChanges outer(*scheduler);
+        scheduler->CancelAll();
+        {
+            const ScheduleChanges inner(*scheduler);
+            scheduler->Send(Note(2, 9));
+            scheduler->Script().FailNext("refused", "Send");
+            EXPECT_THROW(scheduler->Send(Note(4, 9)), InvalidOperationException);
+            scheduler->Send(Note(3, 10));
+        }
+        EXPECT_EQ(Ids(scheduler->Scheduled()), (std::vector<int32_t>{2, 3})) << "each call at once";
+        EXPECT_EQ(onFile(), std::vector<int32_t>{1}) << "an inner run's end writes nothing yet";
+    }
+    EXPECT_EQ(onFile(), (std::vector<int32_t>{2, 3}));
+
+    try {
+        const ScheduleChanges run(*scheduler);
+        scheduler->Cancel(2);
+        throw std::runtime_error("the caller gives up");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(onFile(), std::vector<int32_t>{3});
+
+    const auto file = dir.path() / EmbeddedNotificationScheduler::kFileName;
+    std::filesystem::remove(file);
+    {
+        const ScheduleChanges run(*scheduler);
+        scheduler->Cancel(77);  // unknown: no change
+        scheduler->RemoveDisplayed();
+    }
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing to write";
+    EXPECT_EQ(Ids(Open()->Scheduled()), std::vector<int32_t>{}) << "and so a new start finds none";
 }
 
 TEST_F(NotificationSchedulerTest, EveryCallIsRecordedInOrder) {

@@ -213,6 +213,49 @@ TEST_F(PopupAnimationsTest, QuickSuccessionEndsConsistent) {
     }
 }
 
+// The manager keeps the one instance and shows it again: a second showing starts clean whether
+// the first one's hide had ended or was still playing. It is the same object, on top of the
+// popups pushed since, its show animation played from the start, no hide callback left over, and
+// nothing of the first showing's hide ever runs after it; its own hide then fires once.
+TEST_F(PopupAnimationsTest, APopupShownAgainStartsClean) {
+    struct Case {
+        const char* name;
+        int framesIntoTheHide;
+    };
+    for (const Case& c : {Case{"after its hide ended", kPastEnd}, Case{"while its hide plays", kMidway}}) {
+        SCOPED_TRACE(c.name);
+        TrialPopup* popup = Pushed();
+        engine.RunFrames(kPastEnd);
+        int oldCalls = 0;
+        popup->onHidden = [&](FrameBase*) { ++oldCalls; };
+        popup->Hide([&] { ++oldCalls; });
+        engine.RunFrames(c.framesIntoTheHide);
+        const int oldCallsBefore = oldCalls;
+        auto* other = platform::GameObject::CreateWith<platform::RectTransform>("Other", &manager->transform());
+
+        EXPECT_EQ(manager->Push<TrialPopup>(), popup);
+        EXPECT_TRUE(popup->gameObject().activeSelf());
+        EXPECT_FALSE(popup->onHidden);
+        EXPECT_GT(popup->transform().GetSiblingIndex(), other->transform().GetSiblingIndex());
+        EXPECT_FLOAT_EQ(Alpha(popup), 0.f) << "the show starts from its own start look";
+        EXPECT_FLOAT_EQ(Scale(popup), 0.9f);
+        engine.RunFrames(kPastEnd);
+        EXPECT_TRUE(popup->gameObject().activeSelf());
+        EXPECT_FLOAT_EQ(Alpha(popup), 1.f);
+        EXPECT_FLOAT_EQ(Scale(popup), 1.f);
+        EXPECT_EQ(oldCalls, oldCallsBefore) << "the first showing's hide is over or called off";
+
+        int newCalls = 0;
+        popup->onHidden = [&](FrameBase*) { ++newCalls; };
+        popup->Hide([&] { ++newCalls; });
+        engine.RunFrames(kPastEnd);
+        EXPECT_FALSE(popup->gameObject().activeSelf());
+        EXPECT_EQ(newCalls, 2);
+        EXPECT_EQ(oldCalls, oldCallsBefore);
+        platform::Object::DestroyImmediate(other);
+    }
+}
+
 // A waiting push ends only once the hide animation has played.
 TEST_F(PopupAnimationsTest, WaitingPushEndsAfterTheHideAnimation) {
     Pushed()->Hide(nullptr, true);  // made, with its animations

@@ -235,6 +235,28 @@ TEST_F(UIAnimationTest, AFirstTransitionWithoutTargetNeverCompletesTheAnimation)
     EXPECT_EQ(host->transform().localScale(), Vector3(3, 3, 3)) << "the other transitions still play";
 }
 
+// A transition component destroyed while still listed is passed over: the completion rides on the
+// first one left, and the ones after it play as before.
+TEST_F(UIAnimationTest, ADestroyedTransitionHandsTheCompletionToTheNextOneListed) {
+    GameObject* badge = GameObject::Create("Badge");
+    UIScale* gone = AddScale(0.4f, 0.f, &host->transform());
+    AddScale(0.2f, 0.f, &badge->transform())->to = {2, 2, 2};
+    AddScale(0.1f, 0.f, &host->transform())->to = {3, 3, 3};
+    platform::Object::Destroy(gone);
+    engine.Tick();
+    ASSERT_EQ(animation->transitions.size(), 3u);
+    EXPECT_NEAR(SecondsToCompletion(), 0.2f, 0.02f) << "the badge's transition, now the first, reports";
+    EXPECT_EQ(badge->transform().localScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(host->transform().localScale(), Vector3(3, 3, 3));
+
+    for (auto& transition : animation->transitions)
+        if (transition) platform::Object::Destroy(transition.Get());
+    engine.Tick();
+    int calls = 0;
+    animation->Play([&] { ++calls; });
+    EXPECT_EQ(calls, 1) << "with none left, the completion comes at once";
+}
+
 TEST_F(UIAnimationTest, EditorHooksTargetTheOwnTransformAndCopyItsValues) {
     auto* move = host->AddComponent<UIAnchorPositionPercent>();
     GameObject* canvasObject = GameObject::CreateWith<platform::RectTransform>("Canvas");
