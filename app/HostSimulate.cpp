@@ -175,6 +175,8 @@ std::string StripCopySuffix(std::string name) {
 // costs, so the parent compiles them once before its first launch and every child has them.
 struct Patterns {
     std::regex levelLine{R"(^level \d+ \(id \d+\): (won|lost) )"};
+    // Any level's end, the event's own levels too, with its game time in tenths of a second.
+    std::regex levelTime{R"(^level [^:]+: (?:won|lost) in \d+ taps, (\d+)\.(\d) s)"};
     std::regex keyLine{R"(^key \d+/\d+$)"};
     std::regex offerBuyLine{R"(^offer: buy (\S+) \((\w+)\)$)"};
     std::regex failedLine{R"(^purchase \S+: failed \((\w+)\)$)"};
@@ -211,6 +213,8 @@ struct Totals {
     // the scheduled notifications by tier.
     Counts notifications;
     int64_t lastBuyDay = -1, lastFailedWeek = -1;
+    // The game time of every level played, in tenths of a second.
+    int64_t levelTenths = 0;
     // Joins seen (event id and cycle start), so a join kept in the save is counted once.
     std::set<std::string> joins;
 };
@@ -228,7 +232,8 @@ nlohmann::json ToJson(const Totals& t) {
             {"visits", t.visits},           {"clock", t.clock},
             {"rollbacks", t.rollbacks}, {"background", t.background},
             {"purchasesFailed", t.purchasesFailed}, {"notifications", t.notifications},
-            {"lastBuyDay", t.lastBuyDay},   {"lastFailedWeek", t.lastFailedWeek}};
+            {"lastBuyDay", t.lastBuyDay},   {"lastFailedWeek", t.lastFailedWeek},
+            {"levelTenths", t.levelTenths}};
 }
 
 bool FromJson(const nlohmann::json& j, Totals& t) {
@@ -263,6 +268,8 @@ bool FromJson(const nlohmann::json& j, Totals& t) {
         t.notifications = j.value("notifications", Counts{});
         t.lastBuyDay = j.value("lastBuyDay", int64_t(-1));
         t.lastFailedWeek = j.value("lastFailedWeek", int64_t(-1));
+        // Nor one kept before the levels' time was: the time counts from the resume on.
+        t.levelTenths = j.value("levelTenths", int64_t(0));
         return true;
     } catch (const std::exception&) {
         return false;
@@ -356,6 +363,8 @@ class SessionWatch : public HostObserver {
         const Patterns& patterns = ReadingPatterns();
         std::smatch match;
         // Each pattern is anchored at its first word: a line that does not start so is not tried.
+        if (line.rfind("level ", 0) == 0 && std::regex_search(line, match, patterns.levelTime))
+            totals_.levelTenths += std::stoll(match[1]) * 10 + std::stoll(match[2]);
         if (line.rfind("level ", 0) == 0 && std::regex_search(line, match, patterns.levelLine)) {
             ++(match[1] == "won" ? totals_.won : totals_.lost);
             ++levelsPlayed_;
@@ -508,6 +517,7 @@ void PrintSummary(const Totals& t, const SimulateOptions& o) {
     Print(fmt::format("summary: {} days, {} sessions, spend {}, ads {}, seed {}", o.days, t.sessions, SpendName(o.spend),
                       o.ads == SimulateOptions::Ads::Watch ? "watch" : "skip", o.seed));
     Print(fmt::format("summary levels: {} won, {} lost", t.won, t.lost));
+    Print(fmt::format("summary level time: {}.{} game seconds", t.levelTenths / 10, t.levelTenths % 10));
     Print(fmt::format("summary coins: {} earned, {} spent", t.coinsEarned, t.coinsSpent));
     Print(fmt::format("summary purchases: {} ({}); store delivered {}", Sum(t.purchases), List(t.purchases),
                       Sum(t.storeDelivered)));

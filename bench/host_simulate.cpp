@@ -3,8 +3,10 @@
 // defaults, each a boot, a home visit with its popups and four levels).
 //  - BM_HostSimulate30Days: the defaults (--spend none, --ads watch).
 //  - BM_HostSimulate30DaysWhale: the same with --spend whale (every offer the flow opens bought).
-// Counters: days_per_s is simulated days over the process's wall seconds; levels the levels played
-// (the summary's won and lost), wall_s the process's wall seconds. Fixed seed and start instant, so
+// Counters: days_per_s is simulated days over the process's wall seconds; game_x the game seconds
+// of every level played (the summary's level time) over the process's wall seconds, boot, home,
+// popups and heart waits included; levels the levels played (the summary's won and lost), wall_s
+// the process's wall seconds. Fixed seed and start instant, so
 // two builds play the same month.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -27,7 +29,8 @@ constexpr int kTimeoutSeconds = 1800;
 
 void Simulate(benchmark::State& state, const std::string& extra) {
     static const std::regex levelsLine(R"(summary levels: (\d+) won, (\d+) lost)");
-    double wallSeconds = 0;
+    static const std::regex levelTimeLine(R"(summary level time: ([0-9.]+) game seconds)");
+    double wallSeconds = 0, gameSeconds = 0;
     int levels = 0, days = 0;
     for (auto _ : state) {
         BenchFolder folder;
@@ -52,9 +55,11 @@ void Simulate(benchmark::State& state, const std::string& extra) {
         }
         std::smatch match;
         if (std::regex_search(out, match, levelsLine)) levels += std::stoi(match[1]) + std::stoi(match[2]);
+        if (std::regex_search(out, match, levelTimeLine)) gameSeconds += std::stod(match[1]);
         days += kDays;
     }
     state.counters["days_per_s"] = wallSeconds > 0 ? days / wallSeconds : 0;
+    state.counters["game_x"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
     state.counters["levels"] = benchmark::Counter(levels, benchmark::Counter::kAvgIterations);
     state.counters["wall_s"] = benchmark::Counter(wallSeconds, benchmark::Counter::kAvgIterations);
 }

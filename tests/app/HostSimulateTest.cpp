@@ -107,6 +107,11 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     const std::regex levels(R"(summary levels: (\d+) won, (\d+) lost)");
     ASSERT_TRUE(std::regex_search(first.out, match, levels)) << first.out;
     EXPECT_EQ(std::stoi(match[1]) + std::stoi(match[2]), 18);
+    // The levels' own game time: 18 levels of at least a few seconds each, none of a whole session.
+    const std::regex levelTime(R"(summary level time: (\d+)\.\d game seconds)");
+    ASSERT_TRUE(std::regex_search(first.out, match, levelTime)) << first.out;
+    EXPECT_GT(std::stoi(match[1]), 18 * 5);
+    EXPECT_LT(std::stoi(match[1]), 18 * 600);
     const std::regex purchases(R"(summary purchases: (\d+) \(.*\); store delivered (\d+))");
     ASSERT_TRUE(std::regex_search(first.out, match, purchases)) << first.out;
     // The whale bought what the flow offered, each through the store, and the store delivered each once.
