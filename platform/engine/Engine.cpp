@@ -110,6 +110,7 @@ void Engine::Impl::WakeAndEnable(Behaviour* b) {
     }
     if (b->IsAlive() && b->enabled_ && !b->enabledState_ && b->gameObject().activeInHierarchy()) {
         b->enabledState_ = true;
+        ++detail::structureVersion;
         MarkRunnable(b);
         if (!b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
@@ -202,6 +203,7 @@ const std::vector<uint32_t>& Engine::Impl::TypesMatching(uint32_t queried, detai
 void Engine::Impl::Disable(Behaviour* b) {
     if (!b->enabledState_) return;
     b->enabledState_ = false;
+    ++detail::structureVersion;
     MarkRunnable(b);
     Guarded([&] { b->OnDisable(); });
 }

@@ -171,6 +171,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, uint32_t typeId, u
     raw->gameObject_ = this;
     raw->typeId_ = typeId;
     components_.push_back(std::move(component));
+    ++detail::structureVersion;
     detail::RequireImpl("AddComponent").RegisterComponent(raw, framePhases);
 }
 

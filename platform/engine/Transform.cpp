@@ -4,6 +4,7 @@
 #include <string_view>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/ActivationVersion.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/detail/EngineImpl.h"
 
@@ -115,6 +116,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    ++detail::structureVersion;
 }
 
 void Transform::SetAsLastSibling() {

@@ -15,8 +15,10 @@ std::unordered_map<std::string, Vector2>& Catalog() {
 }
 }  // namespace
 
+// Images' preferred sizes are read off the catalog.
 void SpriteCatalog::Register(const std::string& name, Vector2 pixelSize) {
     Catalog()[name] = pixelSize;
+    detail::LayoutInputChanged();
 }
 bool SpriteCatalog::Has(const std::string& name) {
     return Catalog().count(name) > 0;
@@ -27,6 +29,19 @@ Vector2 SpriteCatalog::SizeOf(const std::string& name) {
 }
 void SpriteCatalog::Clear() {
     Catalog().clear();
+    detail::LayoutInputChanged();
+}
+
+void Image::SetSprite(std::string name) {
+    if (name == sprite_) return;
+    sprite_ = std::move(name);
+    detail::LayoutInputChanged();
+}
+
+void Image::SetOverrideSprite(std::string name) {
+    if (name == overrideSprite_) return;
+    overrideSprite_ = std::move(name);
+    detail::LayoutInputChanged();
 }
 
 void Image::SetFillAmount(float amount) {

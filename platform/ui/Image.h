@@ -24,14 +24,14 @@ class Image : public Graphic {
 
     // The sprite's name; empty when there is none.
     const std::string& sprite() const { return sprite_; }
-    void SetSprite(std::string name) { sprite_ = std::move(name); }
+    void SetSprite(std::string name);
     bool hasSprite() const { return !sprite_.empty(); }
     // A sprite shown instead of the sprite while set (empty: none).
     const std::string& overrideSprite() const { return overrideSprite_.empty() ? sprite_ : overrideSprite_; }
-    void SetOverrideSprite(std::string name) { overrideSprite_ = std::move(name); }
+    void SetOverrideSprite(std::string name);
 
     Type type() const { return type_; }
-    void SetType(Type type) { type_ = type; }
+    void SetType(Type type) { detail::SetLayoutInput(type_, type); }
     FillMethod fillMethod() const { return fillMethod_; }
     void SetFillMethod(FillMethod method) { fillMethod_ = method; }
     int fillOrigin() const { return fillOrigin_; }

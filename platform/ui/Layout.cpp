@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/engine/ActivationVersion.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/detail/UIKind.h"
@@ -16,8 +17,9 @@ namespace {
 using namespace ui_detail;
 
 // FNV-1a over the values a layout depends on, eight bytes at a step (each step folds the high bits
-// back down, so a change anywhere in a word reaches every bit); the rest byte by byte. Every group
-// works this out every frame, and only compares it with its own last one.
+// back down, so a change anywhere in a word reaches every bit); the rest byte by byte. A group
+// works this out on the frames after something it may read changed, and only compares it with its
+// own last one.
 void Mix(uint64_t& hash, const void* data, size_t size) {
     constexpr uint64_t kPrime = 1099511628211ull;
     auto* bytes = static_cast<const unsigned char*>(data);
@@ -206,8 +208,25 @@ RectTransform* LayoutController::rectTransform() const {
     return Is(transform(), kRectTransform) ? static_cast<RectTransform*>(&transform()) : nullptr;
 }
 
+LayoutController::InputVersions LayoutController::CurrentVersions() {
+    return {detail::hierarchyVersion, detail::activationVersion, detail::structureVersion,
+            detail::placementVersion,  detail::rectVersion,       detail::layoutInputVersion};
+}
+
 bool LayoutController::IsDirty() const {
-    return signature_ == 0 || LayoutSignature() != signature_;
+    if (signature_ == 0) return true;
+    // Taken before the signature: a change made while it is worked out is seen next time.
+    const InputVersions now = CurrentVersions();
+    if (now == checkedAt_) return false;
+    if (LayoutSignature() != signature_) return true;
+    checkedAt_ = now;
+    return false;
+}
+
+void LayoutController::RememberInputs() {
+    const InputVersions now = CurrentVersions();
+    signature_ = LayoutSignature();
+    checkedAt_ = now;
 }
 
 void LayoutController::OnEnable() {
@@ -221,9 +240,8 @@ void LayoutController::OnDisable() {
 }
 
 void LayoutController::LateUpdate() {
-    RectTransform* rt = rectTransform();
-    if (!rt || !IsDirty()) return;
-    LayoutRebuilder::ForceRebuildLayoutImmediate(LayoutRootOf(rt));
+    if (!IsDirty()) return;
+    if (RectTransform* rt = rectTransform()) LayoutRebuilder::ForceRebuildLayoutImmediate(LayoutRootOf(rt));
 }
 
 // --- LayoutGroup -----------------------------------------------------------------------
@@ -253,9 +271,10 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
 }
 
 void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis) {
-    totalMin_[axis] = totalMin;
-    totalPreferred_[axis] = totalPreferred;
-    totalFlexible_[axis] = totalFlexible;
+    // A group above reads these as this group's sizes.
+    detail::SetLayoutInput(totalMin_[axis], totalMin);
+    detail::SetLayoutInput(totalPreferred_[axis], totalPreferred);
+    detail::SetLayoutInput(totalFlexible_[axis], totalFlexible);
 }
 
 float LayoutGroup::GetAlignmentOnAxis(int axis) const {

@@ -10,6 +10,11 @@
 // Canvas::ForceUpdateCanvases run layout now. A rebuild computes sizes children
 // first and places parents first, horizontally and then vertically.
 //
+// Most frames change nothing a layout reads, so the inputs are only gathered again
+// once one of the versions that every such change moves has moved (see
+// LayoutController::InputVersions); until then a controller is known clean at the
+// cost of a comparison.
+//
 // A group drives its children: it sets their anchors to its top-left corner (the
 // axis it places), their sizeDelta along axes whose size it controls and their
 // anchored positions. Children that are inactive or carry an enabled LayoutElement
@@ -87,30 +92,41 @@ class LayoutController : public Behaviour, public ILayoutController {
     friend class LayoutRebuilder;
     // A digest of everything this controller's placement depends on.
     virtual uint64_t LayoutSignature() const = 0;
-    void RememberInputs() { signature_ = LayoutSignature(); }
+    void RememberInputs();
 
   private:
+    // The versions moved by every change a signature can see: parents and destruction, active
+    // flags, live components and sibling order, placements (a child's scale), rectangles, and
+    // what layout elements, graphics and groups answer. While all read as when the signature was
+    // last found current, it still is.
+    struct InputVersions {
+        uint64_t hierarchy = 0, activation = 0, structure = 0, placement = 0, rect = 0, layout = 0;
+        friend bool operator==(const InputVersions&, const InputVersions&) = default;
+    };
+    static InputVersions CurrentVersions();
+
     uint64_t signature_ = 0;
+    mutable InputVersions checkedAt_;
 };
 
 class LayoutElement : public Behaviour, public ILayoutElement {
   public:
     bool ignoreLayout() const { return ignoreLayout_; }
-    void SetIgnoreLayout(bool ignore) { ignoreLayout_ = ignore; }
+    void SetIgnoreLayout(bool ignore) { detail::SetLayoutInput(ignoreLayout_, ignore); }
     float minWidth() const override { return minWidth_; }
-    void SetMinWidth(float v) { minWidth_ = v; }
+    void SetMinWidth(float v) { detail::SetLayoutInput(minWidth_, v); }
     float minHeight() const override { return minHeight_; }
-    void SetMinHeight(float v) { minHeight_ = v; }
+    void SetMinHeight(float v) { detail::SetLayoutInput(minHeight_, v); }
     float preferredWidth() const override { return preferredWidth_; }
-    void SetPreferredWidth(float v) { preferredWidth_ = v; }
+    void SetPreferredWidth(float v) { detail::SetLayoutInput(preferredWidth_, v); }
     float preferredHeight() const override { return preferredHeight_; }
-    void SetPreferredHeight(float v) { preferredHeight_ = v; }
+    void SetPreferredHeight(float v) { detail::SetLayoutInput(preferredHeight_, v); }
     float flexibleWidth() const override { return flexibleWidth_; }
-    void SetFlexibleWidth(float v) { flexibleWidth_ = v; }
+    void SetFlexibleWidth(float v) { detail::SetLayoutInput(flexibleWidth_, v); }
     float flexibleHeight() const override { return flexibleHeight_; }
-    void SetFlexibleHeight(float v) { flexibleHeight_ = v; }
+    void SetFlexibleHeight(float v) { detail::SetLayoutInput(flexibleHeight_, v); }
     int layoutPriority() const override { return layoutPriority_; }
-    void SetLayoutPriority(int p) { layoutPriority_ = p; }
+    void SetLayoutPriority(int p) { detail::SetLayoutInput(layoutPriority_, p); }
 
   private:
     bool ignoreLayout_ = false;
@@ -123,9 +139,9 @@ class LayoutElement : public Behaviour, public ILayoutElement {
 class LayoutGroup : public LayoutController, public ILayoutElement {
   public:
     RectOffset padding() const { return padding_; }
-    void SetPadding(RectOffset padding) { padding_ = padding; }
+    void SetPadding(RectOffset padding) { detail::SetLayoutInput(padding_, padding); }
     TextAnchor childAlignment() const { return childAlignment_; }
-    void SetChildAlignment(TextAnchor alignment) { childAlignment_ = alignment; }
+    void SetChildAlignment(TextAnchor alignment) { detail::SetLayoutInput(childAlignment_, alignment); }
 
     // The children it places: active RectTransform children not ignoring layout, in order.
     std::vector<RectTransform*> rectChildren() const;
@@ -162,21 +178,21 @@ class LayoutGroup : public LayoutController, public ILayoutElement {
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   public:
     float spacing() const { return spacing_; }
-    void SetSpacing(float spacing) { spacing_ = spacing; }
+    void SetSpacing(float spacing) { detail::SetLayoutInput(spacing_, spacing); }
     bool childForceExpandWidth() const { return forceExpand_[0]; }
-    void SetChildForceExpandWidth(bool v) { forceExpand_[0] = v; }
+    void SetChildForceExpandWidth(bool v) { detail::SetLayoutInput(forceExpand_[0], v); }
     bool childForceExpandHeight() const { return forceExpand_[1]; }
-    void SetChildForceExpandHeight(bool v) { forceExpand_[1] = v; }
+    void SetChildForceExpandHeight(bool v) { detail::SetLayoutInput(forceExpand_[1], v); }
     bool childControlWidth() const { return control_[0]; }
-    void SetChildControlWidth(bool v) { control_[0] = v; }
+    void SetChildControlWidth(bool v) { detail::SetLayoutInput(control_[0], v); }
     bool childControlHeight() const { return control_[1]; }
-    void SetChildControlHeight(bool v) { control_[1] = v; }
+    void SetChildControlHeight(bool v) { detail::SetLayoutInput(control_[1], v); }
     bool childScaleWidth() const { return scale_[0]; }
-    void SetChildScaleWidth(bool v) { scale_[0] = v; }
+    void SetChildScaleWidth(bool v) { detail::SetLayoutInput(scale_[0], v); }
     bool childScaleHeight() const { return scale_[1]; }
-    void SetChildScaleHeight(bool v) { scale_[1] = v; }
+    void SetChildScaleHeight(bool v) { detail::SetLayoutInput(scale_[1], v); }
     bool reverseArrangement() const { return reverse_; }
-    void SetReverseArrangement(bool v) { reverse_ = v; }
+    void SetReverseArrangement(bool v) { detail::SetLayoutInput(reverse_, v); }
 
   protected:
     void CalcAlongAxis(int axis, bool isVertical);
@@ -217,18 +233,18 @@ class GridLayoutGroup : public LayoutGroup {
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     Vector2 cellSize() const { return cellSize_; }
-    void SetCellSize(Vector2 size) { cellSize_ = size; }
+    void SetCellSize(Vector2 size) { detail::SetLayoutInput(cellSize_, size); }
     Vector2 spacing() const { return spacing_; }
-    void SetSpacing(Vector2 spacing) { spacing_ = spacing; }
+    void SetSpacing(Vector2 spacing) { detail::SetLayoutInput(spacing_, spacing); }
     Corner startCorner() const { return startCorner_; }
-    void SetStartCorner(Corner corner) { startCorner_ = corner; }
+    void SetStartCorner(Corner corner) { detail::SetLayoutInput(startCorner_, corner); }
     Axis startAxis() const { return startAxis_; }
-    void SetStartAxis(Axis axis) { startAxis_ = axis; }
+    void SetStartAxis(Axis axis) { detail::SetLayoutInput(startAxis_, axis); }
     Constraint constraint() const { return constraint_; }
-    void SetConstraint(Constraint c) { constraint_ = c; }
+    void SetConstraint(Constraint c) { detail::SetLayoutInput(constraint_, c); }
     int constraintCount() const { return constraintCount_; }
     // At least 1.
-    void SetConstraintCount(int count) { constraintCount_ = count < 1 ? 1 : count; }
+    void SetConstraintCount(int count) { detail::SetLayoutInput(constraintCount_, count < 1 ? 1 : count); }
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
@@ -254,9 +270,9 @@ class ContentSizeFitter : public LayoutController {
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
     FitMode horizontalFit() const { return fit_[0]; }
-    void SetHorizontalFit(FitMode mode) { fit_[0] = mode; }
+    void SetHorizontalFit(FitMode mode) { detail::SetLayoutInput(fit_[0], mode); }
     FitMode verticalFit() const { return fit_[1]; }
-    void SetVerticalFit(FitMode mode) { fit_[1] = mode; }
+    void SetVerticalFit(FitMode mode) { detail::SetLayoutInput(fit_[1], mode); }
 
     void SetLayoutHorizontal() override { FitAlongAxis(0); }
     void SetLayoutVertical() override { FitAlongAxis(1); }

@@ -193,7 +193,10 @@ class Text : public Graphic {
     Vector2 AvailableSize() const;
     // Measures of the shown text, remembered until the text or a setting changes.
     Measure MeasureShown(float size, float wrapWidth) const;
+    // Every change the measures depend on comes through here, so layouts reading the preferred
+    // size learn of it too.
     void Invalidate() {
+        detail::LayoutInputChanged();
         layoutValid_ = false;
         parsedValid_ = false;
         autoSizeValid_ = false;

@@ -9,6 +9,7 @@
 #include "platform/time/DateTime.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/TimeSpan.h"
+#include "platform/ui/ILayoutElement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui_kit/widgets/CountDownTextUI.h"
@@ -54,7 +55,15 @@ TEST_F(CountDownTextUITest, TextChangesExactlyAtEachWholeSecondAndEndsOnceAtZero
     const Step steps[] = {{0.5, "01:02"},   {0.999, "01:02"}, {1.0, "01:01"},
                           {1.001, "01:01"}, {2.0, "01:00"},   {2.25, "01:00"},
                           {3.0, "00:59"},   {61.0, "00:01"},  {61.999, "00:01"}};
-    for (const Step& s : steps) EXPECT_EQ(At(s.at), s.shows) << "at +" << s.at << " s";
+    std::string shown = countdown->text->text();
+    for (const Step& s : steps) {
+        // The text is written only when what it shows changes: a rewrite would have every layout
+        // gather its inputs again on every frame of the countdown.
+        const uint64_t version = platform::detail::layoutInputVersion;
+        EXPECT_EQ(At(s.at), s.shows) << "at +" << s.at << " s";
+        EXPECT_EQ(platform::detail::layoutInputVersion != version, shown != s.shows) << "at +" << s.at << " s";
+        shown = s.shows;
+    }
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(At(62), "00:00");
     EXPECT_EQ(At(63), "00:00");
