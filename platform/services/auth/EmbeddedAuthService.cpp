@@ -97,10 +97,9 @@ std::optional<OrderedJson> ReadOwnFile(const std::filesystem::path& path) {
     auto text = detail::ReadTextFile(path, &error);
     auto json = text ? TryParseOrderedJson(*text, &error) : std::nullopt;
     if (json && json->is_object()) return json;
+    const std::filesystem::path aside = detail::MoveFileAside(path);
     Debug::LogError(std::string(kTag) + path.filename().string() + " is unreadable (" +
-                    (json ? std::string("not an object") : error) + "); kept as " + path.filename().string() +
-                    ".corrupt");
-    detail::MoveFileAside(path);
+                    (json ? std::string("not an object") : error) + "); " + detail::AsideNote(aside));
     return std::nullopt;
 }
 
@@ -125,8 +124,8 @@ struct EmbeddedAuthService::Impl {
         if (!json) return;
         current = UserFromJson(*json);
         if (!current) {
-            Debug::LogError(std::string(kTag) + kUserFileName + " holds no user; kept as " + kUserFileName + ".corrupt");
-            detail::MoveFileAside(UserFile());
+            const std::filesystem::path aside = detail::MoveFileAside(UserFile());
+            Debug::LogError(std::string(kTag) + kUserFileName + " holds no user; " + detail::AsideNote(aside));
         }
     }
 

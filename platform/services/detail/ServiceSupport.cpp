@@ -125,12 +125,25 @@ bool WriteTextFileAtomically(const std::filesystem::path& path, std::string_view
     return true;
 }
 
-void MoveFileAside(const std::filesystem::path& path) {
-    auto target = path;
-    target += ".corrupt";
+std::filesystem::path MoveFileAside(const std::filesystem::path& path) {
+    std::filesystem::path base = path;
+    base += ".corrupt";
+    std::filesystem::path target = base;
     std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n) {
+        target = base;
+        target += "." + std::to_string(n);
+    }
     std::filesystem::rename(path, target, ec);
-    if (ec) Debug::LogWarning("cannot move " + path.string() + " aside: " + ec.message());
+    if (ec) {
+        Debug::LogWarning("cannot move " + path.string() + " aside: " + ec.message());
+        return {};
+    }
+    return target;
+}
+
+std::string AsideNote(const std::filesystem::path& aside) {
+    return aside.empty() ? std::string("not moved aside") : "kept as " + aside.filename().string();
 }
 
 std::optional<FlatJsonEntries> ParseFlatJsonObject(std::string_view text, std::string* error) {

@@ -61,8 +61,12 @@ bool WriteTextFileAtomically(const std::filesystem::path& path, std::string_view
 bool WritePrivateFile(const std::filesystem::path& path, const std::string& text, std::string* error,
                       bool syncDirectory = false, bool syncFile = true);
 
-// Moves a file that could not be read aside (name + ".corrupt"), so it is kept for inspection.
-void MoveFileAside(const std::filesystem::path& path);
+// Moves a file that could not be read aside (name + ".corrupt"), so it is kept for inspection. A
+// copy kept aside earlier stays: the next one is name + ".corrupt.2", ".corrupt.3" and so on.
+// Answers the name the file now has, or an empty path when it could not be moved (logged).
+std::filesystem::path MoveFileAside(const std::filesystem::path& path);
+// "kept as <file name>" for what MoveFileAside answered, "not moved aside" when it answered none.
+std::string AsideNote(const std::filesystem::path& aside);
 
 // A JSON object of key -> value read as texts, in the object's order: strings verbatim,
 // integers in decimal, other numbers in their shortest round-trip form, booleans as

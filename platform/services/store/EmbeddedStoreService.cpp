@@ -133,9 +133,9 @@ struct EmbeddedStoreService::Impl {
         const auto text = detail::ReadTextFile(path, &error);
         const auto document = text ? TryParseJson(*text) : std::nullopt;
         if (!document || !document->is_object()) {
-            Debug::LogError(std::string(kTag) + "the saved purchases could not be read; the file is kept as " +
-                            path.filename().string() + ".corrupt and the store starts empty");
-            detail::MoveFileAside(path);
+            const std::filesystem::path aside = detail::MoveFileAside(path);
+            Debug::LogError(std::string(kTag) + "the saved purchases could not be read; the file is " +
+                            detail::AsideNote(aside) + " and the store starts empty");
             return;
         }
         // A "nextTransaction" counter of an older file is not read: ids are drawn, not counted.

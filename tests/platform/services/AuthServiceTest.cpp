@@ -191,6 +191,16 @@ TEST_F(AuthServiceTest, FilesArePrivateHoldNoTokenAndACorruptOneStartsSignedOut)
     EXPECT_FALSE(auth->CurrentUser());
     EXPECT_NE(log->Text().find("auth_user.json is unreadable"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "auth_user.json.corrupt"));
+
+    // A second damaged file is kept beside the first, which stays as it was, and the log names it.
+    auth.reset();
+    { std::ofstream(dir.path() / EmbeddedAuthService::kUserFileName, std::ios::trunc) << "[]"; }
+    auth = Open(dir.path());
+    EXPECT_FALSE(auth->CurrentUser());
+    std::string error;
+    EXPECT_EQ(detail::ReadTextFile(dir.path() / "auth_user.json.corrupt", &error).value_or(""), "{\"uid\": ");
+    EXPECT_EQ(detail::ReadTextFile(dir.path() / "auth_user.json.corrupt.2", &error).value_or(""), "[]");
+    EXPECT_NE(log->Text().find("kept as auth_user.json.corrupt.2"), std::string::npos);
 }
 
 }  // namespace
