@@ -21,6 +21,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/auth/EmbeddedAuthService.h"
 #include "support/FuzzCheck.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -47,18 +48,8 @@ platform::Engine& TheEngine() {
 
 // A fresh directory for one input, removed however the input ends.
 struct InputDir {
-    std::filesystem::path path;
-    InputDir() {
-        static unsigned counter = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("fuzz_auth_user_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~InputDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
+    fuzz::ScratchDir scratch{"auth_user"};
+    std::filesystem::path path = scratch.path();
 };
 
 // The answer of a change, or none when it failed (as it may, for a user the server refuses).

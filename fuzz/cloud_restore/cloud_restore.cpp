@@ -33,6 +33,7 @@
 #include "player_data/cloud/CloudSyncService.h"
 #include "player_data/record/GameData.h"
 #include "support/FuzzCheck.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -45,13 +46,12 @@ constexpr const char* kCopyPath = "users/fuzz/saves/copy";
 constexpr const char* kGoodRecord = "{\"level\":12}";
 
 struct Harness {
-    std::filesystem::path dir;
+    fuzz::ScratchDir scratch{"cloud_restore"};
+    std::filesystem::path dir = scratch.path();
     std::unique_ptr<platform::Engine> engine;
     std::unique_ptr<EmbeddedDocumentStore> cloud;
 
     Harness() {
-        dir = std::filesystem::temp_directory_path() / ("fuzz_cloud_restore_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "data");
         std::filesystem::create_directories(dir / "cloud");
         platform::EngineOptions options;
@@ -64,8 +64,6 @@ struct Harness {
         GameData::Install(nullptr);
         cloud.reset();
         engine.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 };
 

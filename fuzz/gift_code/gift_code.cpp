@@ -28,28 +28,23 @@
 #include "platform/json/Record.h"
 #include "platform/store/DeviceStore.h"
 #include "support/FuzzCheck.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 // One engine with a store in a temporary directory for the whole run. Taken down at exit.
 struct Harness {
-    std::filesystem::path dir;
+    fuzz::ScratchDir scratch{"gift_code"};
+    std::filesystem::path dir = scratch.path();
     std::unique_ptr<platform::Engine> engine;
 
     Harness() {
         platform::Engine::destroyed();
-        dir = std::filesystem::temp_directory_path() / ("fuzz_gift_code_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         platform::EngineOptions options;
         options.dataDir = dir;
         engine = std::make_unique<platform::Engine>(options);
     }
-    ~Harness() {
-        engine.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    ~Harness() { engine.reset(); }
 };
 
 Harness& TheHarness() {

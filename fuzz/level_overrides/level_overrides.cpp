@@ -42,19 +42,18 @@
 #include "player_data/record/LevelProgressionSnapshot.h"
 #include "remote_config/FirebaseManager.h"
 #include "support/FuzzCheck.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 // One engine with a store (which the remote values read from) for the whole run.
 struct Harness {
-    std::filesystem::path dir;
+    fuzz::ScratchDir scratch{"level_overrides"};
+    std::filesystem::path dir = scratch.path();
     std::unique_ptr<platform::Engine> engine;
 
     Harness() {
         platform::Engine::destroyed();
-        dir = std::filesystem::temp_directory_path() / ("fuzz_level_overrides_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         platform::EngineOptions options;
         options.dataDir = dir;
         engine = std::make_unique<platform::Engine>(options);
@@ -63,8 +62,6 @@ struct Harness {
     ~Harness() {
         LevelBalanceOverrideService::Reset();
         engine.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 };
 

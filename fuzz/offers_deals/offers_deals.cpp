@@ -82,12 +82,14 @@
 #include "shop/offers/womens_day/WomenDayConfig.h"
 #include "shop/offers/womens_day/WomenDayPayload.h"
 #include "support/FuzzCheck.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 // One engine with a store in a temporary directory for the whole run. Taken down at exit.
 struct Harness {
-    std::filesystem::path dir;
+    fuzz::ScratchDir scratch{"offers_deals"};
+    std::filesystem::path dir = scratch.path();
     std::unique_ptr<platform::Engine> engine;
     // Every line logged, printed nowhere: a reader that refuses a text says so in an error.
     std::shared_ptr<platform::CaptureLogSink> log = std::make_shared<platform::CaptureLogSink>();
@@ -98,9 +100,6 @@ struct Harness {
         // The engine's shutdown event and the payload cache it clears must outlive this harness.
         platform::Engine::destroyed();
         EventPayloadStorage::ForgetAll();
-        dir = std::filesystem::temp_directory_path() / ("fuzz_offers_deals_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         platform::EngineOptions options;
         options.dataDir = dir;
         engine = std::make_unique<platform::Engine>(options);
@@ -108,8 +107,6 @@ struct Harness {
     ~Harness() {
         engine.reset();
         platform::Debug::RemoveSink(log);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "platform/json/Json.h"
 #include "platform/services/store/EmbeddedStoreService.h"
 #include "support/FuzzCheck.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -40,18 +41,9 @@ std::optional<std::string> Read(const std::filesystem::path& path) {
 
 // A fresh directory for one input, removed however the input ends.
 struct InputDir {
-    std::filesystem::path path;
-    explicit InputDir(const char* name) {
-        static unsigned counter = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("fuzz_store_purchases_" + std::to_string(::getpid()) + "_" + name + std::to_string(counter++));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~InputDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
+    fuzz::ScratchDir scratch;
+    std::filesystem::path path = scratch.path();
+    explicit InputDir(const char* name) : scratch(std::string("store_purchases_") + name) {}
 };
 
 struct Held {
