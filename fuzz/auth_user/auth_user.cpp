@@ -21,24 +21,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/auth/EmbeddedAuthService.h"
 #include "support/FuzzCheck.h"
-#include "support/ScratchDir.h"
+#include "support/Files.h"
 
 namespace {
 
 using platform::AuthUser;
 using platform::EmbeddedAuthService;
 
-void Write(const std::filesystem::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    FUZZ_CHECK(out.good());
-}
-
-std::optional<std::string> Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using fuzz::Read;
+using fuzz::Write;
 
 // One engine for the whole run: the service's answers arrive on its frames.
 platform::Engine& TheEngine() {

@@ -33,7 +33,7 @@
 #include "player_data/cloud/CloudSyncService.h"
 #include "player_data/record/GameData.h"
 #include "support/FuzzCheck.h"
-#include "support/ScratchDir.h"
+#include "support/Files.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "platform/json/Record.h"
 #include "platform/store/DeviceStore.h"
 #include "support/FuzzCheck.h"
-#include "support/ScratchDir.h"
+#include "support/Files.h"
 
 namespace {
 

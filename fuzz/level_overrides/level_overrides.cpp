@@ -42,7 +42,7 @@
 #include "player_data/record/LevelProgressionSnapshot.h"
 #include "remote_config/FirebaseManager.h"
 #include "support/FuzzCheck.h"
-#include "support/ScratchDir.h"
+#include "support/Files.h"
 
 namespace {
 

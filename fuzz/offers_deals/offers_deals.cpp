@@ -82,7 +82,7 @@
 #include "shop/offers/womens_day/WomenDayConfig.h"
 #include "shop/offers/womens_day/WomenDayPayload.h"
 #include "support/FuzzCheck.h"
-#include "support/ScratchDir.h"
+#include "support/Files.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "platform/services/detail/ServiceSupport.h"
 #include "platform/services/remote_config/EmbeddedRemoteConfigService.h"
 #include "support/FuzzCheck.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -55,17 +56,8 @@ Harness& TheHarness() {
     return harness;
 }
 
-void Write(const std::filesystem::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    FUZZ_CHECK(out.good());
-}
-
-std::optional<std::string> Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using fuzz::Read;
+using fuzz::Write;
 
 template <class T>
 void Finish(const platform::Task<T>& task) {

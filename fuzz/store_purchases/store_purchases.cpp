@@ -21,23 +21,14 @@
 #include "platform/json/Json.h"
 #include "platform/services/store/EmbeddedStoreService.h"
 #include "support/FuzzCheck.h"
-#include "support/ScratchDir.h"
+#include "support/Files.h"
 
 namespace {
 
 using platform::EmbeddedStoreService;
 
-void Write(const std::filesystem::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    FUZZ_CHECK(out.good());
-}
-
-std::optional<std::string> Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using fuzz::Read;
+using fuzz::Write;
 
 // A fresh directory for one input, removed however the input ends.
 struct InputDir {
