@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/TypeName.h"
+#include "platform/engine/TypeRegistry.h"
 
 // A pooled component: told when it is taken from its pool and when it is given back.
 class IPoolable {
@@ -33,6 +34,15 @@ class PrefabPoolBase {
     // The component type the pool was registered with.
     virtual const std::string& ComponentTypeName() const = 0;
     virtual int32_t CountInactive() const = 0;
+    // That type's id (TypeRegistry::IdOf): every take and return checks it, without a cast.
+    platform::TypeRegistry::TypeId componentTypeId() const { return componentTypeId_; }
+
+  protected:
+    explicit PrefabPoolBase(platform::TypeRegistry::TypeId componentTypeId)
+        : componentTypeId_(componentTypeId) {}
+
+  private:
+    platform::TypeRegistry::TypeId componentTypeId_;
 };
 
 // Copies of one template component: clones at the scene root with the engine's clone name; taken
@@ -42,7 +52,9 @@ template <PoolableComponent T>
 class PrefabPool final : public PrefabPoolBase {
   public:
     PrefabPool(T* prefab, int32_t capacity, int32_t maxSize)
-        : prefab_(prefab), pool_(MakeActions(), capacity, maxSize) {}
+        : PrefabPoolBase(platform::TypeRegistry::IdOf<T>()),
+          prefab_(prefab),
+          pool_(MakeActions(), capacity, maxSize) {}
 
     // Nothing when the template is gone and no copy waits.
     T* Get() { return pool_.Take().Get(); }
@@ -164,7 +176,10 @@ class PoolManager : public platform::Behaviour {
     PrefabPoolBase* FindPool(const std::string& key, const char* operation);
     template <PoolableComponent T>
     static PrefabPool<T>& PoolOf(const std::string& key, PrefabPoolBase& base) {
-        auto* pool = dynamic_cast<PrefabPool<T>*>(&base);
+        // A pool of T is the one final PrefabPool<T>, and only it holds T's id.
+        auto* pool = base.componentTypeId() == platform::TypeRegistry::IdOf<T>()
+                         ? static_cast<PrefabPool<T>*>(&base)
+                         : nullptr;
         if (!pool)
             throw platform::InvalidCastException("PoolManager: pool '" + key + "' holds " +
                                                  base.ComponentTypeName() + ", not " + platform::TypeName<T>());

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,8 +32,10 @@ bool IsA(const Component& component) {
     if constexpr (std::is_same_v<T, Component> || std::is_same_v<T, Object>) {
         return true;
     } else {
-        auto& row = TypeMatchRow<T>();
         const uint32_t id = component.typeId();
+        // A component not yet attached has no id of its own type to keep the answer under.
+        if (id == 0) return dynamic_cast<const T*>(&component) != nullptr;
+        auto& row = TypeMatchRow<T>();
         if (id < row.size() && row[id] >= 0) return row[id] != 0;
         const bool is = dynamic_cast<const T*>(&component) != nullptr;
         if (id >= row.size()) row.resize(id + 1, -1);
@@ -40,19 +44,51 @@ bool IsA(const Component& component) {
     }
 }
 
+// Per T reached from Component only through the run-time type (an interface beside it, a
+// virtual base), the byte offset from the Component part to the T part of each stored type id.
+// Both parts sit at fixed places in an object of one complete type, so the first cast of that
+// type answers for every later one.
+template <class T>
+std::vector<std::ptrdiff_t>& CrossCastRow() {
+    static std::vector<std::ptrdiff_t> row;
+    return row;
+}
+inline constexpr std::ptrdiff_t kOffsetUnknown = PTRDIFF_MIN;
+
 // A component known to be a T: a plain downcast where the language allows one, else the
-// cast through the run-time type (interfaces, virtual bases).
+// cast through the run-time type (interfaces, virtual bases), taken once per stored type.
 template <class T>
 T* AsKnown(Component* component) {
-    if constexpr (requires { static_cast<T*>(component); })
+    if constexpr (requires { static_cast<T*>(component); }) {
         return static_cast<T*>(component);
-    else
-        return dynamic_cast<T*>(component);
+    } else {
+        const uint32_t id = component->typeId();
+        if (id == 0) return dynamic_cast<T*>(component);
+        auto& row = CrossCastRow<T>();
+        char* from = reinterpret_cast<char*>(component);
+        if (id < row.size() && row[id] != kOffsetUnknown) return reinterpret_cast<T*>(from + row[id]);
+        T* to = dynamic_cast<T*>(component);
+        if (!to) return nullptr;
+        if (id >= row.size()) row.resize(id + 1, kOffsetUnknown);
+        row[id] = reinterpret_cast<char*>(to) - from;
+        return to;
+    }
 }
 
 using TypeTest = bool (*)(const Component&);
 
 }  // namespace detail
+
+// The component as a T, or nullptr when it is none (or is null): what dynamic_cast answers,
+// decided by the component's type id once per type, for the paths that ask every frame.
+template <class T>
+T* As(Component* component) {
+    return component && detail::IsA<T>(*component) ? detail::AsKnown<T>(component) : nullptr;
+}
+template <class T>
+const T* As(const Component* component) {
+    return As<T>(const_cast<Component*>(component));
+}
 
 class GameObject final : public Object {
   public:

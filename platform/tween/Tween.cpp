@@ -392,8 +392,8 @@ Tweener& Tweener::From(bool isRelative) {
 namespace {
 
 SequenceCore* Building(const std::shared_ptr<TweenCore>& core, const char* what) {
-    auto* sequence = dynamic_cast<SequenceCore*>(core.get());
-    if (!sequence) return nullptr;
+    if (!core || !core->IsSequence()) return nullptr;
+    auto* sequence = static_cast<SequenceCore*>(core.get());
     if (!sequence->active) {
         Debug::LogWarning(std::string("Sequence.") + what + " ignored: the sequence was killed");
         return nullptr;

@@ -219,7 +219,8 @@ void TweenCore::Kill(bool completeFirst) {
     if (!active) return;
     active = false;
     playing = false;
-    if (auto* sequence = dynamic_cast<SequenceCore*>(this)) {
+    if (IsSequence()) {
+        auto* sequence = static_cast<SequenceCore*>(this);
         for (auto& item : sequence->items)
             if (item.tween) item.tween->Kill(false);
     }
@@ -232,7 +233,8 @@ void TweenCore::KillSilently() {
     if (!active) return;
     active = false;
     playing = false;
-    if (auto* sequence = dynamic_cast<SequenceCore*>(this)) {
+    if (IsSequence()) {
+        auto* sequence = static_cast<SequenceCore*>(this);
         for (auto& item : sequence->items)
             if (item.tween) item.tween->KillSilently();
     }
@@ -617,7 +619,8 @@ void CollectMatching(const std::shared_ptr<TweenCore>& tween, const TweenKey& ke
             break;
     }
     if (match) out.push_back(tween);
-    if (auto* sequence = dynamic_cast<SequenceCore*>(tween.get())) {
+    if (tween->IsSequence()) {
+        auto* sequence = static_cast<SequenceCore*>(tween.get());
         for (auto& item : sequence->items)
             if (item.tween) CollectMatching(item.tween, key, out);
     }

@@ -8,11 +8,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/detail/UIKind.h"
 
 namespace platform {
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(&transform());
+    return As<RectTransform>(&transform());
 }
 
 Canvas* Graphic::canvas() const {
@@ -65,14 +66,17 @@ bool Graphic::Raycast(Vector2 screenPoint, const ScreenProjector* camera) const 
         bool ignoreParents = false;
         for (auto& c : go.components()) {
             if (!c->IsAlive()) continue;
-            if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->enabled()) continue;
-            if (auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
+            const uint32_t kind = ui_detail::KindOf(*c);
+            if ((kind & ui_detail::kBehaviour) && !static_cast<const Behaviour*>(c.get())->enabled())
+                continue;
+            if (kind & ui_detail::kCanvasGroup) {
                 if (groupsDone) continue;
+                auto* group = static_cast<const CanvasGroup*>(c.get());
                 if (!group->blocksRaycasts()) return false;
                 ignoreParents = ignoreParents || group->ignoreParentGroups();
                 continue;
             }
-            if (auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get())) {
+            if (auto* filter = ui_detail::AsRaycastFilter(*c)) {
                 if (!filter->IsRaycastLocationValid(screenPoint, camera)) return false;
             }
         }

@@ -133,7 +133,7 @@ void ApplyControllers(RectTransform& root, int axis) {
         std::vector<ILayoutController*> self, others;
         for (auto& c : rt.gameObject().components()) {
             if (!Is(*c, kLayoutController) || !Counts(*c)) continue;
-            auto* controller = dynamic_cast<ILayoutController*>(c.get());
+            auto* controller = detail::AsKnown<ILayoutController>(c.get());
             (Is(*c, kLayoutGroup) ? others : self).push_back(controller);
         }
         for (auto* list : {&self, &others})
@@ -183,7 +183,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
     PreOrder(*rect, [](RectTransform& rt) {
         for (auto& c : rt.gameObject().components())
             if (Is(*c, kLayoutController) && c->IsAlive())
-                if (auto* controller = dynamic_cast<LayoutController*>(c.get())) controller->RememberInputs();
+                if (auto* controller = As<LayoutController>(c.get())) controller->RememberInputs();
     });
 }
 

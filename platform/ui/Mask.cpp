@@ -6,7 +6,7 @@
 namespace platform {
 
 RectTransform* Mask::rectTransform() const {
-    return dynamic_cast<RectTransform*>(&transform());
+    return As<RectTransform>(&transform());
 }
 
 bool Mask::MaskEnabled() const {
@@ -22,7 +22,7 @@ bool Mask::IsRaycastLocationValid(Vector2 screenPoint, const ScreenProjector* ca
 }
 
 Rect RectMask2D::canvasRect() const {
-    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    auto* rt = As<RectTransform>(&transform());
     if (!rt) return Rect{};
     Rect r = rt->rect();
     return Rect{r.x + padding_.x, r.y + padding_.y, r.width - padding_.x - padding_.z,
@@ -30,7 +30,7 @@ Rect RectMask2D::canvasRect() const {
 }
 
 bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint, const ScreenProjector* camera) {
-    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    auto* rt = As<RectTransform>(&transform());
     if (!isActiveAndEnabled() || !rt) return true;
     Vector2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, screenPoint, camera, local))

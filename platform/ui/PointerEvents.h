@@ -6,6 +6,7 @@
 // PointerEventData and RaycastResult are plain records: their members are public
 // fields that input modules fill in and handlers read.
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Debug.h"
@@ -149,10 +150,9 @@ class ExecuteEvents {
     template <class H>
     static bool Execute(GameObject* target, PointerEventData& data, Function<H> function) {
         if (!target || !target->IsAlive()) return false;
-        std::vector<H*> handlers = HandlersOn<H>(*target);
-        for (H* handler : handlers) {
-            auto* component = dynamic_cast<Component*>(handler);
-            if (component && !component->IsAlive()) continue;
+        auto handlers = HandlersOn<H>(*target);
+        for (auto [handler, component] : handlers) {
+            if (!component->IsAlive()) continue;
             try {
                 (handler->*function)(data);
             } catch (const std::exception& e) {
@@ -187,15 +187,16 @@ class ExecuteEvents {
 
   private:
     template <class H>
-    static std::vector<H*> HandlersOn(GameObject& go) {
-        std::vector<H*> out;
+    // Each handler with its component, which a handler destroyed by an earlier one is checked by.
+    static std::vector<std::pair<H*, Component*>> HandlersOn(GameObject& go) {
+        std::vector<std::pair<H*, Component*>> out;
         if (!go.activeInHierarchy()) return out;
         for (auto& c : go.components()) {
             if (!c->IsAlive()) continue;
-            auto* handler = dynamic_cast<H*>(c.get());
+            auto* handler = As<H>(c.get());
             if (!handler) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
-            out.push_back(handler);
+            if (c->isBehaviour() && !static_cast<Behaviour*>(c.get())->isActiveAndEnabled()) continue;
+            out.emplace_back(handler, c.get());
         }
         return out;
     }

@@ -24,7 +24,7 @@ bool SafeArea::Anchors(Vector2& anchorMin, Vector2& anchorMax) {
 }
 
 void SafeAreaFitter::Apply() {
-    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    auto* rt = As<RectTransform>(&transform());
     if (!rt) {
         Debug::LogError("SafeAreaFitter on '" + gameObject().name() + "' needs a RectTransform");
         return;

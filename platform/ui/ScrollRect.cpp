@@ -50,14 +50,14 @@ RectTransform& ScrollRect::viewRect() const {
 }
 
 Rect ScrollRect::ViewBounds() const {
-    auto* self = dynamic_cast<RectTransform*>(&transform());
+    auto* self = As<RectTransform>(&transform());
     if (!viewport_ && !self) return Rect{};
     return viewRect().rect();
 }
 
 Rect ScrollRect::ContentBounds() const {
     RectTransform* c = content_.Get();
-    if (!c || (!viewport_ && !dynamic_cast<RectTransform*>(&transform()))) return Rect{};
+    if (!c || (!viewport_ && !As<RectTransform>(&transform()))) return Rect{};
     RectTransform& view = viewRect();
     Vector3 corners[4];
     c->GetWorldCorners(corners);

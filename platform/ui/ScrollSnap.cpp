@@ -23,7 +23,7 @@ RectTransform* ScrollSnap::content() const {
 RectTransform* ScrollSnap::viewport() const {
     ScrollRect* s = scrollRect();
     if (!s) return nullptr;
-    return s->viewport() ? s->viewport() : dynamic_cast<RectTransform*>(&transform());
+    return s->viewport() ? s->viewport() : As<RectTransform>(&transform());
 }
 
 Vector2 ScrollSnap::panelSize() const {
@@ -44,7 +44,7 @@ int ScrollSnap::panelCount() const {
     if (!c) return 0;
     int n = 0;
     for (Transform* child : c->children())
-        if (dynamic_cast<RectTransform*>(child) && child->gameObject().activeSelf()) ++n;
+        if (As<RectTransform>(child) && child->gameObject().activeSelf()) ++n;
     return n;
 }
 
@@ -93,7 +93,7 @@ void ScrollSnap::Setup() {
     int keep = setUp_ ? currentPage() : startingPanel_;
     panels_.clear();
     for (Transform* child : c->children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child); rt && child->gameObject().activeSelf())
+        if (auto* rt = As<RectTransform>(child); rt && child->gameObject().activeSelf())
             panels_.emplace_back(rt);
     if (ScrollRect* s = scrollRect()) {
         s->SetInertia(false);

@@ -121,13 +121,14 @@ class FrameManager : public platform::Behaviour {
 
   private:
     using Match = bool (*)(const FrameBase*);
+    // By the frame's type id, decided once per type: the lists are walked on every push and find.
     template <class T>
     static bool IsA(const FrameBase* frame) {
-        return dynamic_cast<const T*>(frame) != nullptr;
+        return frame && platform::detail::IsA<T>(*frame);
     }
     template <class T>
     static bool IsExactly(const FrameBase* frame) {
-        return frame && typeid(*frame) == typeid(T);
+        return frame && frame->typeId() == platform::TypeRegistry::IdOf<T>();
     }
     template <class T>
     static std::function<void(FrameBase*)> Downcast(std::function<void(T*)> onPushed) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -46,11 +47,11 @@ ILayoutElement* AsLayoutElement(Component& c) {
     if (kind & kGraphic) return static_cast<Graphic*>(&c);
     if (kind & kLayoutElementComponent) return static_cast<LayoutElement*>(&c);
     if (kind & kLayoutGroup) return static_cast<LayoutGroup*>(&c);
-    return dynamic_cast<ILayoutElement*>(&c);
+    return detail::AsKnown<ILayoutElement>(&c);
 }
 
 ICanvasRaycastFilter* AsRaycastFilter(Component& c) {
-    return Is(c, kRaycastFilter) ? dynamic_cast<ICanvasRaycastFilter*>(&c) : nullptr;
+    return Is(c, kRaycastFilter) ? detail::AsKnown<ICanvasRaycastFilter>(&c) : nullptr;
 }
 
 }  // namespace platform::ui_detail

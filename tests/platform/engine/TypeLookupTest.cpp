@@ -46,6 +46,55 @@ TEST(TypeLookup, ComponentsOfAnObjectThroughBaseClassesAndInterfaces) {
     EXPECT_EQ(go->GetComponent<Box>(), nullptr);
 }
 
+// An interface beside Component sits at another offset in each class that has it.
+struct Padding {
+    virtual ~Padding() = default;
+    char bytes[24] = {};
+};
+struct LateScore : Behaviour, Padding, IScore {
+    int Score() const override { return 5; }
+};
+struct EarlyScore : IScore, Behaviour {
+    int Score() const override { return 7; }
+};
+
+// The casts by type id keep what each class answered the first time; they must answer what
+// dynamic_cast answers for every later component of that class and of every other class, and
+// for components not yet on an object, which have no id to keep an answer under.
+TEST(TypeLookup, CastsByTypeIdAnswerWhatDynamicCastAnswers) {
+    Engine engine;
+    auto* go = GameObject::Create("go");
+    Ball looseBall;
+    LateScore looseScore;
+    Plain loosePlain;
+    std::vector<Component*> parts{&looseBall,
+                                  go->AddComponent<Ball>(),
+                                  go->AddComponent<LateScore>(),
+                                  &looseScore,
+                                  go->AddComponent<Box>(),
+                                  go->AddComponent<EarlyScore>(),
+                                  &loosePlain,
+                                  go->AddComponent<Plain>(),
+                                  go->AddComponent<LateScore>(),
+                                  go->AddComponent<EarlyScore>(),
+                                  &go->transform()};
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t k = 0; k < parts.size(); ++k) {
+            Component* c = parts[k];
+            const std::string where = "part " + std::to_string(k) + ", pass " + std::to_string(pass);
+            EXPECT_EQ(As<IScore>(c), dynamic_cast<IScore*>(c)) << where;
+            EXPECT_EQ(As<Shape>(c), dynamic_cast<Shape*>(c)) << where;
+            EXPECT_EQ(As<Round>(c), dynamic_cast<Round*>(c)) << where;
+            EXPECT_EQ(As<Box>(c), dynamic_cast<Box*>(c)) << where;
+            EXPECT_EQ(As<Behaviour>(c), dynamic_cast<Behaviour*>(c)) << where;
+            EXPECT_EQ(As<Transform>(c), dynamic_cast<Transform*>(c)) << where;
+            if (auto* scored = As<IScore>(c))
+                EXPECT_EQ(scored->Score(), dynamic_cast<IScore*>(c)->Score()) << where;
+        }
+    EXPECT_EQ(go->GetComponents<IScore>().size(), 6u);
+    EXPECT_EQ(As<IScore>(static_cast<Component*>(nullptr)), nullptr);
+}
+
 // What FindObjectsOfType answers, by walking every scene object.
 template <class T>
 std::vector<T*> WalkScene(bool includeInactive) {
@@ -88,10 +137,18 @@ TEST(TypeLookup, SceneSearchesMatchAWalkOfTheSceneThroughRandomChanges) {
             case 4:  // often to an older object, whose components come before newer objects' ones
                 if (target) {
                     switch (pick(4)) {
-                        case 0: target->AddComponent<Ball>(); break;
-                        case 1: target->AddComponent<Box>(); break;
-                        case 2: target->AddComponent<Round>(); break;
-                        default: target->AddComponent<Plain>(); break;
+                        case 0:
+                            target->AddComponent<Ball>();
+                            break;
+                        case 1:
+                            target->AddComponent<Box>();
+                            break;
+                        case 2:
+                            target->AddComponent<Round>();
+                            break;
+                        default:
+                            target->AddComponent<Plain>();
+                            break;
                     }
                 }
                 break;
@@ -101,7 +158,8 @@ TEST(TypeLookup, SceneSearchesMatchAWalkOfTheSceneThroughRandomChanges) {
             case 6:
                 if (target) {
                     auto components = target->GetComponents<Shape>();
-                    if (!components.empty()) Object::Destroy(components[pick(static_cast<int>(components.size()))]);
+                    if (!components.empty())
+                        Object::Destroy(components[pick(static_cast<int>(components.size()))]);
                 }
                 break;
             case 7:
