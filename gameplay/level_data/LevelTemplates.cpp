@@ -728,10 +728,15 @@ bool BuildLevel(const LevelTemplateData& data, platform::GameObject& root) {
         if (shape.ropeBakeData)
             shapeBakes[name] = std::make_shared<const RopeRingBakeData>(*shape.ropeBakeData);
     std::set<std::string> shapesChecked;
+    // The template key of each shape met, worked out once a build rather than once a piece.
+    std::map<std::string, std::string> shapeKeys;
 
     for (size_t i = 0; i < data.pieces.size(); ++i) {
         const LevelPieceData& p = data.pieces[i];
-        const std::string key = LevelTemplates::PieceTemplateKey(data.shapes.at(p.shape));
+        auto known = shapeKeys.find(p.shape);
+        if (known == shapeKeys.end())
+            known = shapeKeys.emplace(p.shape, LevelTemplates::PieceTemplateKey(data.shapes.at(p.shape))).first;
+        const std::string& key = known->second;
         platform::GameObject* object = platform::Templates::Build(key, &model->transform());
         RuviPart* part = object ? object->GetComponent<RuviPart>() : nullptr;
         if (!part) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <nlohmann/json.hpp>
@@ -43,9 +44,12 @@ struct FamilyEntry {
     Templates::FamilyBuilder builder;
     Templates::TransformFactory rootTransform;
 };
+// Entries are shared, not copied, by a build: copying a builder copies everything it captured,
+// at every build of a template built hundreds of times a load, while a build must still keep
+// its builder alive through a re-registration or unregistration of its key from inside it.
 struct TemplateTable {
-    std::map<std::string, TemplateEntry> builders;
-    std::vector<FamilyEntry> families;
+    std::map<std::string, std::shared_ptr<const TemplateEntry>> builders;
+    std::vector<std::shared_ptr<const FamilyEntry>> families;
 };
 
 TemplateTable& TemplateRegistry() {
@@ -220,12 +224,14 @@ std::string LastSegment(const std::string& key) {
 }  // namespace
 
 void Templates::Register(const std::string& key, Builder builder, TransformFactory rootTransform) {
-    TemplateRegistry().builders[key] = {std::move(builder), std::move(rootTransform)};
+    TemplateRegistry().builders[key] =
+        std::make_shared<const TemplateEntry>(TemplateEntry{std::move(builder), std::move(rootTransform)});
 }
 
 void Templates::RegisterFamily(const std::string& prefix, FamilyBuilder builder,
                                TransformFactory rootTransform) {
-    TemplateRegistry().families.push_back({prefix, std::move(builder), std::move(rootTransform)});
+    TemplateRegistry().families.push_back(
+        std::make_shared<const FamilyEntry>(FamilyEntry{prefix, std::move(builder), std::move(rootTransform)}));
 }
 
 void Templates::Unregister(const std::string& key) { TemplateRegistry().builders.erase(key); }
@@ -234,27 +240,25 @@ bool Templates::Has(const std::string& key) {
     auto& t = TemplateRegistry();
     if (t.builders.count(key)) return true;
     for (auto& f : t.families)
-        if (key.rfind(f.prefix, 0) == 0) return true;
+        if (key.rfind(f->prefix, 0) == 0) return true;
     return false;
 }
 
 GameObject* Templates::Build(const std::string& key, Transform* parent, bool asAsset) {
     auto& impl = detail::RequireImpl("Templates::Build");
     auto& t = TemplateRegistry();
-    Builder builder;
-    FamilyBuilder family;
-    TransformFactory rootTransform;
+    std::shared_ptr<const TemplateEntry> entry;
+    std::shared_ptr<const FamilyEntry> familyEntry;
     if (auto it = t.builders.find(key); it != t.builders.end()) {
-        builder = it->second.builder;
-        rootTransform = it->second.rootTransform;
+        entry = it->second;
     } else {
         for (auto& f : t.families)
-            if (key.rfind(f.prefix, 0) == 0) {
-                family = f.builder;
-                rootTransform = f.rootTransform;
-            }
+            if (key.rfind(f->prefix, 0) == 0) familyEntry = f;
     }
+    const Builder* builder = entry && entry->builder ? &entry->builder : nullptr;
+    const FamilyBuilder* family = familyEntry && familyEntry->builder ? &familyEntry->builder : nullptr;
     if (!builder && !family) return nullptr;
+    const TransformFactory& rootTransform = entry ? entry->rootTransform : familyEntry->rootTransform;
 
     if (asAsset) impl.buildSceneOverride.push_back(0);
     GameObject* root = nullptr;
@@ -265,9 +269,9 @@ GameObject* Templates::Build(const std::string& key, Transform* parent, bool asA
                                   rootTransform ? rootTransform() : nullptr);
         try {
             if (builder)
-                builder(*root);
+                (*builder)(*root);
             else
-                ok = family(key, *root);
+                ok = (*family)(key, *root);
         } catch (const std::exception& e) {
             Debug::LogError("template '" + key + "' failed to build: " + e.what());
             ok = false;

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -149,6 +151,41 @@ TEST_F(ResourcesTest, TemplatesLoadAsAssetsThatNeverWakeAndComponentsComeFromThe
     EXPECT_EQ(live->name(), "Level1(Clone)");
     EXPECT_TRUE(live->GetComponent<Piece>()->woke);
     EXPECT_EQ(FindObjectsOfType<Piece>().size(), 1u) << "the template is not in a scene";
+}
+
+// A build runs the registered builder itself, not a copy of it (a copy would copy everything the
+// builder captured, at every build), and the builder outlives a change of its key from inside it.
+TEST_F(ResourcesTest, TemplateBuildsShareTheirBuilderAndKeepItThroughAReRegistration) {
+    struct Counted {
+        std::shared_ptr<int> copies = std::make_shared<int>(0);
+        Counted() = default;
+        Counted(const Counted& other) : copies(other.copies) { ++*copies; }
+        Counted& operator=(const Counted&) = delete;
+    };
+    Counted counted;
+    const std::shared_ptr<int> copies = counted.copies;
+    Templates::Register("Tests/Counted", [counted](GameObject& root) {
+        (void)counted;
+        root.SetName("built");
+    });
+    const int afterRegister = *copies;
+    for (int i = 0; i < 3; ++i) ASSERT_NE(Templates::Build("Tests/Counted", nullptr), nullptr);
+    EXPECT_EQ(*copies, afterRegister) << "no build copies the builder";
+
+    auto name = std::make_shared<std::string>("first");
+    Templates::Register("Tests/Replaced", [name](GameObject& root) {
+        Templates::Register("Tests/Replaced", [](GameObject& again) { again.SetName("second"); });
+        root.SetName(*name);  // the first builder's capture, still alive
+    });
+    name.reset();
+    GameObject* first = Templates::Build("Tests/Replaced", nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name(), "first");
+    GameObject* second = Templates::Build("Tests/Replaced", nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->name(), "second");
+    Templates::Unregister("Tests/Counted");
+    Templates::Unregister("Tests/Replaced");
 }
 
 TEST_F(ResourcesTest, AsyncLoadCompletesOnALaterFrame) {
