@@ -1,4 +1,4 @@
-// The anniversary's home button end to end: inside its December window with its switch on, a won
+// The anniversary's home button end to end: inside its November window with its switch on, a won
 // level from level 20 earns pickaxes, and back home the button plays their collect animation with
 // the count of that level's grant.
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ TEST(HostAnniversaryButton, BackHomeTheButtonCountsInThePickaxesOfTheLastWonLeve
     test::TempDir dir;
     const host_test::RunResult run = host_test::RunCommand(
         host_test::Host() + " play --level 20 --levels 2 --seed 5 --log-level off --remote birthday_box=true "
-                            "--start-time 2026-12-16T10:00:00+07:00 --data-dir " +
+                            "--start-time 2026-11-16T10:00:00+07:00 --data-dir " +
             (dir.path() / "save").string(),
         300);
     ASSERT_EQ(run.exitCode, 0) << run.out;

@@ -1,5 +1,5 @@
 // The anniversary session's start step end to end: with the event's switch on, the first home
-// entry inside its December window starts a session, and the home flow runs the start step at
+// entry inside its November window starts a session, and the home flow runs the start step at
 // that visit.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(HostAnniversarySession, TheFirstHomeVisitOfANewSessionRunsTheStartStep) {
     test::TempDir dir;
     const RunResult run = Tanglory(
         "play --levels 1 --level 20 --seed 5 --log-level off --tz +07:00 --remote birthday_box=true "
-        "--start-time 2026-12-16T10:00:00+07:00 --data-dir " +
+        "--start-time 2026-11-16T10:00:00+07:00 --data-dir " +
         (dir.path() / "save").string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     // The flow's lines of the first visit, up to its Play tap (the level's line).

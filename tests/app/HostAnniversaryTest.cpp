@@ -121,12 +121,12 @@ TEST(HostAnniversary, NothingShowsSwitchedOffOrOutsideTheYearlyWindow) {
 
 }  // namespace
 
-// The anniversary board's pickaxes: with its switch on and inside its December window, a won level
+// The anniversary board's pickaxes: with its switch on and inside its November window, a won level
 // from level 20 earns 1 (Normal) or 2 (Hard) pickaxes on top of the 5 a new board holds; level 19
 // earns none.
 TEST(HostAnniversary, WonLevelsFromLevel20EarnPickaxesByTheirMode) {
     const std::string common = " --seed 5 --log-level off --remote birthday_box=true --start-time "
-                               "2026-12-16T10:00:00+07:00 --data-dir ";
+                               "2026-11-16T10:00:00+07:00 --data-dir ";
     test::TempDir first;
     RunResult run = Tanglory("play --level 19 --levels 2" + common + Save(first));
     ASSERT_EQ(run.exitCode, 0) << run.out;

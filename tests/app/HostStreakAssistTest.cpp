@@ -53,22 +53,22 @@ TEST(HostStreakAssist, TheShippedDefaultsLeaveItOff) {
 
 TEST(HostStreakAssist, EachStartShowsTheTalkBoxAndAppliesTheStreakBonusInOrder) {
     test::TempDir dir;
-    // Mid-December with the pass and the anniversary switched on: the Festive pass and the
+    // Mid-November with the pass and the anniversary switched on: the month's pass and the
     // anniversary board run, both listed in the talk box. Level 35 is a hard level.
     const RunResult run = host_test::RunCommand(
         host_test::Host() +
-            " play --level 33 --levels 3 --seed 3 --start-time 2026-12-16T10:00:00+07:00 --remote streak_assist_option=1"
+            " play --level 33 --levels 3 --seed 3 --start-time 2026-11-16T10:00:00+07:00 --remote streak_assist_option=1"
             " --remote streak_assist_level_start=25 --remote masterpass_event=true --remote birthday_box=true --log-level off --data-dir " +
             (dir.path() / "save").string(),
         600);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     size_t at = 0;
     for (const char* line : {
-             "talk box: level 33 normal: talkbox_icon_pickaxe x1, talkbox_icon_festive_pass_key x1\n",
+             "talk box: level 33 normal: talkbox_icon_pickaxe x1, talkbox_icon_master_pass_key x1\n",
              "streak assist: level 0: AddBox 0\n",
-             "talk box: level 34 normal: talkbox_icon_pickaxe x1, talkbox_icon_festive_pass_key x1\n",
+             "talk box: level 34 normal: talkbox_icon_pickaxe x1, talkbox_icon_master_pass_key x1\n",
              "streak assist: level 1: AddBox 0, Hammer 1\n",
-             "talk box: level 35 hard: talkbox_icon_pickaxe x2, talkbox_icon_festive_pass_key x2\n",
+             "talk box: level 35 hard: talkbox_icon_pickaxe x2, talkbox_icon_master_pass_key x2\n",
              "streak assist: level 2: AddBox 0, Scissors 1, Hammer 1\n",
              // What the hard level's talk box promised.
              "anniversary: +2 pickaxes",

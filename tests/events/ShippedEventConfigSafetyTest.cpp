@@ -118,7 +118,7 @@ TEST_F(ShippedEventConfigSafetyTest, EveryAskedIdHasAWindowAtAnyDate) {
 }
 
 // Each dated event runs in its season (without a remote lifecycle, on its configured window), and
-// the month from 2026-11-01 meets the Thanksgiving, Black Friday and Christmas ones.
+// the month from 2026-11-01 meets the umbrella, anniversary, Thanksgiving, Black Friday and Christmas ones.
 TEST_F(ShippedEventConfigSafetyTest, EachSeasonalEventRunsInItsSeason) {
     ASSERT_NE(shipped, nullptr);
     MakeManager(shipped->events);
@@ -134,8 +134,8 @@ TEST_F(ShippedEventConfigSafetyTest, EachSeasonalEventRunsInItsSeason) {
         {"valentine_iap_deal", Local(2027, 2, 14, 12)},  {"blooming_iap_gift", Local(2027, 3, 8, 12)},
         {"spring_iap_gift", Local(2027, 3, 21, 12)},     {"laborday_1plus1", Local(2027, 5, 1, 12)},
         {"summer_offer1", Local(2026, 6, 5, 12)},        {"summer_offer2", Local(2026, 6, 20, 12)},
-        {"card_rush_bd", Local(2027, 6, 18, 12)},        {"party_duties", Local(2027, 6, 4, 12)},
-        {"birthday_box", Local(2026, 12, 20, 12)},
+        {"card_rush_bd", Local(2027, 6, 18, 12)},        {"party_duties", Local(2026, 11, 20, 12)},
+        {"birthday_box", Local(2026, 11, 20, 12)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
