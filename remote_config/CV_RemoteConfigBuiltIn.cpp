@@ -150,9 +150,9 @@ std::vector<RemoteConfigData> CV_RemoteConfig::BuiltInData() {
         {"halloween_event", T::BOOLEAN, "false"},
         {"halloween_iap", T::BOOLEAN, "false"},
         {"party_duties_lifecycle", T::STRING,
-         R"rc({"eventId":"party_duties","startEventTime":"06-01","endEventTime":"06-14"})rc"},
+         R"rc({"eventId":"party_duties","startEventTime":"11-14","endEventTime":"11-27"})rc"},
         {"birthday_box_lifecycle", T::STRING,
-         R"rc({"eventId":"birthday_box","startEventTime":"12-15","endEventTime":"12-28"})rc"},
+         R"rc({"eventId":"birthday_box","startEventTime":"11-14","endEventTime":"11-27"})rc"},
         {"summer_offer1_lifecycle", T::STRING,
          R"rc({"eventId":"summer_offer1","cycles":[{"startEventTime":"06-01","endEventTime":"06-14"},{"startEventT)rc"
          R"rc(ime":"07-15","endEventTime":"07-28"}]})rc"},
