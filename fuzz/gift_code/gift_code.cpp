@@ -29,22 +29,13 @@
 #include "platform/store/DeviceStore.h"
 #include "support/FuzzCheck.h"
 #include "support/Files.h"
+#include "support/ScratchEngine.h"
 
 namespace {
 
 // One engine with a store in a temporary directory for the whole run. Taken down at exit.
-struct Harness {
-    fuzz::ScratchDir scratch{"gift_code"};
-    std::filesystem::path dir = scratch.path();
-    std::unique_ptr<platform::Engine> engine;
-
-    Harness() {
-        platform::Engine::destroyed();
-        platform::EngineOptions options;
-        options.dataDir = dir;
-        engine = std::make_unique<platform::Engine>(options);
-    }
-    ~Harness() { engine.reset(); }
+struct Harness : fuzz::ScratchEngine {
+    Harness() : ScratchEngine("gift_code") {}
 };
 
 Harness& TheHarness() {

@@ -43,20 +43,13 @@
 #include "remote_config/FirebaseManager.h"
 #include "support/FuzzCheck.h"
 #include "support/Files.h"
+#include "support/ScratchEngine.h"
 
 namespace {
 
 // One engine with a store (which the remote values read from) for the whole run.
-struct Harness {
-    fuzz::ScratchDir scratch{"level_overrides"};
-    std::filesystem::path dir = scratch.path();
-    std::unique_ptr<platform::Engine> engine;
-
-    Harness() {
-        platform::Engine::destroyed();
-        platform::EngineOptions options;
-        options.dataDir = dir;
-        engine = std::make_unique<platform::Engine>(options);
+struct Harness : fuzz::ScratchEngine {
+    Harness() : ScratchEngine("level_overrides") {
         platform::GameObject::Create("Remote")->AddComponent<FirebaseManager>();
     }
     ~Harness() {
