@@ -2,7 +2,9 @@
 // input, language), the run flags the features share, the time-cheat detector's login time, and
 // the cached animation configurations (assets of an engine an earlier case destroyed).
 #include "framework/time/TimeCheatingDetector.h"
+#include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
 #include "gameplay/TempData.h"
+#include "gameplay/level/LevelExitGate.h"
 #include "platform/support/ProcessState.h"
 #include "ui_kit/frames/PopupAnimations.h"
 #include "ui_kit/widgets/BoosterIconAnim.h"
@@ -15,6 +17,8 @@ void ResetGameState() {
     TimeCheatingDetector::ResetForTests();
     PopupAnimationConfig::ResetForTests();
     BoosterIconAnimConfig::ResetForTests();
+    SwampQuestRegistry::ResetForTests();
+    LevelExitGate::ResetForTests();
 }
 
 [[maybe_unused]] const bool kInstalled = [] {
