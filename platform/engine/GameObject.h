@@ -136,6 +136,14 @@ class GameObject final : public Object {
             if (c->IsAlive() && detail::IsA<T>(*c)) return detail::AsKnown<T>(c.get());
         return nullptr;
     }
+    // The first live component of type T that `pred` accepts, without building a list.
+    template <class T, class Pred>
+    T* FindComponent(Pred&& pred) const {
+        for (auto& c : components_)
+            if (c->IsAlive() && detail::IsA<T>(*c))
+                if (T* t = detail::AsKnown<T>(c.get()); pred(*t)) return t;
+        return nullptr;
+    }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;

@@ -227,7 +227,10 @@ void Physics::SetAutoSimulation(bool on) {
 void Physics::Simulate(float step) {
     if (!(step > 0)) return;
     // A copy: a body may be disabled by code reading the transforms we write.
-    std::vector<Rigidbody*> bodies = detail::World().bodies;
+    auto& w = detail::World();
+    detail::StepScratch<Rigidbody> scratch(w.stepBodies);
+    std::vector<Rigidbody*>& bodies = scratch.list;
+    bodies.assign(w.bodies.begin(), w.bodies.end());
     for (Rigidbody* body : bodies)
         if (body->IsAlive()) body->Step(step);
 }

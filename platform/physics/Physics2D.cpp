@@ -145,10 +145,14 @@ struct Physics2DStepper {
 
     static void Simulate(float dt) {
         auto& w = detail::World();
-        std::vector<Rigidbody2D*> bodies;
+        // Snapshots of the lists (code reading the transforms we write may disable a body), in
+        // buffers kept from step to step.
+        detail::StepScratch<Rigidbody2D> bodyList(w.stepBodies2D);
+        detail::StepScratch<Joint2D> jointList(w.stepJoints2D);
+        std::vector<Rigidbody2D*>& bodies = bodyList.list;
         for (Rigidbody2D* b : w.bodies2D)
             if (b->IsAlive() && b->simulated_) bodies.push_back(b);
-        std::vector<Joint2D*> joints;
+        std::vector<Joint2D*>& joints = jointList.list;
         for (Joint2D* j : w.joints2D)
             if (j->IsAlive()) joints.push_back(j);
         for (Rigidbody2D* b : bodies) Read(b);
@@ -271,8 +275,9 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
 
 float Rigidbody2D::inertia() const {
     if (inertia_) return *inertia_;
-    for (Collider2D* c : GetComponents<Collider2D>())
-        if (c->isActiveAndEnabled()) return std::max(1e-6f, c->UnitInertia() * mass_);
+    if (const Collider2D* c =
+            gameObject().FindComponent<Collider2D>([](const Collider2D& c) { return c.isActiveAndEnabled(); }))
+        return std::max(1e-6f, c->UnitInertia() * mass_);
     return mass_ / 6.f;
 }
 

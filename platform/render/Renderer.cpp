@@ -65,7 +65,11 @@ void Renderer::OnDestroy() {
 // ---------------------------------------------------------------- property blocks
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& dest) const {
-    dest = block_.value_or(MaterialPropertyBlock{});
+    // Copied into the caller's block (its storage kept), as a tween frame reads it every frame.
+    if (block_)
+        dest = *block_;
+    else
+        dest.Clear();
 }
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& dest, int materialIndex) const {

@@ -59,6 +59,30 @@ struct PhysicsWorld {
     float steppedFixedTime = -1;
     int stepped2DFrame = -1;
     float stepped2DFixedTime = -1;
+
+    // Buffers a step copies the lists into, kept so that a step allocates nothing once they have
+    // grown to the scene's size.
+    std::vector<Rigidbody*> stepBodies;
+    std::vector<Rigidbody2D*> stepBodies2D;
+    std::vector<Joint2D*> stepJoints2D;
+};
+
+// A step's snapshot list: takes the world's kept buffer for the step and gives it back emptied
+// at its end. A step run inside another (code a step calls simulating again) finds the buffer
+// taken and starts from an empty one of its own, so the outer step's list stays whole.
+template <class T>
+struct StepScratch {
+    explicit StepScratch(std::vector<T*>& kept) : kept_(kept) { list.swap(kept_); }
+    ~StepScratch() {
+        list.clear();
+        kept_.swap(list);
+    }
+    StepScratch(const StepScratch&) = delete;
+    StepScratch& operator=(const StepScratch&) = delete;
+    std::vector<T*> list;
+
+  private:
+    std::vector<T*>& kept_;
 };
 
 PhysicsWorld& World();

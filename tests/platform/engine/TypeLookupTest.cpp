@@ -46,6 +46,20 @@ TEST(TypeLookup, ComponentsOfAnObjectThroughBaseClassesAndInterfaces) {
     EXPECT_EQ(go->GetComponent<Box>(), nullptr);
 }
 
+TEST(TypeLookup, FindComponentTakesTheFirstLiveOneThePredicateAccepts) {
+    Engine engine;
+    auto* go = GameObject::Create("go");
+    auto* first = go->AddComponent<Box>();
+    auto* second = go->AddComponent<Ball>();
+    auto* third = go->AddComponent<Box>();
+    auto scoresOne = [](const IScore& s) { return s.Score() == 1; };
+    EXPECT_EQ(go->FindComponent<IScore>(scoresOne), first);
+    EXPECT_EQ(go->FindComponent<IScore>([](const IScore& s) { return s.Score() == 3; }), second);
+    Object::Destroy(first);
+    EXPECT_EQ(go->FindComponent<IScore>(scoresOne), third) << "a destroyed component is skipped";
+    EXPECT_EQ(go->FindComponent<Round>([](const Round&) { return false; }), nullptr);
+}
+
 // An interface beside Component sits at another offset in each class that has it.
 struct Padding {
     virtual ~Padding() = default;

@@ -176,6 +176,8 @@ TEST_F(RendererMaterials, PropertyBlocksOverrideWithoutTouchingTheMaterial) {
     renderer->SetPropertyBlock(nullptr);
     renderer->SetPropertyBlock(nullptr, 1);
     EXPECT_FALSE(renderer->HasPropertyBlock());
+    renderer->GetPropertyBlock(readBack);
+    EXPECT_TRUE(readBack.isEmpty()) << "a renderer without a block reads back an empty one";
     EXPECT_FLOAT_EQ(renderer->ResolveFloat(dissolve, 0), 0.9f) << "back to the material";
     EXPECT_EQ(renderer->ResolveColor(Material::ColorId(), 1), Color::white())
         << "and to the shader's default";
