@@ -926,7 +926,7 @@ struct MenuVisits::Impl {
         });
     }
     // The card-treasures package bought at the home screen through the store: its Amethyst pack
-    // stamps the stamp card. The store answers with a success, whatever the session's spending.
+    // stamps the stamp card. Planned only for a session that buys it: the store answers with a success.
     void AddCardTreasures() {
         Add("the card-treasures package could not be bought", [this](double now) {
             platform::GameObject* holder = cardTreasuresButton.Get();

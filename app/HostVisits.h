@@ -116,8 +116,9 @@ inline constexpr double kSupportAwaySeconds = 2.0;
 // kGiftCodeDay, the user id copied on kCopyUidDay, the community group on kJoinGroupDay and the
 // community page on kLikePageDay, the sign-in on kAccountDay. In the profile session: a frame every ninth day from
 // day 8 (8, 17, 26), the name on kNameDay, the badge tab's first badge (its information popup) on
-// kBadgeDay. On a stamp-card day (the run's first day inside a stamp-card window) every session buys the card-treasures package, last, whatever the player's
-// spending, and the day's last session buys it once more as the player's last act before leaving
+// kBadgeDay. On a stamp-card day (the run's first day inside a stamp-card window; the caller passes
+// it only for a session whose spending buys the package) every session buys the card-treasures
+// package, last, and the day's last session buys it once more as the player's last act before leaving
 // (cardTreasuresLeaving). Three packs fill the first card in the day's third session, where the
 // stamp card's popup collects it; the fourth pack fills a card of four, but only as the player
 // leaves, so the next launch's home flow pays it as a completed card not yet collected. day counts
