@@ -51,6 +51,7 @@ struct VisitPlan {
     bool profile = false;
     bool shop = false;
     bool shopBuy = false;  // with shop: buys the page's first coin pack
+    bool shopBundle = false;  // with shopBuy: the page's first bundle in place of its first coin pack
     // With shop, before the buy: the information button of the page's card-pack cell (when the
     // page holds one), its tooltip read and closed by a tap elsewhere.
     bool shopPackTooltip = false;
@@ -109,7 +110,7 @@ inline constexpr double kSupportAwaySeconds = 2.0;
 // The month's plan: the day's second session (the only one, with one a day) opens the settings;
 // every third day (day 2, 5, ...) the day's last session opens the profile and the language popup;
 // every second day (day 1, 3, ...) the day's first session opens the Shop tab, and a whale buys
-// its first coin pack there; every fourth day from day 2 (2, 6, ...) the day's first session opens the
+// its first coin pack there (every fourth day from day 3, its first bundle instead); every fourth day from day 2 (2, 6, ...) the day's first session opens the
 // Card tab's album, and then the album page's star button: the first star chest the player's stars
 // buy is bought (its reward popup continued), else the chests are only looked at. In the settings session: the vibration switch every seventh day from
 // day 3 (3, 10, 17, 24), the support mail every tenth day from day 6 (6, 16, 26), the gift code on

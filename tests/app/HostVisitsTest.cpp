@@ -31,6 +31,7 @@ TEST(HostVisitPlan, TheMonthsPlanBySessionDayAndSlot) {
         {0, 0, 3, false, "none"},
         {0, 1, 3, false, "settings"},
         {1, 0, 3, true, "shop buy"},
+        {3, 0, 3, true, "shop buy bundle"},  // every second shop day: a bundle
         {1, 0, 3, false, "shop"},
         {2, 2, 3, false, "language, profile"},
         {2, 0, 3, false, "album"},
