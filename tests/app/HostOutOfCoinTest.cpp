@@ -59,8 +59,10 @@ TEST(HostOutOfCoin, PastTheSuperThresholdTheSuperOfferSellsItsFirstShower) {
         record["_heartTimeStart"] = "2026-03-01T23:59:30.0000000+07:00";
         record["totalOocIapPurchaseAmount"] = 30.0;
     });
-    RunResult run = Tanglory("play --levels 1 --seed 8 --coins 0 --store-answer success --log-level off" + kClock +
-                             " --data-dir " + data.string());
+    // The super offer in its spending mode, as the game ships it.
+    RunResult run = Tanglory("play --levels 1 --seed 8 --coins 0 --store-answer success --log-level off"
+                             " --remote super_out_of_coins=true --remote super_out_of_coins_mode=2" +
+                             kClock + " --data-dir " + data.string());
     EXPECT_EQ(run.exitCode, 0) << run.out;
     std::vector<size_t> at;
     for (const char* line : {"home: Play\n", "offer: super_out_of_coin ",
