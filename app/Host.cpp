@@ -100,6 +100,7 @@
 #include "shop/IAPManager.h"
 #include "shop/offers/out_of_coins/OOCSOOCService.h"
 #include "shop/offers/out_of_coins/OutOfCoinPopup.h"
+#include "shop/offers/out_of_coins/SuperOutOfCoinPopup.h"
 #include "shop/offers/rotation/RotationIAPPopUp.h"
 #include "shop/offers/starter_pack/StarterPackIapPopup.h"
 #include "level_flow/outcome/ContinuePopup.h"
@@ -129,6 +130,7 @@
 #include "platform/engine/TypeName.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
+#include "platform/services/store/ProductButton.h"
 #include "platform/ui/Text.h"
 #include "platform/window/FrameRenderer.h"
 #include "platform/window/Png.h"
@@ -1013,13 +1015,13 @@ class PlaySession {
             return;
         }
         // Without the coins a player taps the coin revive anyway, once a launch: the game hands the
-        // purchase to the out-of-coin offer, which a spender buys its first coin shower from (then
-        // revives with the coins) and any other player closes; the continue popup comes back after.
+        // purchase to the out-of-coin offer (or the super one), which a spender buys its first coin
+        // shower from as its spending allows (then revives with the coins) and any other player
+        // closes; the continue popup comes back after.
         if (declineTaps_ == 0 && !revivedThisLevel_ && !reviveOfferTried_ && data && popup->ButtonStatus().coin &&
-            popup->btnReviveCoin && data->Coin() < Configs::REVIVE_COST() && NormalOfferOpens()) {
+            popup->btnReviveCoin && data->Coin() < Configs::REVIVE_COST() && OfferOpens()) {
             reviveOfferTried_ = true;
-            const bool buys = storeAnswer_ && visit_.MayBuy(OutOfCoinPopup::Packs[0].productId);
-            if (EnterCoinOffer(*popup->btnReviveCoin, State::Continue, " (revive)", buys, now)) return;
+            if (EnterCoinOffer(*popup->btnReviveCoin, State::Continue, " (revive)", now)) return;
         }
         // Without the coins, a player who watches ads revives by the popup's rewarded ad when the
         // popup offers it: once per level, and once per showing whatever the ad answers.
@@ -1302,10 +1304,10 @@ class PlaySession {
             return;
         }
         if (storeAnswer_ && !offerTried_ && data->Coin() < MoreHeartPopup::RefillCost && popup->btnBuyCoin &&
-            !popup->IsClicked() && OfferOpens() && visit_.MayBuy(OutOfCoinPopup::Packs[0].productId)) {
+            !popup->IsClicked() && OfferOpens()) {
             // Short of coins: the coin button hands the purchase to the out-of-coin offers.
             offerTried_ = true;
-            if (EnterCoinOffer(*popup->btnBuyCoin, State::BuyingHearts, "", true, now)) return;
+            if (EnterCoinOffer(*popup->btnBuyCoin, State::BuyingHearts, "", now)) return;
         }
         if (data->Heart() >= 1) {
             Print("heart: one came back");
@@ -1367,23 +1369,45 @@ class PlaySession {
         return fmt::format("{:02}:{:02}:{:02}", left / 3600, left / 60 % 60, left % 60);
     }
 
-    // The normal out-of-coin offer is what the router opens now (not the super offer, nor the
-    // starter pack or the shop a coin tap falls back on).
-    static bool NormalOfferOpens() {
-        return (OOCSOOCService::IsNormalStillHaveTime() || OOCSOOCService::IsNormal()) && !OOCSOOCService::IsSuper();
+    // The coin offer on screen: the out-of-coin popup or the super one (for a player whose coin
+    // showers have reached the super offer's threshold).
+    static FrameBase* ShownCoinOffer() {
+        if (OutOfCoinPopup* offer = Shown<OutOfCoinPopup>()) return offer;
+        return Shown<SuperOutOfCoinPopup>();
+    }
+    // The first coin shower's button of the coin offer on screen, and its product; none without one.
+    static platform::GameObject* FirstShower(std::string& product) {
+        if (OutOfCoinPopup* offer = Shown<OutOfCoinPopup>()) {
+            product = OutOfCoinPopup::Packs[0].productId;
+            return offer->showerButtons[0].Get();
+        }
+        if (SuperOutOfCoinPopup* offer = Shown<SuperOutOfCoinPopup>()) {
+            product = SuperOutOfCoinPopup::Packs[0].productId;
+            for (platform::ProductButton* button : offer->gameObject().GetComponentsInChildren<platform::ProductButton>())
+                if (button->productId == product) return &button->gameObject();
+        }
+        return nullptr;
     }
     // A coin button pressed short of coins hands the purchase to the out-of-coin offer: once it
-    // shows, the player buys its first coin shower (buys) or closes it, then goes back to returnTo.
-    // Each offer's follow-ups (the starter pack, a rotating boost pack) are met afresh: the second
-    // offer of a launch may bring them again. False when no offer opened.
-    bool EnterCoinOffer(platform::Button& coinButton, State returnTo, std::string_view tag, bool buys, double now) {
+    // shows, a spender buys its first coin shower when its spending allows that product (price
+    // cap, purchases left today), anyone else closes it; then back to returnTo. Each offer's
+    // follow-ups (the starter pack, a rotating boost pack) are met afresh: the second offer of a
+    // launch may bring them again. False when no offer opened.
+    bool EnterCoinOffer(platform::Button& coinButton, State returnTo, std::string_view tag, double now) {
         coinButton.Press();
-        OutOfCoinPopup* offer = Shown<OutOfCoinPopup>();
+        FrameBase* offer = ShownCoinOffer();
         if (!offer) {
             Print("tanglory: the out-of-coin offer did not open");
             return false;
         }
-        Print("offer: out_of_coin " + OfferRemaining() + std::string(tag));
+        if (SuperOutOfCoinPopup* super = Shown<SuperOutOfCoinPopup>()) {
+            const platform::Text* timer = super->timerText.Get();
+            Print("offer: super_out_of_coin " + (timer ? timer->text() : std::string("-")) + std::string(tag));
+        } else {
+            Print("offer: out_of_coin " + OfferRemaining() + std::string(tag));
+        }
+        std::string product;
+        const bool buys = storeAnswer_ && FirstShower(product) && visit_.MayBuy(product);
         starterClosed_ = rotationAwaited_ = rotationShown_ = rotationClosedPrinted_ = false;
         state_ = State::CoinOffer;
         offerReturn_ = returnTo;
@@ -1398,9 +1422,14 @@ class PlaySession {
     // How long a rotating boost pack may take to follow an unbought out-of-coin offer.
     static constexpr double kRotationFollowUpSeconds = 3.0;
     // An unbought offer is closed as a player does; the popup behind comes back.
-    void CloseUnboughtOffer(OutOfCoinPopup& offer) {
-        offer.OnCloseClicked();
-        Print(fmt::format("offer: out_of_coin closed unbought, fail offer {}", OOCSOOCService::FailOffer));
+    void CloseUnboughtOffer(FrameBase& offer) {
+        if (SuperOutOfCoinPopup* super = Shown<SuperOutOfCoinPopup>(); super == &offer) {
+            super->OnCloseClicked();
+            Print(fmt::format("offer: super_out_of_coin closed unbought, fail offer {}", OOCSOOCService::FailOffer));
+        } else {
+            platform::detail::AsKnown<OutOfCoinPopup>(&offer)->OnCloseClicked();
+            Print(fmt::format("offer: out_of_coin closed unbought, fail offer {}", OOCSOOCService::FailOffer));
+        }
         // Above level 29 the close wakes a rotating boost pack.
         const GameData* data = GameData::Instance();
         rotationAwaited_ = data && data->level > 29;
@@ -1412,8 +1441,8 @@ class PlaySession {
     void CoinOffer(double now) {
         switch (offerState_) {
             case OfferState::Tap: {
-                OutOfCoinPopup* offer = Shown<OutOfCoinPopup>();
-                platform::GameObject* button = offer ? offer->showerButtons[0].Get() : nullptr;
+                std::string product;
+                platform::GameObject* button = FirstShower(product);
                 if (!button) {
                     Fail("tanglory: the out-of-coin offer closed before its coin shower was bought");
                     return;
@@ -1428,7 +1457,6 @@ class PlaySession {
                     Fail("tanglory: the store cannot be scripted: " + error);
                     return;
                 }
-                const std::string product = OutOfCoinPopup::Packs[0].productId;
                 Print("offer: buy " + product);
                 purchases_.Expect(product);
                 if (!platform::UIPointer::Click(button)) {
@@ -1445,7 +1473,7 @@ class PlaySession {
                     offerSince_ = now;
                     // An unbought offer is closed as a player does; the popup behind comes back.
                     if (*purchases_.Answer() != "granted")
-                        if (OutOfCoinPopup* offer = Shown<OutOfCoinPopup>()) CloseUnboughtOffer(*offer);
+                        if (FrameBase* offer = ShownCoinOffer()) CloseUnboughtOffer(*offer);
                 } else if (now - offerSince_ > kPurchaseBoundSeconds) {
                     Fail("tanglory: the coin shower's purchase had no answer" + Within(kPurchaseBoundSeconds));
                 }
@@ -1481,7 +1509,7 @@ class PlaySession {
                     Print("offer rotation: none");
                 }
                 // The presentation is tapped away and its coins land; the offers that follow close.
-                const bool settled = successPopups_.Settled() && !Shown<OutOfCoinPopup>();
+                const bool settled = successPopups_.Settled() && !ShownCoinOffer();
                 if (settled && now - offerSince_ >= kPurchaseSettleSeconds - 1e-9) {
                     if (GameData* data = GameData::Instance()) Print(fmt::format("offer: coins {}", data->Coin()));
                     state_ = offerReturn_;

@@ -143,8 +143,7 @@ std::string RewardTexts(const std::vector<Reward>& rewards) {
 
 HomeVisit::HomeVisit()
     : onPurchase_([this](const IAPManager::PurchaseReport& report) {
-          // The month's card-treasures package is the plan's, not the spender's choice of offers.
-          if (report.outcome == "granted" && report.productId != kCardTreasuresProduct) ++granted_;
+          if (report.outcome == "granted") ++granted_;
       }),
       onShown_([this](FrameBase* frame) {
           std::erase_if(shown_, [frame](const platform::Ref<FrameBase>& ref) { return !ref || ref.Get() == frame; });

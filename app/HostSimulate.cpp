@@ -46,6 +46,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/gameops/EmbeddedGameOpsService.h"
 #include "platform/services/store/ProductButton.h"
+#include "platform/services/store/ProductCatalog.h"
 #include "platform/store/DataDirLock.h"
 #include "platform/store/DeviceStoreSync.h"
 #include "player_data/record/GameData.h"
@@ -121,6 +122,13 @@ struct Session {
     int day = 0;        // from the start's local date
     int slot = 0;       // the session's place among the day's slots
 };
+
+// Whether the store catalogue's list price (USD) of the product is at most cap: a product the
+// catalogue does not sell is not.
+bool ListPriceWithin(const std::string& productId, double cap) {
+    const platform::ProductCatalogItem* item = platform::ProductCatalog::LoadDefault().Find(productId);
+    return item && item->googlePrice <= platform::Decimal(cap);
+}
 
 // The start of the stamp-card window open at the moment (below 1: none), on the card seasons'
 // calendar with the shipped configuration's weeks; a purchase on the window's first day of the run
@@ -964,12 +972,15 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         run.playBuysHomeOffers = buys;
         run.playBuysAnyOffer = buys;
         // The home screen's menus a player opens now and then (HostVisits.h).
-        // The run's first day inside each stamp-card window: the player buys the card-treasures package.
+        // The run's first day inside each stamp-card window: a paying player buys the card-treasures package.
         const int64_t window = StampCardWindowStartAt(session.utc);
         if (window > 0 && !stampCardDays.count(window)) stampCardDays[window] = session.day;
         const bool stampCardDay = window > 0 && stampCardDays[window] == session.day;
+        // The package is a purchase like any other: bought only in a session that buys, within its cap.
+        const bool buysCardTreasures =
+            stampCardDay && buys && (!small || ListPriceWithin(kCardTreasuresProduct, options.smallPriceCap));
         run.visits = PlanVisits(session.day, session.slot, options.sessionsPerDay,
-                                options.spend == SimulateOptions::Spend::Whale, stampCardDay);
+                                options.spend == SimulateOptions::Spend::Whale, buysCardTreasures);
         // Once a run, the first screen with a card-pack cell a finger reaches (a popup of the home
         // flow, or a shop page on the guaranteed packs' days) has the cell tapped and its tooltip read.
         run.visits->packTooltip = !totals.visits.count("pack tooltip");
@@ -1014,17 +1025,12 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
                               result->lastError.empty() ? "" : ": " + result->lastError, *run.frames, *run.seconds));
             return 1;
         }
-        // The spender's own purchases: the plan's card-treasures package leaves its rules alone.
-        auto spent = [](const Counts& purchases) {
-            const auto plan = purchases.find(kCardTreasuresProduct);
-            return Sum(purchases) - (plan == purchases.end() ? 0 : plan->second);
-        };
-        const int64_t boughtBefore = spent(totals.purchases), failedBefore = Sum(totals.purchasesFailed);
+        const int64_t boughtBefore = Sum(totals.purchases), failedBefore = Sum(totals.purchasesFailed);
         if (!FromJson(result->totals, totals)) {
             Print(fmt::format("simulate: session {} answered no readable counts", number));
             return 1;
         }
-        if (spent(totals.purchases) > boughtBefore) totals.lastBuyDay = session.day;
+        if (Sum(totals.purchases) > boughtBefore) totals.lastBuyDay = session.day;
         if (Sum(totals.purchasesFailed) > failedBefore) totals.lastFailedWeek = week;
         ++totals.sessions;
         if (shift == ClockShift::BackOneDay) ++totals.clock["set back"];

@@ -33,7 +33,8 @@
 // a gift code and, once, the save-progress popup's sign-in; the profile and the language popup
 // every third day, with a frame and a new name now and then; the Shop tab every second day, where a
 // whale buys the first coin pack; the card-treasures package on a stamp-card window's first day,
-// the day's last session buying it once more after its levels, as the player's last act: that
+// bought as the session's spending says (the whale; it lies above a small spender's cap and a
+// non-spender buys nothing), the day's last session buying it once more after its levels, as the player's last act: that
 // launch ends as soon as the store has delivered); each visit prints its "visit: ..." line in
 // the session's lines and is counted in "summary visits: ...".
 // One session in three the phone goes to the background for a few minutes and comes back, at the

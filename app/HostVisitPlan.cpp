@@ -14,6 +14,8 @@ VisitPlan PlanVisits(int day, int slot, int perDay, bool whale, bool stampCardDa
     if (day % 2 == 1 && slot == 0) {
         plan.shop = true;
         plan.shopBuy = whale;
+        // Every second shop visit the whale takes a bundle rather than coins alone.
+        plan.shopBundle = whale && day % 4 == 3;
     }
     plan.album = day % 4 == 2 && slot == 0;
     plan.cardTreasures = stampCardDay;
@@ -53,7 +55,7 @@ std::string PlanText(const VisitPlan& plan) {
     add(plan.profileFrame, "frame");
     add(plan.profileName, "name");
     add(plan.profileBadge, "badge");
-    add(plan.shop, plan.shopBuy ? "shop buy" : "shop");
+    add(plan.shop, plan.shopBuy ? (plan.shopBundle ? "shop buy bundle" : "shop buy") : "shop");
     add(plan.shopPackTooltip, "pack tooltip");
     add(plan.album, "album");
     add(plan.cardTreasures, "card_treasures");

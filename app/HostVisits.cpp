@@ -103,6 +103,21 @@ platform::ProductButton* FirstCoinPack(HomeShop& shop) {
     return nullptr;
 }
 
+// The page's first bundle: the first buy button (page order) of its bundles' group, while it shows
+// (the no-ads bundle is the no-ads offer's, bought once, not one of these).
+platform::ProductButton* FirstBundle(HomeShop& shop) {
+    platform::GameObject* group = shop.objPackBundleGroup.Get();
+    if (!group || !group->activeInHierarchy()) return nullptr;
+    for (platform::ProductButton* product : group->GetComponentsInChildren<platform::ProductButton>()) {
+        const std::string& id = product->productId;
+        if (product->buttonType != platform::ProductButtonType::Purchase || !id.ends_with("bundle") ||
+            id.ends_with("noadsbundle"))
+            continue;
+        if (product->gameObject().activeInHierarchy()) return product;
+    }
+    return nullptr;
+}
+
 // The notice of a card page on which no album runs: which of its texts shows.
 const char* AlbumNotice(const HomeCardAlbum& page) {
     auto shows = [](const platform::Ref<platform::GameObject>& text) { return text && text->activeInHierarchy(); };
@@ -857,7 +872,7 @@ struct MenuVisits::Impl {
             [look](double now) { return look->Closed(now) ? Step::Done : Step::Busy; });
     }
 
-    void AddShop(std::optional<StoreAnswer> buy, bool packTooltip) {
+    void AddShop(std::optional<StoreAnswer> buy, bool packTooltip, bool bundle) {
         Add("the Shop tab could not be tapped", [this](double now) {
             MenuBarManager* bar = MenuBarManager::Instance();
             MenuBarButton* tab = bar ? bar->buttonShop.Get() : nullptr;
@@ -875,11 +890,11 @@ struct MenuVisits::Impl {
         });
         if (packTooltip) AddPackTooltip();
         if (buy) {
-            Add("the shop's first coin pack could not be bought", [this, answer = *buy](double now) {
+            Add("the shop's first coin pack could not be bought", [this, answer = *buy, bundle](double now) {
                 HomeShop* shop = PageShop();
-                platform::ProductButton* product = shop ? FirstCoinPack(*shop) : nullptr;
+                platform::ProductButton* product = !shop ? nullptr : bundle ? FirstBundle(*shop) : FirstCoinPack(*shop);
                 if (!product) {
-                    Print("shop: no coin pack to buy");  // not a visit of its own: the page's line was printed
+                    Print(bundle ? "shop: no bundle to buy" : "shop: no coin pack to buy");  // not a visit of its own: the page's line was printed
                     ++next;  // past the purchase's wait
                     return Step::Done;
                 }
@@ -926,7 +941,7 @@ struct MenuVisits::Impl {
         });
     }
     // The card-treasures package bought at the home screen through the store: its Amethyst pack
-    // stamps the stamp card. The store answers with a success, whatever the session's spending.
+    // stamps the stamp card. Planned only for a session that buys it: the store answers with a success.
     void AddCardTreasures() {
         Add("the card-treasures package could not be bought", [this](double now) {
             platform::GameObject* holder = cardTreasuresButton.Get();
@@ -962,7 +977,7 @@ MenuVisits::MenuVisits(const VisitPlan& plan, std::optional<StoreAnswer> storeAn
     impl_->packTooltipOnce = std::move(packTooltip);
     if (plan.Settings()) impl_->AddSettings(plan);
     if (plan.Profile()) impl_->AddProfile(plan);
-    if (plan.shop) impl_->AddShop(plan.shopBuy ? storeAnswer : std::nullopt, plan.shopPackTooltip);
+    if (plan.shop) impl_->AddShop(plan.shopBuy ? storeAnswer : std::nullopt, plan.shopPackTooltip, plan.shopBundle);
     if (plan.album) impl_->AddAlbum();
     if (plan.cardTreasures) impl_->AddCardTreasures();
 }

@@ -51,6 +51,7 @@ struct VisitPlan {
     bool profile = false;
     bool shop = false;
     bool shopBuy = false;  // with shop: buys the page's first coin pack
+    bool shopBundle = false;  // with shopBuy: the page's first bundle in place of its first coin pack
     // With shop, before the buy: the information button of the page's card-pack cell (when the
     // page holds one), its tooltip read and closed by a tap elsewhere.
     bool shopPackTooltip = false;
@@ -109,15 +110,16 @@ inline constexpr double kSupportAwaySeconds = 2.0;
 // The month's plan: the day's second session (the only one, with one a day) opens the settings;
 // every third day (day 2, 5, ...) the day's last session opens the profile and the language popup;
 // every second day (day 1, 3, ...) the day's first session opens the Shop tab, and a whale buys
-// its first coin pack there; every fourth day from day 2 (2, 6, ...) the day's first session opens the
+// its first coin pack there (every fourth day from day 3, its first bundle instead); every fourth day from day 2 (2, 6, ...) the day's first session opens the
 // Card tab's album, and then the album page's star button: the first star chest the player's stars
 // buy is bought (its reward popup continued), else the chests are only looked at. In the settings session: the vibration switch every seventh day from
 // day 3 (3, 10, 17, 24), the support mail every tenth day from day 6 (6, 16, 26), the gift code on
 // kGiftCodeDay, the user id copied on kCopyUidDay, the community group on kJoinGroupDay and the
 // community page on kLikePageDay, the sign-in on kAccountDay. In the profile session: a frame every ninth day from
 // day 8 (8, 17, 26), the name on kNameDay, the badge tab's first badge (its information popup) on
-// kBadgeDay. On a stamp-card day (the run's first day inside a stamp-card window) every session buys the card-treasures package, last, whatever the player's
-// spending, and the day's last session buys it once more as the player's last act before leaving
+// kBadgeDay. On a stamp-card day (the run's first day inside a stamp-card window; the caller passes
+// it only for a session whose spending buys the package) every session buys the card-treasures
+// package, last, and the day's last session buys it once more as the player's last act before leaving
 // (cardTreasuresLeaving). Three packs fill the first card in the day's third session, where the
 // stamp card's popup collects it; the fourth pack fills a card of four, but only as the player
 // leaves, so the next launch's home flow pays it as a completed card not yet collected. day counts

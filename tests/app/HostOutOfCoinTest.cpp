@@ -49,6 +49,31 @@ TEST(HostOutOfCoin, ShortOfCoinsAtNoHeartTheOfferSellsCoinsAndTheHeartsAreBought
     EXPECT_EQ(record->value("coinOfferCycleCount", -1), 1) << run.out;
 }
 
+// A player whose coin showers have passed the super offer's threshold gets the super offer from the
+// same coin button: a spender buys its first shower, whose coins pay the hearts.
+TEST(HostOutOfCoin, PastTheSuperThresholdTheSuperOfferSellsItsFirstShower) {
+    test::TempDir dir;
+    auto data = dir.path() / "save";
+    host_test::SavedPlayerAt(data, 25, [](platform::JsonDocument& record) {
+        record["_heart"] = 0;
+        record["_heartTimeStart"] = "2026-03-01T23:59:30.0000000+07:00";
+        record["totalOocIapPurchaseAmount"] = 30.0;
+    });
+    // The super offer in its spending mode, as the game ships it.
+    RunResult run = Tanglory("play --levels 1 --seed 8 --coins 0 --store-answer success --log-level off"
+                             " --remote super_out_of_coins=true --remote super_out_of_coins_mode=2" +
+                             kClock + " --data-dir " + data.string());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    std::vector<size_t> at;
+    for (const char* line : {"home: Play\n", "offer: super_out_of_coin ",
+                             "offer: buy puzzle.tanglory.mirthwind.coinshower4\n", "buy hearts: "}) {
+        const size_t from = at.empty() ? 0 : at.back();
+        at.push_back(run.out.find(line, from));
+        ASSERT_NE(at.back(), std::string::npos) << line << "\n" << run.out;
+    }
+    EXPECT_EQ(run.out.find("offer: out_of_coin "), std::string::npos) << run.out;
+}
+
 // Without --store-answer the player still waits for its heart: the offer is not opened.
 TEST(HostOutOfCoin, WithoutAStoreAnswerThePlayerWaitsForAHeart) {
     test::TempDir dir;

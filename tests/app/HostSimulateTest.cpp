@@ -291,15 +291,15 @@ TEST_F(HostSimulateTest, SmallSpenderBuysOneCheapOfferADay) {
           std::string("  | vip pass info: tap\n"), std::string("  | home flow: closed DoorToDoorPackPopup\n"),
           std::string("  | home flow: closed SpecialDealPopup\n"),
           "  | home flow: NoAdsVipPassExpiredStepSO\n" + vip,
-          // The card-treasures packages of the stamp card's window day are the plan's, outside the
-          // spender's one purchase a day: the day's one launch buys it before Play and as it leaves.
-          std::string("\nsummary purchases: 4 (puzzle.tanglory.mirthwind.ca_cardtreasures_s_1 2, "
-                      "puzzle.tanglory.mirthwind.noadsvippass1d 2); store delivered 4\n"),
+          // The card-treasures package of the stamp card's window day ($15.99) lies above the cap:
+          // not bought.
+          std::string("\nsummary purchases: 2 (puzzle.tanglory.mirthwind.noadsvippass1d 2); store delivered 2\n"),
           std::string("\nsummary purchases failed: 0 (none)\n"),
           // Counted as bought from its popup, which hid with the tap.
           std::string("\nsummary offers bought: 2 (NoAdsVipPassPopup 2)\n")})
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
     EXPECT_EQ(run.out.find("noadsbundle"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("card_treasures"), std::string::npos) << run.out;
 }
 
 // A player away for a week plays no session then, and comes back to the welcome-back gift.

@@ -31,6 +31,7 @@ TEST(HostVisitPlan, TheMonthsPlanBySessionDayAndSlot) {
         {0, 0, 3, false, "none"},
         {0, 1, 3, false, "settings"},
         {1, 0, 3, true, "shop buy"},
+        {3, 0, 3, true, "shop buy bundle"},  // every second shop day: a bundle
         {1, 0, 3, false, "shop"},
         {2, 2, 3, false, "language, profile"},
         {2, 0, 3, false, "album"},
@@ -114,12 +115,10 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     ASSERT_EQ(first.exitCode, 0) << first.out;
     // 24 settings sessions but the first: the boot sends its new player straight into a level, and
     // the launch ends with that one level before any home visit.
-    // The card-treasures package on day 13, the first day of the 14 November stamp-card window,
-    // before Play and as the player leaves (day 0's launch, in the window from 31 October, plays
-    // its level before any visit and ends in the level).
+    // The player never pays: no card-treasures package on the stamp-card windows' first days.
     // The month's player stays below the album's unlock level: the Card tab's page shows its level
     // notice, with no set to open and no star chest to look at.
-    EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, badge 1, card_treasures 2, community 2, copy_uid 1, "
+    EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, badge 1, community 2, copy_uid 1, "
                              "frame 2, gift_code 1, language 8, name 1, profile 8, settings 23, shop 12, "
                              "support 2, vibration 3\n"),
               std::string::npos)
@@ -176,10 +175,10 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
 }
 
 // Once a run, the first screen with a card-pack cell a finger reaches has the cell tapped, its
-// tooltip read and closed with a tap elsewhere: here day 0's stamp card popup (its reward cells hold
-// the card's packs), right after the popup's own line; the taps after it still land. The look is
-// had: December's shop page, whose guaranteed Gold pack cell shows on the first day of its season,
-// is then only looked at.
+// tooltip read and closed with a tap elsewhere: here day 1's stamp card popup (its reward cells hold
+// the card's packs; the player who never pays has no stamp yet), right after the popup's own line;
+// the taps after it still land. The look is had: December's shop page, whose guaranteed Gold pack
+// cell shows on the first day of its season, is then only looked at.
 TEST_F(HostVisitsMonthTest, TheFirstScreenWithACardPackCellOpensItsTooltipOnceARun) {
     const host_test::RunResult run = host_test::RunCommand(
         std::string(TANGLORY_BINARY) +
@@ -188,23 +187,21 @@ TEST_F(HostVisitsMonthTest, TheFirstScreenWithACardPackCellOpensItsTooltipOnceAR
             (dir_ / "a").string(),
         300);
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    const std::string first = Session("\n" + run.out, 1);  // the run opens with session 1
-    EXPECT_NE(first.find("  | stamp card popup: 1/3 (Tier1), reason QualifyingPack\n  | visit: pack tooltip Gold\n"),
+    const std::string second = Session(run.out, 2);
+    EXPECT_NE(second.find("  | stamp card popup: 0/3 (Tier1), reason ColdLaunch\n  | visit: pack tooltip Gold\n"),
               std::string::npos)
-        << first;
-    EXPECT_NE(first.find("  | home: Play\n"), std::string::npos) << first;
+        << second;
+    EXPECT_NE(second.find("  | home: Play\n"), std::string::npos) << second;
     const std::string december = Session(run.out, 4);
     EXPECT_EQ(december.rfind("session 4 2026-12-01 08:00: level 44,", 0), 0u) << december;
     EXPECT_NE(december.find("  | visit: shop home_shop\n  | home: Play\n"), std::string::npos) << december;
-    for (const int later : {2, 3, 4}) EXPECT_EQ(Session(run.out, later).find("pack tooltip"), std::string::npos);
-    // The season the player started on day 0 ended with November: its end popup and its leftovers
-    // popup come first, each of the leftovers' lines its own session line, and no season follows.
-    EXPECT_NE(december.find("  | home flow: CardAlbumStepSO\n  | card season: end, continue\n  | season end: "),
-              std::string::npos)
+    for (const int other : {1, 3, 4}) EXPECT_EQ(Session("\n" + run.out, other).find("pack tooltip"), std::string::npos);
+    // The season the player started on day 0 ended with November: its end popup comes first (no
+    // leftovers: the player bought no packs), and no season follows.
+    EXPECT_NE(december.find("  | home flow: CardAlbumStepSO\n  | card season: end, continue\n"), std::string::npos)
         << december;
-    EXPECT_NE(december.find(" coins\n  | season end rewards: none\n"), std::string::npos) << december;
     EXPECT_EQ(december.find("card season: start"), std::string::npos) << december;
-    EXPECT_NE(run.out.find("\nsummary visits: album 1, card_treasures 2, language 1, pack tooltip 1, profile 1, "),
+    EXPECT_NE(run.out.find("\nsummary visits: album 1, language 1, pack tooltip 1, profile 1, "),
               std::string::npos)
         << run.out;
 }
