@@ -78,11 +78,13 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // Halloween theme the start step is an event feature, which the flow moves to the front. The
     // pass's unlock popup is the first of its cycles: its Play opens the pass board with the
     // pass's explanation over it (shown a second time once the board stands behind it), whose
-    // close starts the board's tutorial, which ends in the activate popup.
+    // close starts the board's tutorial, which ends in the activate popup. The whale buys the
+    // premium pass there: the week's first buy tap, which the store declines (the failure notice);
+    // the board's activate button tries again at a later launch.
     EXPECT_NE(sessions[0].find("popups WinStreakHalloweenUnlockPopup, WinStreakHalloweenPopup, "
                                "WinStreakHalloweenTutorialPopup, MasterPassUnlockPopup, MasterPassPopup, "
-                               "MasterPassTutorialPopup x2, MasterPassActivatePopup, CardStartPopup, "
-                               "CardRewardPopup, CardInforPopup, "),
+                               "MasterPassTutorialPopup x2, MasterPassActivatePopup, IAPPurchaseFailedPopUp, "
+                               "CardStartPopup, CardRewardPopup, CardInforPopup, "),
               std::string::npos)
         << sessions[0];
     for (size_t k = 1; k < sessions.size(); ++k) EXPECT_EQ(sessions[k].find("CardStartPopup"), std::string::npos) << k;
@@ -163,10 +165,11 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // pre-level popup, with its introduction once, before every level and starts each level
          // with the boosters of the streak reached: this run's attempt there needs no revive,
          // nothing is spent. The win-streak milestones the board turns claimable, claimed there,
-         // pay their coins, as do the pass board's claimed stages. The token collection's first
+         // pay their coins, as do the pass board's claimed stages, both tracks once the premium
+         // pass is bought (its stage zero with 500 coins). The token collection's first
          // stage pays its 50 coins once, in
          // Monday's cycle (the Sunday start in the weekend gap closes the pre-start run).
-         {"summary levels: 18 won, 0 lost", "summary coins: 73450 earned, 0 spent",
+         {"summary levels: 18 won, 0 lost", "summary coins: 92950 earned, 0 spent",
           "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
@@ -189,10 +192,11 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
         EXPECT_NE(first.out.find("\n" + std::string(counted) + "\n"), std::string::npos) << counted << "\n" << first.out;
     ASSERT_TRUE(std::regex_search(first.out, match, purchases));
     // The leaving purchase of day 0's last launch brings it back to the home screen, where the
-    // whale also buys the surprise boost the flow offers there.
-    EXPECT_EQ(match[1], "17");
+    // whale also buys the surprise boost the flow offers there; the premium pass is one of them.
+    EXPECT_EQ(match[1], "22");
+    EXPECT_NE(first.out.find("puzzle.tanglory.mirthwind.puzzle.premiumpass 1, "), std::string::npos) << first.out;
     ASSERT_TRUE(std::regex_search(first.out, match, bought));
-    EXPECT_EQ(match[1], "12");
+    EXPECT_EQ(match[1], "17");
 
     // Every purchase was acknowledged: the store keeps none to deliver again.
     std::ifstream storeFile(dir_ / "a" / "store_purchases.json");
@@ -277,8 +281,10 @@ TEST_F(HostSimulateTest, ALaunchWithTheClockSetBackIsPutOnTheServersWeekByTheRol
 // The small spender buys one cheap offer a day: from level 12 the home flow offers the no-ads
 // bundle ($4.99, closed) and then the one-day VIP pass ($0.99, bought; its information popup tapped
 // away); the day's later offers are closed, and once the pass has run out on the device's clock
-// (day 2: day 1's launch has the clock set back a day) it is offered again and bought again. No failure: the pass's popup has no purchase-failed notice, so the week's failing
-// answer waits for an offer that has one.
+// (day 2: day 1's launch has the clock set back a day) it is offered again and bought again. The
+// VIP pass's popup has no purchase-failed notice, so the week's failing answer waits for an offer
+// that has one: the season pass's activate popup (level 20, day 1), whose premium pass the small
+// spender buys above its cap; declined, it is closed, and the day's purchase is the VIP pass.
 TEST_F(HostSimulateTest, SmallSpenderBuysOneCheapOfferADay) {
     const RunResult run = RunCommand(Game() + " simulate --days 3 --sessions-per-day 1 --levels-per-session 4 --level 12 "
                                               "--seed 7 --spend small --log-level off --session-lines --data-dir " +
@@ -295,7 +301,10 @@ TEST_F(HostSimulateTest, SmallSpenderBuysOneCheapOfferADay) {
           // spender's one purchase a day: the day's one launch buys it before Play and as it leaves.
           std::string("\nsummary purchases: 4 (puzzle.tanglory.mirthwind.ca_cardtreasures_s_1 2, "
                       "puzzle.tanglory.mirthwind.noadsvippass1d 2); store delivered 4\n"),
-          std::string("\nsummary purchases failed: 0 (none)\n"),
+          std::string("  | pass: buy puzzle.tanglory.mirthwind.puzzle.premiumpass (premium)\n"
+                      "  | purchase puzzle.tanglory.mirthwind.puzzle.premiumpass: failed (PaymentDeclined)\n"
+                      "  | purchase failed: continue\n  | home flow: closed MasterPassActivatePopup\n"),
+          std::string("\nsummary purchases failed: 1 (PaymentDeclined 1)\n"),
           // Counted as bought from its popup, which hid with the tap.
           std::string("\nsummary offers bought: 2 (NoAdsVipPassPopup 2)\n")})
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
