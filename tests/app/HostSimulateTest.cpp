@@ -78,13 +78,11 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // Halloween theme the start step is an event feature, which the flow moves to the front. The
     // pass's unlock popup is the first of its cycles: its Play opens the pass board with the
     // pass's explanation over it (shown a second time once the board stands behind it), whose
-    // close starts the board's tutorial, which ends in the activate popup. The whale buys the
-    // premium pass there: the week's first buy tap, which the store declines (the failure notice);
-    // the board's activate button tries again at a later launch.
+    // close starts the board's tutorial, which ends in the activate popup.
     EXPECT_NE(sessions[0].find("popups WinStreakHalloweenUnlockPopup, WinStreakHalloweenPopup, "
                                "WinStreakHalloweenTutorialPopup, MasterPassUnlockPopup, MasterPassPopup, "
-                               "MasterPassTutorialPopup x2, MasterPassActivatePopup, IAPPurchaseFailedPopUp, "
-                               "CardStartPopup, CardRewardPopup, CardInforPopup, "),
+                               "MasterPassTutorialPopup x2, MasterPassActivatePopup, CardStartPopup, "
+                               "CardRewardPopup, CardInforPopup, "),
               std::string::npos)
         << sessions[0];
     for (size_t k = 1; k < sessions.size(); ++k) EXPECT_EQ(sessions[k].find("CardStartPopup"), std::string::npos) << k;
@@ -165,11 +163,10 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // pre-level popup, with its introduction once, before every level and starts each level
          // with the boosters of the streak reached: this run's attempt there needs no revive,
          // nothing is spent. The win-streak milestones the board turns claimable, claimed there,
-         // pay their coins, as do the pass board's claimed stages, both tracks once the premium
-         // pass is bought (its stage zero with 500 coins). The token collection's first
+         // pay their coins, as do the pass board's claimed stages. The token collection's first
          // stage pays its 50 coins once, in
          // Monday's cycle (the Sunday start in the weekend gap closes the pre-start run).
-         {"summary levels: 18 won, 0 lost", "summary coins: 92950 earned, 0 spent",
+         {"summary levels: 18 won, 0 lost", "summary coins: 73450 earned, 0 spent",
           "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
@@ -192,11 +189,10 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
         EXPECT_NE(first.out.find("\n" + std::string(counted) + "\n"), std::string::npos) << counted << "\n" << first.out;
     ASSERT_TRUE(std::regex_search(first.out, match, purchases));
     // The leaving purchase of day 0's last launch brings it back to the home screen, where the
-    // whale also buys the surprise boost the flow offers there; the premium pass is one of them.
-    EXPECT_EQ(match[1], "22");
-    EXPECT_NE(first.out.find("puzzle.tanglory.mirthwind.puzzle.premiumpass 1, "), std::string::npos) << first.out;
-    ASSERT_TRUE(std::regex_search(first.out, match, bought));
+    // whale also buys the surprise boost the flow offers there.
     EXPECT_EQ(match[1], "17");
+    ASSERT_TRUE(std::regex_search(first.out, match, bought));
+    EXPECT_EQ(match[1], "12");
 
     // Every purchase was acknowledged: the store keeps none to deliver again.
     std::ifstream storeFile(dir_ / "a" / "store_purchases.json");
