@@ -180,6 +180,10 @@ struct PlaySpending {
     std::optional<int> purchaseLimit;
     // The store's answer to the run's first buy tap at "Home", in place of the run's own.
     std::optional<StoreAnswer> firstBuyAnswer;
+    // The season pass's track bought from its activate popup when the flow opens it: the pass is a
+    // season's purchase, bought above the price cap (the purchase limit holds); None: closed.
+    enum class PassTrack { None, Premium, Ultimate };
+    PassTrack passTrack = PassTrack::None;
 };
 
 // What an `account` run does at "Home" → settings → save progress.

@@ -32,6 +32,7 @@
 #include "ui_kit/rewards/Reward.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "events/streaks/season_pass/MasterPassPurchaseSuccessPopup.h"
+#include "events/streaks/season_pass/ui/MasterPassActivatePopup.h"
 #include "home/flow/HomeFlowManager.h"
 #include "ui_kit/kit/KitButton.h"
 #include "home/screen/HomeFrame.h"
@@ -151,6 +152,12 @@ HomeVisit::HomeVisit()
       }) {
     FrameBase::OnFrameShown.Add(onShown_);
     IAPManager::PurchaseProcessed.Add(onPurchase_);
+    // A pass purchase the store refused in this run is not tried again from the board until the next.
+    passBoard_.SetBuysPass([this] {
+        return WantsPass() && std::none_of(failedOffers_.begin(), failedOffers_.end(), [](const auto& ref) {
+                   return ref && platform::detail::IsA<MasterPassActivatePopup>(*ref.Get());
+               });
+    });
 }
 
 HomeVisit::~HomeVisit() {
@@ -164,6 +171,17 @@ bool HomeVisit::MayBuy(const std::string& productId) const {
     // The list price the store was set up with: a product the catalogue does not sell is not bought.
     const platform::ProductCatalogItem* item = platform::ProductCatalog::LoadDefault().Find(productId);
     return item && item->googlePrice <= platform::Decimal(*spending_.priceCap);
+}
+
+bool HomeVisit::WantsPass() const {
+    return storeAnswer_ && spending_.passTrack != PlaySpending::PassTrack::None &&
+           (!spending_.purchaseLimit || granted_ < *spending_.purchaseLimit);
+}
+
+bool HomeVisit::BuysPass(const FrameBase& popup) const {
+    if (!WantsPass() || bought_ || !platform::detail::IsA<MasterPassActivatePopup>(popup)) return false;
+    return std::none_of(failedOffers_.begin(), failedOffers_.end(),
+                        [&popup](const platform::Ref<FrameBase>& ref) { return ref.Get() == &popup; });
 }
 
 void HomeVisit::Arrived() {
@@ -360,8 +378,9 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     // The stamp card's look comes after its card's line (its branch below).
     if (!IsStampCardPopup(popup))
         if (const std::optional<Step> looking = LookAtPackTooltip(now, popup)) return *looking;
-    // The pass's unlock (Play), activate (closed unbought) and explanation popups, also over the board.
-    if (AnswerMasterPassPopup(popup)) return Step::Busy;
+    // The pass's unlock (Play), activate (closed unbought) and explanation popups, also over the board;
+    // a spender's activate popup is bought first, below.
+    if (!BuysPass(popup) && AnswerMasterPassPopup(popup)) return Step::Busy;
     if (platform::detail::IsA<CardRushPopup>(popup)) {
         // A card rush announcement (either variant): the player goes on with Continue, which turns
         // the richer packs on at once.
@@ -453,7 +472,8 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
             !firstBuyMade_ && notifies && spending_.firstBuyAnswer ? *spending_.firstBuyAnswer : *storeAnswer_;
         const ProductFilter buys = [this](const std::string& productId) { return MayBuy(productId); };
         if (BuyPurchaseBonus(popup, answer, buys) || BuyCardTreasures(popup, answer, buys) ||
-            BuyAnniversary(popup, answer, buys) || (buyAnyOffer_ && BuyFirstProduct(popup, name, answer, buys))) {
+            BuyAnniversary(popup, answer, buys) || (BuysPass(popup) && BuyMasterPass(popup, spending_.passTrack, answer)) ||
+            (buyAnyOffer_ && BuyFirstProduct(popup, name, answer, buys))) {
             if (notifies) firstBuyMade_ = true;
             if (answer == StoreAnswer::Fail || answer == StoreAnswer::Cancel) {
                 std::erase_if(failedOffers_, [](const platform::Ref<FrameBase>& ref) { return !ref; });
@@ -569,6 +589,8 @@ HomeVisit::Step HomeVisit::Poll(double now, bool homeReady) {
         tapAt_ = now + kTapGapSeconds;
         return Step::Busy;
     }
+    // The activate popup the board's activate button opened: bought, or closed, as in the flow.
+    if (FrameBase* activate = passBoard_.ActivateOpened()) return AnswerFlowPopup(now, *activate);
     // The pass board the host opened from its home button, or its opening when one is due.
     if (passBoard_.PollHome(now, homeReady) == MasterPassBoardAnswer::Step::Busy) return Step::Busy;
     // The anniversary board, opened from its home button when a pickaxe or a stage reward waits.

@@ -90,6 +90,11 @@ class HomeVisit {
     // Whether the player buys the product now: within the price cap (its catalogue list price) and
     // the purchase limit (purchases granted since the run began).
     bool MayBuy(const std::string& productId) const;
+    // Whether the popup is the pass's activate popup and the spender buys the pass from it now: a
+    // track to buy (PlaySpending::passTrack), within the purchase limit, not yet tapped, not failed.
+    bool BuysPass(const FrameBase& popup) const;
+    // A track to buy, a store answer and room in the purchase limit.
+    bool WantsPass() const;
 
     enum class Step {
         Ready,   // the Play button may be tapped

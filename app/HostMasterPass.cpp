@@ -8,12 +8,14 @@
 #include "HostSupport.h"
 #include "events/EventService.h"
 #include "events/MasterPassPayload.h"
+#include "events/streaks/season_pass/MasterPassConfigManagement.h"
 #include "events/streaks/season_pass/MasterPassService.h"
 #include "events/streaks/season_pass/ui/MasterPassActivatePopup.h"
 #include "events/streaks/season_pass/ui/MasterPassPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassTutorialPopup.h"
 #include "events/streaks/season_pass/ui/MasterPassUnlockPopup.h"
 #include "platform/engine/GameObject.h"
+#include "platform/services/store/ProductButton.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "ui_kit/frames/FrameBase.h"
@@ -112,6 +114,32 @@ bool AnswerMasterPassPopup(FrameBase& shown) {
                                   : InnerButton(platform::detail::AsKnown<MasterPassTutorialPopup>(&popup)->btnClose);
     Tap(popup, close, "home flow: closed " + TemplateName(popup));
     return true;
+}
+
+bool BuyMasterPass(FrameBase& popup, PlaySpending::PassTrack track, StoreAnswer answer, const ProductFilter& buys) {
+    if (track == PlaySpending::PassTrack::None || !platform::detail::IsA<MasterPassActivatePopup>(popup)) return false;
+    // The buy buttons that show, told apart by the skin's two products: the premium one always,
+    // the ultimate one while the skip moves the player.
+    const MasterPassConfigManagement* config = MasterPassConfigManagement::Instance();
+    const MasterPassConfigManagement::Data* skin = nullptr;
+    if (!config || !config->TryGetData(MasterPassService::FindPayload(), skin)) return false;
+    platform::ProductButton* premium = nullptr;
+    platform::ProductButton* ultimate = nullptr;
+    for (platform::ProductButton* product : popup.gameObject().GetComponentsInChildren<platform::ProductButton>()) {
+        if (!product->gameObject().activeInHierarchy()) continue;
+        if (product->productId == skin->ultimatePassIAP && !ultimate) ultimate = product;
+        if (product->productId == skin->premiumPassIAP && !premium) premium = product;
+    }
+    platform::ProductButton* product =
+        track == PlaySpending::PassTrack::Ultimate && ultimate ? ultimate : premium;
+    if (!product || !Pressable(product->GetComponent<platform::Button>())) return false;
+    if (buys && !buys(product->productId)) return false;
+    if (std::string error; !ScriptNextStoreAnswer(answer, &error)) {
+        Print("tanglory: the store cannot be scripted: " + error);
+        return false;
+    }
+    Print(fmt::format("pass: buy {} ({})", product->productId, product == ultimate ? "ultimate" : "premium"));
+    return platform::UIPointer::Click(&product->gameObject());
 }
 
 }  // namespace tanglory

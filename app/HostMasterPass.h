@@ -7,10 +7,12 @@
 //     after the grant, the stages those before and after the level reach.
 // "pass: started <pass name>" in the frame a cycle is started (the unlock popup's Play).
 // The unlock popup is answered with Play ("master pass: play"). The activate popup is closed
-// without buying, the explanation once it shows its close button ("home flow: closed <template>").
+// without buying, the explanation once it shows its close button ("home flow: closed <template>"),
+// unless a spender buys the pass there (BuyMasterPass: "pass: buy <product> (<track>)").
 #include <cstdint>
 #include <optional>
 
+#include "Host.h"
 #include "events/EventPayloadStorage.h"
 
 class FrameBase;
@@ -43,5 +45,12 @@ class MasterPassStartWatch {
 // explanation the unlock popup opens over the board): taps the answer once it takes a tap and
 // prints the answer's line at the first tap of each popup answered. False for any other popup.
 bool AnswerMasterPassPopup(FrameBase& popup);
+
+// The activate popup (the popup itself, not the board under it): taps the buy button of the track
+// once it takes a tap, the store scripted to answer as asked. The ultimate track is the premium one
+// when the popup offers no skip. False for any other popup, for PassTrack::None, or when the button
+// does not show, takes no tap or is not one the player buys.
+bool BuyMasterPass(FrameBase& popup, PlaySpending::PassTrack track, StoreAnswer answer,
+                   const ProductFilter& buys = {});
 
 }  // namespace tanglory

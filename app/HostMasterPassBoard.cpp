@@ -60,6 +60,10 @@ FrameBase* MasterPassBoardAnswer::PopupOver() {
     return ActiveObject<MasterPassActivatePopup>();
 }
 
+FrameBase* MasterPassBoardAnswer::ActivateOpened() const {
+    return activateTapped_ ? ActiveObject<MasterPassActivatePopup>() : nullptr;
+}
+
 void MasterPassBoardAnswer::Answer(double now, FrameBase& popup) {
     AnswerBoard(now, *platform::detail::AsKnown<MasterPassPopup>(&popup));
 }
@@ -174,6 +178,13 @@ void MasterPassBoardAnswer::AnswerBoard(double now, MasterPassPopup& board) {
             tapAt_ = now + kTapGapSeconds;
             return;
         }
+    }
+    if (!activateTapped_ && buysPass_ && payload && !payload->purchasePremiumPass && buysPass_() &&
+        TapButton(InnerButton(board.btnActive))) {
+        Print("pass board: activate");
+        activateTapped_ = true;
+        tapAt_ = now + kTapGapSeconds;
+        return;
     }
     if (TapButton(InnerButton(board.btnClose))) {
         tapAt_ = now + kTapGapSeconds;

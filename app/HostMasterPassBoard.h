@@ -12,6 +12,7 @@
 //                                                   claim's placement; several rewards comma
 //                                                   separated; "not claimed" when refused)
 // Internal to the host (HostHome.cpp).
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,6 +42,12 @@ class MasterPassBoardAnswer {
     // The pass's explanation or activate popup showing over the board: answered as a popup of its
     // own (the board waits under it).
     static FrameBase* PopupOver();
+    // A spender who means to buy the pass (buys() says so now) and has not bought it taps the
+    // board's activate button once a run, before closing the board: a purchase the store refused
+    // at the season's start is tried again ("pass board: activate").
+    void SetBuysPass(std::function<bool()> buys) { buysPass_ = std::move(buys); }
+    // The activate popup that tap opened, while it shows; none otherwise.
+    FrameBase* ActivateOpened() const;
     // Whether the stored pass has a reward the board would offer or tokens to count in.
     static bool BoardDue();
 
@@ -64,6 +71,8 @@ class MasterPassBoardAnswer {
     double claimTappedAt_ = 0;
     double tapAt_ = 0;
     std::string claimLine_;
+    std::function<bool()> buysPass_;
+    bool activateTapped_ = false;  // the board's activate button was tapped in this run
     bool looked_ = false;    // the home button was considered in this visit
     bool fromHome_ = false;  // the board showing was opened by the host's home tap
     double openedAt_ = 0;

@@ -966,6 +966,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
                 run.playSpending.priceCap = options.smallPriceCap;
                 run.playSpending.purchaseLimit = 1;
             }
+            // The season pass, when its activate popup opens: the small spender's purchase of the season.
+            if (small) run.playSpending.passTrack = PlaySpending::PassTrack::Premium;
             if (totals.lastFailedWeek < week)
                 run.playSpending.firstBuyAnswer = week % 2 == 0 ? StoreAnswer::Fail : StoreAnswer::Cancel;
         }

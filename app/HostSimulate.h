@@ -21,7 +21,10 @@
 // same, but only what costs at most smallPriceCap (the first product of an offer within it, by the
 // store catalogue's list price; dearer offers are closed), at most one purchase a day, and only in
 // its first smallBuyingDays days: then it lapses and closes every offer (which is when the secret
-// deal, kept for payers who have not paid for a week, finds it). Every purchase goes through the
+// deal, kept for payers who have not paid for a week, finds it). The season pass's activate popup,
+// when the home flow opens it at a season's start, is the exception to the cap: small buys the
+// pass's premium track there, within the day's purchase and the buying days as any offer (one the
+// store refused is tried again from the pass board's activate button at a later launch). Every purchase goes through the
 // embedded store, the game's grant, save and acknowledgement; the store answers at once with a
 // success, except for the first buy tap at "Home" of each week a spender buys in, which it answers
 // with a failure (PaymentDeclined in even weeks from the start, UserCancelled in odd ones): the

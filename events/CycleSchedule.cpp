@@ -84,6 +84,34 @@ DateTime MonthlyFirstDayAtSchedule::GetCycleEnd(DateTime start) const {
         first, [first] { return first.AddMonths(1); }, [this] { return Named(*this, "cycle end"); });
 }
 
+// ---- FixedPeriodSchedule ----
+
+bool FixedPeriodSchedule::TryGetFixedPeriod(TimeSpan& period, TimeSpan& duration) const {
+    period = TimeSpan(periodDays, 0, 0, 0);
+    duration = period;
+    return true;
+}
+
+DateTime FixedPeriodSchedule::SnapStartAtOrBefore(DateTime now) const {
+    // Counted on UTC ticks: local ticks would shift a start by a daylight-saving hour.
+    const int64_t period = std::max<int64_t>(TimeSpan(periodDays, 0, 0, 0).Ticks(), TimeSpan::TicksPerSecond);
+    const int64_t anchor = DateTime::UnixEpochTicks +
+                           std::clamp(anchorTime, -(DateTime::UnixEpochTicks / TimeSpan::TicksPerSecond),
+                                      (DateTime::MaxTicks - DateTime::UnixEpochTicks) / TimeSpan::TicksPerSecond) *
+                               TimeSpan::TicksPerSecond;
+    const int64_t since = now.ToUniversalTime().Ticks() - anchor;
+    int64_t cycles = since / period;
+    if (since % period < 0) --cycles;  // before the anchor: the cycle that began earlier
+    const int64_t start = std::clamp<int64_t>(anchor + cycles * period, 0, DateTime::MaxTicks);
+    return DateTime(start, DateTimeKind::Utc).ToLocalTime();
+}
+
+DateTime FixedPeriodSchedule::GetCycleEnd(DateTime start) const {
+    return CalendarEnd::Add(start.ToUniversalTime(), TimeSpan(periodDays, 0, 0, 0),
+                            [this] { return Named(*this, "cycle end"); })
+        .ToLocalTime();
+}
+
 // ---- SeasonalSchedule ----
 
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
 // The rule that produces an event's cycle windows (start inclusive, end exclusive). Each event's
-// configuration holds one schedule of one of the five kinds below; the cycle manager asks it where
+// configuration holds one schedule of one of the six kinds below; the cycle manager asks it where
 // the cycle around a time starts, where a cycle ends, where the next one starts, whether a fixed
 // period applies, whether it computes in UTC and whether an ended window may be replaced by
 // snapping straight to the present. Schedules store nothing; the card-treasure kind only keeps
 // the card configuration it loads on first use.
 //
-// The five kinds share this header so every user of a schedule sees all of them; their code is in
+// The six kinds share this header so every user of a schedule sees all of them; their code is in
 // CycleSchedule.cpp.
 #include <cstdint>
 #include <functional>
@@ -95,6 +95,22 @@ class MonthlyFirstDayAtSchedule : public CycleSchedule {
     platform::DateTime SnapStartAtOrBefore(platform::DateTime now) const override;
     platform::DateTime GetCycleEnd(platform::DateTime start) const override;
     const char* KindName() const override { return "MonthlyFirstDayAtSchedule"; }
+};
+
+// Back-to-back cycles of `periodDays` days counted from one cycle's start, `anchorTime` (Unix
+// seconds), before it as after it: seasons of a fixed length that do not follow the calendar's
+// months. The starts are instants, shown in device-local time, so every player's cycle turns at
+// the same moment and a change of the zone's offset moves no start.
+class FixedPeriodSchedule : public CycleSchedule {
+  public:
+    int64_t anchorTime = 0;
+    int32_t periodDays = 28;
+
+    bool CanJumpDirectFromNow() const override { return true; }
+    bool TryGetFixedPeriod(platform::TimeSpan& period, platform::TimeSpan& duration) const override;
+    platform::DateTime SnapStartAtOrBefore(platform::DateTime now) const override;
+    platform::DateTime GetCycleEnd(platform::DateTime start) const override;
+    const char* KindName() const override { return "FixedPeriodSchedule"; }
 };
 
 // One window: the remote lifecycle's when one was received for the event, else the configured

@@ -98,6 +98,11 @@ std::shared_ptr<CycleSchedule> ReadSchedule(const JsonDocument& object, const st
         auto s = std::make_shared<MonthlyFirstDayAtSchedule>();
         read.Bool("useUtcTime", s->useUtcTime);
         schedule = s;
+    } else if (*kind == "FixedPeriodSchedule") {
+        auto s = std::make_shared<FixedPeriodSchedule>();
+        read.Integer("anchorTime", s->anchorTime, kMinUnixSeconds, kMaxUnixSeconds);
+        read.Integer("periodDays", s->periodDays, 1, 366);
+        schedule = s;
     } else if (*kind == "SeasonalSchedule") {
         auto s = std::make_shared<SeasonalSchedule>();
         read.Integer("eventStartTime", s->eventStartTime, kMinUnixSeconds, kMaxUnixSeconds);

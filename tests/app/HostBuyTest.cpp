@@ -352,7 +352,7 @@ TEST(HostBuy, ThePremiumPassGrantsItsStageZeroRewardsAndShowsThePassSuccessPopup
 
     const auto pass = PassPayload(data);
     ASSERT_TRUE(pass.is_object()) << run.out;
-    EXPECT_EQ(pass.value("eventId", -1), 0) << "March is the main pass's month";
+    EXPECT_EQ(pass.value("eventId", -1), 0) << "the season holding March 1 wears the main pass";
     EXPECT_TRUE(pass.value("startedSession", false)) << pass.dump();
     EXPECT_TRUE(pass.value("purchasePremiumPass", false)) << pass.dump();
     EXPECT_EQ(pass["premiumStageClaimed"].dump(), "[0]") << pass.dump();
@@ -391,9 +391,10 @@ TEST(HostBuy, WonLevelsPastLevelNineteenEarnPassTokens) {
     }
 }
 
-// A season the player joined below level 20 and so never started gives way to the next month's:
-// at the first home visit of April the pass end step finds the new cycle and makes its record.
-TEST(HostBuy, ASeasonNeverStartedGivesWayToTheNextMonthsSeason) {
+// A season the player joined below level 20 and so never started gives way to the next one: the
+// season of 16 February to 16 March, joined on 10 March, is replaced at the first home visit of
+// April, where the pass end step finds the season to 13 April and makes its record.
+TEST(HostBuy, ASeasonNeverStartedGivesWayToTheNextSeason) {
     test::TempDir dir;
     const auto data = dir.path() / "save";
     const std::string common =
@@ -402,7 +403,7 @@ TEST(HostBuy, ASeasonNeverStartedGivesWayToTheNextMonthsSeason) {
         const char* startTime;
         int64_t seasonEnd;
     };
-    for (const Visit v : {Visit{"2026-03-10T10:00:00+00:00", 1775001600}, Visit{"2026-04-10T10:00:00+00:00", 1777593600}}) {
+    for (const Visit v : {Visit{"2026-03-10T10:00:00+00:00", 1773619200}, Visit{"2026-04-10T10:00:00+00:00", 1776038400}}) {
         SCOPED_TRACE(v.startTime);
         const HostRun run = Tanglory(std::string("play --levels 1 --start-time ") + v.startTime + common);
         EXPECT_EQ(run.exitCode, 0) << run.out;

@@ -18,9 +18,9 @@ TEST(HostCalendarEnd, EventsOffersAndTheShopRunOnTheCalendarsLastEvening) {
         const char* command;
         const char* shows;
     } cases[] = {
-        // The monthly event's window used to end in a month the calendar does not have: an abort.
+        // The pass's four-week window would end past the calendar's end: it stands at its last moment.
         {"events",
-         "event master_pass MonthlyFirstDayAtSchedule: joined=false window=9999-12-01 00:00:00..9999-12-31 "
+         "event master_pass FixedPeriodSchedule: joined=false window=9999-12-27 00:00:00..9999-12-31 "
          "23:59:59 active=true remaining=00:59:"},
         {"offers", "offer secret_deal: "},
         {"shop", "shop group: Coins"},

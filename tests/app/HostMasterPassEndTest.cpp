@@ -1,5 +1,5 @@
-// The season pass's end in the play session: a cycle started in March and played into is settled
-// at the first home visit after its end, once, and the next cycle follows.
+// The season pass's end in the play session: the season of 16 February to 16 March, started and
+// played into, is settled at the first home visit after its end, once, and the next season follows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,7 +42,7 @@ TEST(HostMasterPassEnd, TheFirstVisitAfterTheEndSettlesTheCycleOnceAndTheNextCyc
     ASSERT_GE(lines.size(), 3u) << ended.out;
     EXPECT_EQ(lines[0], "home flow: MasterPassEndStepSO") << ended.out;
     EXPECT_EQ(lines[1].rfind("pass end: settled Ruvi Pass, bank ", 0), 0u) << ended.out;
-    EXPECT_EQ(lines[2], "pass: next cycle Ruvi Pass until 2026-05-01") << ended.out;
+    EXPECT_EQ(lines[2], "pass: next cycle Ruvi Pass until 2026-04-13") << ended.out;
     EXPECT_EQ(Count(ended.out, "pass end: settled"), 1) << ended.out;
     // The unclaimed rewards are presented (the host may print the settlement's line once the
     // presentation shows, as the end popup hides at once without bank coins), and the flow goes on

@@ -12,13 +12,13 @@ namespace {
 using host_test::RunCommand;
 using host_test::RunResult;
 
-TEST(HostPassSkin, AnOctoberCycleWearsTheHalloweenPassOnlyWithItsSwitchOn) {
+TEST(HostPassSkin, TheSeasonHoldingOctoberFirstWearsTheHalloweenPassOnlyWithItsSwitchOn) {
     const struct {
         const char* halloween;
         const char* line;
     } cases[] = {
-        {"true", "\npass skin: 3 (Halloween Pass) window 2026-10-01 00:00:00..2026-11-01 00:00:00\n"},
-        {"false", "\npass skin: 0 (Ruvi Pass) window 2026-10-01 00:00:00..2026-11-01 00:00:00\n"},
+        {"true", "\npass skin: 3 (Halloween Pass) window 2026-09-28 00:00:00..2026-10-26 00:00:00\n"},
+        {"false", "\npass skin: 0 (Ruvi Pass) window 2026-09-28 00:00:00..2026-10-26 00:00:00\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.halloween);
@@ -30,7 +30,7 @@ TEST(HostPassSkin, AnOctoberCycleWearsTheHalloweenPassOnlyWithItsSwitchOn) {
                                          300);
         ASSERT_EQ(run.exitCode, 0) << run.out;
         const std::string event =
-            "\nevent master_pass MonthlyFirstDayAtSchedule: joined=true window=2026-10-01 00:00:00..2026-11-01 "
+            "\nevent master_pass FixedPeriodSchedule: joined=true window=2026-09-28 00:00:00..2026-10-26 "
             "00:00:00 active=true";
         const size_t at = run.out.find(event);
         ASSERT_NE(at, std::string::npos) << run.out;

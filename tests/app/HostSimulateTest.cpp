@@ -277,8 +277,10 @@ TEST_F(HostSimulateTest, ALaunchWithTheClockSetBackIsPutOnTheServersWeekByTheRol
 // The small spender buys one cheap offer a day: from level 12 the home flow offers the no-ads
 // bundle ($4.99, closed) and then the one-day VIP pass ($0.99, bought; its information popup tapped
 // away); the day's later offers are closed, and once the pass has run out on the device's clock
-// (day 2: day 1's launch has the clock set back a day) it is offered again and bought again. No failure: the pass's popup has no purchase-failed notice, so the week's failing
-// answer waits for an offer that has one.
+// (day 2: day 1's launch has the clock set back a day) it is offered again and bought again. The
+// VIP pass's popup has no purchase-failed notice, so the week's failing answer waits for an offer
+// that has one: the season pass's activate popup (level 20, day 1), whose premium pass the small
+// spender buys above its cap; declined, it is closed, and the day's purchase is the VIP pass.
 TEST_F(HostSimulateTest, SmallSpenderBuysOneCheapOfferADay) {
     const RunResult run = RunCommand(Game() + " simulate --days 3 --sessions-per-day 1 --levels-per-session 4 --level 12 "
                                               "--seed 7 --spend small --log-level off --session-lines --data-dir " +
@@ -294,7 +296,10 @@ TEST_F(HostSimulateTest, SmallSpenderBuysOneCheapOfferADay) {
           // The card-treasures package of the stamp card's window day ($15.99) lies above the cap:
           // not bought.
           std::string("\nsummary purchases: 2 (puzzle.tanglory.mirthwind.noadsvippass1d 2); store delivered 2\n"),
-          std::string("\nsummary purchases failed: 0 (none)\n"),
+          std::string("  | pass: buy puzzle.tanglory.mirthwind.puzzle.premiumpass (premium)\n"
+                      "  | purchase puzzle.tanglory.mirthwind.puzzle.premiumpass: failed (PaymentDeclined)\n"
+                      "  | purchase failed: continue\n  | home flow: closed MasterPassActivatePopup\n"),
+          std::string("\nsummary purchases failed: 1 (PaymentDeclined 1)\n"),
           // Counted as bought from its popup, which hid with the tap.
           std::string("\nsummary offers bought: 2 (NoAdsVipPassPopup 2)\n")})
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;

@@ -50,6 +50,13 @@ std::shared_ptr<CycleSchedule> Seasonal() {
     return s;
 }
 
+std::shared_ptr<CycleSchedule> FourWeeks() {
+    auto s = std::make_shared<FixedPeriodSchedule>();
+    s->anchorTime = 1792972800;  // Monday 2026-10-26 00:00 UTC
+    s->periodDays = 28;
+    return s;
+}
+
 // 2026-03-02 is a Monday.
 struct WindowCase {
     const char* name;
@@ -124,6 +131,20 @@ std::vector<WindowCase> WindowCases() {
     cases.push_back({"monthly_utc_west_local_february_is_utc_march", [] { return Monthly(true); }, -5,
                      DateTime(2026, 2, 28, 22, 0, 0, L), DateTime(2026, 3, 1, 0, 0, 0, U),
                      DateTime(2026, 4, 1, 0, 0, 0, U), DateTime(2026, 4, 1, 0, 0, 0, U)});
+    // Fixed periods: counted from the anchor's instant, also before it, and shown in local time.
+    cases.push_back({"four_weeks_last_evening_of_a_season_east", FourWeeks, 7, DateTime(2026, 11, 23, 6, 59, 0, L),
+                     DateTime(2026, 10, 26, 7, 0, 0, L), DateTime(2026, 11, 23, 7, 0, 0, L),
+                     DateTime(2026, 11, 23, 7, 0, 0, L)});
+    cases.push_back({"four_weeks_at_a_start_exactly_east", FourWeeks, 7, DateTime(2026, 11, 23, 7, 0, 0, L),
+                     DateTime(2026, 11, 23, 7, 0, 0, L), DateTime(2026, 12, 21, 7, 0, 0, L),
+                     DateTime(2026, 12, 21, 7, 0, 0, L)});
+    cases.push_back({"four_weeks_before_the_anchor_west", FourWeeks, -5, DateTime(2026, 10, 1, 12, 0, 0, L),
+                     DateTime(2026, 9, 27, 19, 0, 0, L), DateTime(2026, 10, 25, 19, 0, 0, L),
+                     DateTime(2026, 10, 25, 19, 0, 0, L)});
+    // Local Sunday 20:00 at -5 is already the UTC Monday that starts a season.
+    cases.push_back({"four_weeks_local_sunday_is_the_utc_start_west", FourWeeks, -5,
+                     DateTime(2026, 11, 22, 20, 0, 0, L), DateTime(2026, 11, 22, 19, 0, 0, L),
+                     DateTime(2026, 12, 20, 19, 0, 0, L), DateTime(2026, 12, 20, 19, 0, 0, L)});
     // Seasonal without a remote window: the configured instants, whatever now; next a year on.
     cases.push_back({"seasonal_configured_east", Seasonal, 7, DateTime(2020, 1, 1, 0, 0, 0, L),
                      DateTime(2026, 11, 20, 7, 0, 0, L), DateTime(2026, 12, 1, 7, 0, 0, L),
@@ -147,6 +168,8 @@ std::vector<WindowCase> WindowCases() {
     cases.push_back({"monthly_utc_at_the_calendars_end", [] { return Monthly(true); }, 7, evening,
                      DateTime(9999, 12, 1, 0, 0, 0, U), DateTime(DateTime::MaxTicks, U),
                      DateTime(DateTime::MaxTicks, U)});
+    cases.push_back({"four_weeks_at_the_calendars_end", FourWeeks, 7, evening, DateTime(9999, 12, 27, 7, 0, 0, L),
+                     lastLocal, lastLocal});
     cases.push_back({"seasonal_in_the_calendars_last_year",
                      [] {
                          auto s = std::make_shared<SeasonalSchedule>();
@@ -181,6 +204,7 @@ TEST(CycleScheduleTest, KindsAnswerTheirClockAndPeriod) {
         {Monthly(true), true, false, {}, {}},
         {Seasonal(), false, false, {}, {}},
         {std::make_shared<CardTreasureLocalSchedule>(), true, false, {}, {}},
+        {FourWeeks(), false, true, TimeSpan::FromDays(28), TimeSpan::FromDays(28)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.schedule->KindName());

@@ -38,7 +38,7 @@ class EventCycleDatabaseTest : public ::testing::Test {
     platform::ScopedLogCapture logs;
 };
 
-TEST_F(EventCycleDatabaseTest, ShippedAssetUsesEveryKindAndAMonthlyPass) {
+TEST_F(EventCycleDatabaseTest, ShippedAssetUsesTheKindsAndAFourWeekPass) {
     Start(TANGLORY_RESOURCE_DIR);
     EventCycleDatabaseSO* db = EventCycleDatabaseSO::Load();
     ASSERT_NE(db, nullptr);
@@ -56,10 +56,15 @@ TEST_F(EventCycleDatabaseTest, ShippedAssetUsesEveryKindAndAMonthlyPass) {
         EXPECT_FALSE(config->resetPayloadOnRevertedTime) << config->eventId;
         if (config->eventId == "master_pass") pass = config;
     }
+    // Every kind but calendar months, which no shipped event follows since the pass left them.
     EXPECT_EQ(kinds.size(), 5u);
+    EXPECT_EQ(kinds.count("MonthlyFirstDayAtSchedule"), 0u);
     ASSERT_TRUE(pass);
-    EXPECT_STREQ(pass->schedule->KindName(), "MonthlyFirstDayAtSchedule");
-    EXPECT_EQ(pass->scheduleVersion, 1);
+    auto* seasons = dynamic_cast<FixedPeriodSchedule*>(pass->schedule.get());
+    ASSERT_NE(seasons, nullptr);
+    EXPECT_EQ(seasons->periodDays, 28);
+    EXPECT_EQ(seasons->anchorTime, 1792972800);  // Monday 2026-10-26 00:00 UTC
+    EXPECT_EQ(pass->scheduleVersion, 2);
 }
 
 TEST_F(EventCycleDatabaseTest, ReadsEveryFieldOfEachKind) {
@@ -70,10 +75,11 @@ TEST_F(EventCycleDatabaseTest, ReadsEveryFieldOfEachKind) {
         {"eventId": "b", "schedule": {"kind": "ContinuousIntervalAtWeekdaySchedule", "startDay": 0, "startHour": 0}},
         {"eventId": "c", "schedule": {"kind": "MonthlyFirstDayAtSchedule", "useUtcTime": true}},
         {"eventId": "d", "schedule": {"kind": "SeasonalSchedule", "eventStartTime": 1700000000, "eventEndTime": 1700086400}},
-        {"eventId": "e", "schedule": {"kind": "CardTreasureLocalSchedule"}}
+        {"eventId": "e", "schedule": {"kind": "CardTreasureLocalSchedule"}},
+        {"eventId": "f", "schedule": {"kind": "FixedPeriodSchedule", "anchorTime": -86400, "periodDays": 14}}
     ]})");
     ASSERT_NE(db, nullptr);
-    ASSERT_EQ(db->events.size(), 5u);
+    ASSERT_EQ(db->events.size(), 6u);
     const auto& a = *db->events[0];
     EXPECT_EQ(a.eventId, "a");
     EXPECT_FALSE(a.enabled);
@@ -100,6 +106,10 @@ TEST_F(EventCycleDatabaseTest, ReadsEveryFieldOfEachKind) {
     EXPECT_EQ(seasonal->eventStartTime, 1700000000);
     EXPECT_EQ(seasonal->eventEndTime, 1700086400);
     EXPECT_NE(dynamic_cast<CardTreasureLocalSchedule*>(db->events[4]->schedule.get()), nullptr);
+    auto* fixed = dynamic_cast<FixedPeriodSchedule*>(db->events[5]->schedule.get());
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->anchorTime, -86400);
+    EXPECT_EQ(fixed->periodDays, 14);
     EXPECT_EQ(logs->Count(LogType::Error), 0);
 }
 
@@ -131,6 +141,8 @@ TEST_F(EventCycleDatabaseTest, BrokenEntriesAreLoggedAndTheRestLoads) {
          true, "\"eventEndTime\""},
         {R"({"eventId": "x", "schedule": {"kind": "MonthlyFirstDayAtSchedule", "useUtcTime": 1}})", true,
          "\"useUtcTime\""},
+        {R"({"eventId": "x", "schedule": {"kind": "FixedPeriodSchedule", "periodDays": 0}})", true,
+         "\"periodDays\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);

@@ -94,7 +94,7 @@ TEST_F(ShippedEventConfigSafetyTest, EveryAskedIdHasAWindowAtAnyDate) {
         ASSERT_TRUE(config && config->enabled && config->schedule);
         const std::string kind = config->schedule->KindName();
         const bool repeats = kind == "WeeklyAtSchedule" || kind == "ContinuousIntervalAtWeekdaySchedule" ||
-                             kind == "MonthlyFirstDayAtSchedule";
+                             kind == "MonthlyFirstDayAtSchedule" || kind == "FixedPeriodSchedule";
         for (const DateTime at : dates) {
             SCOPED_TRACE(at.ToString("yyyy-MM-dd HH:mm"));
             SetLocalNow(at);
@@ -107,7 +107,8 @@ TEST_F(ShippedEventConfigSafetyTest, EveryAskedIdHasAWindowAtAnyDate) {
                 // A repeating event's window is the one around now, the last one before a gap, or
                 // (the token collection's first-join grace in a gap) the coming one.
                 const DateTime now = EventCycleManager::GetNowForEvent(id);
-                const TimeSpan period = Days(kind == "MonthlyFirstDayAtSchedule" ? 31 : 7);
+                TimeSpan period, duration;
+                if (!config->schedule->TryGetFixedPeriod(period, duration)) period = Days(31);  // calendar months
                 if (snapshot.cycleStartLocal <= now)
                     EXPECT_LT(now - snapshot.cycleStartLocal, period);
                 else
