@@ -775,7 +775,7 @@ class PlaySession {
                     ReachedHome(now);
                 } else if (scene == GameEntry::GameplayScene && manager && !manager->IsGameOver() &&
                            !Shown<::LosePopup>()) {
-                    if (played_ >= levels_)
+                    if (!LevelsLeft())
                         done_ = true;
                     else
                         StartLevel(now);
@@ -831,7 +831,7 @@ class PlaySession {
                     ReachedHome(now);
                 } else if (scene == GameEntry::GameplayScene && manager && !manager->IsGameOver() &&
                            manager->currentLevel == StoredLevel()) {
-                    if (played_ >= levels_)
+                    if (!LevelsLeft())
                         done_ = true;
                     else
                         StartLevel(now);
@@ -932,6 +932,8 @@ class PlaySession {
 
     // The levels of this session (1 is its first) the player gives up.
     void SetLoseLevels(std::set<int> levels) { loseLevels_ = std::move(levels); }
+    // The levels the player plays on past those asked for while a Swamp Quest run still collects.
+    void SetSwampRaceLevels(int levels) { swampRaceLevels_ = levels; }
 
     // The trip to the background taken once in this session (HostBackground.h).
     void SetBackground(const BackgroundPlan& plan) { trip_ = std::make_unique<BackgroundTrip>(plan); }
@@ -1528,8 +1530,20 @@ class PlaySession {
         enteringSince_ = now;
     }
 
+    // Whether another level follows: those asked for, then one more at a time while a Swamp Quest
+    // run the player is in still collects, the last level was won, a heart is left and the
+    // play-on allowance lasts (it becomes a level asked for).
+    bool LevelsLeft() {
+        if (played_ < levels_) return true;
+        if (swampRaceLevels_ <= 0 || !lastWon_ || !SwampQuestRaceOn()) return false;
+        if (const GameData* data = GameData::Instance(); !data || data->IsZeroHeart()) return false;
+        --swampRaceLevels_;
+        ++levels_;
+        return true;
+    }
+
     void ReachedHome(double now) {
-        if (played_ < levels_) {
+        if (LevelsLeft()) {
             Replay(now);
         } else if (ChestDropChestWaits()) {
             // The last level completed a chest-drop tier: the player stays for the home flow,
@@ -1626,6 +1640,7 @@ class PlaySession {
         if (auto* store = platform::Engine::CurrentStore()) store->Flush();
         ++played_;
         if (won) ++levelsWon_;
+        lastWon_ = won;
         lossesInRow_ = won ? 0 : lossesInRow_ + 1;
         // A win goes on through the win popup; a declined revive through the lose popup.
         state_ = won ? (nightmare_ ? State::NightmareWin : State::WinPopup) : State::LosePopup;
@@ -1689,6 +1704,7 @@ class PlaySession {
     UmbrellaLevelLines umbrellaCounters_;
     int played_ = 0;
     int levelsWon_ = 0;
+    bool lastWon_ = false;
     HomeInputWatch homeInput_;
     HomeVisit visit_;
     // The run's levels are played; the home visit after the last one is for its home flow.
@@ -1766,6 +1782,7 @@ class PlaySession {
     platform::Delegate<> levelWon_{[this] { wonSignal_ = true; }};
     AutoPlayer player_;
     std::set<int> loseLevels_;
+    int swampRaceLevels_ = 0;
     // The level in play is one the player gives up: it declines every revive.
     bool givingUp_ = false;
 };
@@ -2267,6 +2284,7 @@ int RunHost(const HostOptions& options) {
                 if (options.visits) play->SetVisits(*options.visits);
                 if (options.background) play->SetBackground(*options.background);
                 play->SetLoseLevels(options.loseLevels);
+                play->SetSwampRaceLevels(options.swampRaceLevels);
                 playSummary.emplace();
             }
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {

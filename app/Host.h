@@ -227,6 +227,10 @@ struct HostOptions {
     std::optional<int> playLevels;
     // The levels of the play run (1 is its first) the automatic player gives up.
     std::set<int> loseLevels;
+    // After the levels asked for, up to this many more while a Swamp Quest run the player is in
+    // still collects (SwampQuestRaceOn), the last level was won and a heart is left: a player
+    // racing plays on while it wins rather than miss a deadline.
+    int swampRaceLevels = 0;
     // After the boot, one line per configured event with its cycle window on the event's clock
     // ("event <id> <kind>: joined=... window=<start>..<end> active=... remaining=...").
     bool listEvents = false;

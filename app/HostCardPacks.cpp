@@ -26,19 +26,6 @@ std::string TextOf(const platform::Ref<platform::Text>& text) {
 
 }  // namespace
 
-CardPackLines::CardPackLines() {
-    // The season is asked for several times a frame; it is the same every time.
-    CardGuaranteedPackCardSeason season;
-    season.configLoaded = true;
-    season.cardCollectionFeature = true;
-    season.turnOnCardEvent = true;
-    season.start = platform::DateTime(2026, 12, 1, 0, 0, 0, platform::DateTimeKind::Local);
-    season.end = platform::DateTime(2027, 1, 31, 23, 59, 59, platform::DateTimeKind::Local);
-    CardGuaranteedPackService::SetCardSeasonProbe([season] { return season; });
-}
-
-CardPackLines::~CardPackLines() { CardGuaranteedPackService::SetCardSeasonProbe(nullptr); }
-
 void CardPackLines::Poll() {
     auto follow = [](CardGuaranteedPackHandler& handler, bool& shown, const char* name) {
         const bool now = handler.IsEventAvailableToShow();

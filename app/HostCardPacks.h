@@ -1,8 +1,7 @@
 #pragma once
 // The guaranteed card packs in every run. Internal to the host (Host.cpp polls it per frame).
 //
-// The card collection has no season calendar yet, so the host supplies the shipped card season
-// (2026-12-01 00:00:00 to 2027-01-31 23:59:59, local) for as long as this object lives. Each frame
+// The packs sell inside the album's own season (as the game reads it). Each frame
 // "home button: CardGuaranteed<Gold|Rainbow> shown|hidden" is printed when that pack's home button
 // starts or stops showing, and "popup: CardGuaranteedPackPopup <Gold|Rainbow> <price>, <discount>"
 // ("popup: CardGuaranteedPackPopup Gold $4.99, 50%") once each time the pack's popup shows, with the
@@ -19,11 +18,6 @@ namespace tanglory {
 
 class CardPackLines {
   public:
-    CardPackLines();
-    ~CardPackLines();
-    CardPackLines(const CardPackLines&) = delete;
-    CardPackLines& operator=(const CardPackLines&) = delete;
-
     void Poll();
 
   private:

@@ -943,6 +943,7 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         const Session& session = sessions[index];
         HostOptions run = base;
         run.playLevels = options.levelsPerSession;
+        run.swampRaceLevels = kSwampRaceLevels;
         // The time server keeps the true time; the device clock is moved on the plan's days.
         const ClockShift shift = PlanClock(session.day, session.slot);
         const platform::TimeSpan day = platform::TimeSpan::FromDays(1);
@@ -1002,7 +1003,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         if (index + 1 < sessions.size())
             bound = std::min(bound, (sessions[index + 1].utc - session.utc).TotalSeconds());
         run.seconds = bound;
-        run.frames = options.sessionFrames.value_or(kSessionBaseFrames + kSessionFramesPerLevel * options.levelsPerSession);
+        run.frames = options.sessionFrames.value_or(kSessionBaseFrames +
+                                                    kSessionFramesPerLevel * (options.levelsPerSession + kSwampRaceLevels));
         const bool killHere = options.killAfterSessions && int(index) == *options.killAfterSessions;
         const int number = int(index) + 1;
         const std::optional<SessionResult> result = RunSession(run, totals, options.sessionLines, killHere,

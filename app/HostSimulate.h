@@ -123,6 +123,11 @@ inline constexpr double kSessionBoundSeconds = 3.0 * 3600;
 // The most frames a session may take: a base for the boot and home, and so many per level.
 inline constexpr int kSessionBaseFrames = 60000;
 inline constexpr int kSessionFramesPerLevel = 60000;
+// The levels a session's player plays on past its own while a Swamp Quest run it is in still
+// collects: a stage's eight milestones fall due within hours, so a player in the race plays on
+// while it wins and a heart is left, rather than come back after a deadline
+// (HostOptions::swampRaceLevels).
+inline constexpr int kSwampRaceLevels = 6;
 // The longest the simulation waits for one launch's answer, in wall seconds: a launch that hangs
 // inside a frame (where its own bounds cannot see it) is ended.
 inline constexpr int kSessionWallBoundSeconds = 600;

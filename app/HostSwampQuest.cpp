@@ -9,6 +9,7 @@
 #include "events/EventService.h"
 #include "events/swamp_quest/SwampQuestConfig.h"
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
+#include "events/swamp_quest/SwampQuestRules.h"
 #include "events/swamp_quest/SwampQuestState.h"
 #include "events/swamp_quest/ui/SwampQuestMainScreen.h"
 #include "events/swamp_quest/ui/SwampQuestMatchmakingPopup.h"
@@ -46,6 +47,12 @@ void PrintPresentation(const SwampQuestPresentationReport& report) {
 }
 
 }  // namespace
+
+bool SwampQuestRaceOn() {
+    const std::shared_ptr<SwampQuestState> state =
+        EventService::FindPayload<SwampQuestState>(SwampQuestDefinitions::EventId);
+    return state && SwampQuestRules::IsCollectingScore(*state);
+}
 
 struct SwampQuestLines::Impl {
     // The record as last seen; none before the first look.

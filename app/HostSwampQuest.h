@@ -22,6 +22,9 @@ class FrameBase;
 
 namespace tanglory {
 
+// A run the player is in still collects its milestones (no result yet): a racing player plays on.
+bool SwampQuestRaceOn();
+
 class SwampQuestLines {
   public:
     SwampQuestLines();

@@ -160,7 +160,7 @@ std::vector<RemoteConfigData> CV_RemoteConfig::BuiltInData() {
          R"rc({"eventId":"summer_offer2","cycles":[{"startEventTime":"06-15","endEventTime":"06-30"},{"startEventT)rc"
          R"rc(ime":"08-01","endEventTime":"08-14"}]})rc"},
         {"anniversary_1plus2_lifecycle", T::STRING,
-         R"rc({"eventId":"anniversary_1plus2","startEventTime":"12-18","endEventTime":"12-25"})rc"},
+         R"rc({"eventId":"anniversary_1plus2","startEventTime":"11-14","endEventTime":"11-27"})rc"},
         {"thanksgiving_lifecycle", T::STRING,
          R"rc({"eventId":"thanks_giving","startEventTime":"11-20","endEventTime":"11-30"})rc"},
         {"halloween_iap_lifecycle", T::STRING,

@@ -41,7 +41,7 @@ std::string Common(const test::TempDir& dir) {
 TEST(HostAnniversary, ABuyOpensTheGiftsAndTheEndStepGrantsThemOnceTheSessionIsOver) {
     test::TempDir dir;
     RunResult run = Tanglory("play " + Common(dir) +
-                             " --level 20 --start-time 2026-12-18T10:00:00+07:00 --store-answer success");
+                             " --level 20 --start-time 2026-11-18T10:00:00+07:00 --store-answer success");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(DealLines(run.out),
               (std::vector<std::string>{
@@ -61,7 +61,7 @@ TEST(HostAnniversary, ABuyOpensTheGiftsAndTheEndStepGrantsThemOnceTheSessionIsOv
         << run.out;
 
     // 25 hours later the session is over with both gifts unclaimed: the end step grants them.
-    run = Tanglory("play " + Common(dir) + " --start-time 2026-12-19T11:00:00+07:00");
+    run = Tanglory("play " + Common(dir) + " --start-time 2026-11-19T11:00:00+07:00");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(DealLines(run.out), (std::vector<std::string>{
                                       "home flow: Anniversary1Plus2EndStepSO",
@@ -74,14 +74,14 @@ TEST(HostAnniversary, ABuyOpensTheGiftsAndTheEndStepGrantsThemOnceTheSessionIsOv
         << "the start's 200, the paid pack's 1000 and the gifts' 500 once each, two levels' 20";
 
     // Still inside the window, the finalized offer neither reopens nor grants again.
-    run = Tanglory("play " + Common(dir) + " --start-time 2026-12-20T11:00:00+07:00");
+    run = Tanglory("play " + Common(dir) + " --start-time 2026-11-20T11:00:00+07:00");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_TRUE(DealLines(run.out).empty()) << run.out;
 }
 
 TEST(HostAnniversary, AnUnboughtOfferIsSettledAfterItsLifetimeWithNothingGranted) {
     test::TempDir dir;
-    RunResult run = Tanglory("play " + Common(dir) + " --level 20 --start-time 2026-12-18T10:00:00+07:00");
+    RunResult run = Tanglory("play " + Common(dir) + " --level 20 --start-time 2026-11-18T10:00:00+07:00");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(DealLines(run.out), (std::vector<std::string>{
                                       "home flow: Anniversary1Plus2StepSO",
@@ -91,7 +91,7 @@ TEST(HostAnniversary, AnUnboughtOfferIsSettledAfterItsLifetimeWithNothingGranted
                                   }))
         << run.out;
 
-    run = Tanglory("play " + Common(dir) + " --start-time 2026-12-19T11:00:00+07:00");
+    run = Tanglory("play " + Common(dir) + " --start-time 2026-11-19T11:00:00+07:00");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(DealLines(run.out), (std::vector<std::string>{
                                       "anniversary: session end Expired",
@@ -105,9 +105,9 @@ TEST(HostAnniversary, NothingShowsSwitchedOffOrOutsideTheYearlyWindow) {
         const char* name;
         const char* args;
     } cases[] = {
-        {"switch off (its default)", "--start-time 2026-12-18T10:00:00+07:00"},
-        {"before the window", "--remote anniversary_1plus2=true --start-time 2026-12-17T06:00:00+07:00"},
-        {"after the window", "--remote anniversary_1plus2=true --start-time 2026-12-26T08:00:00+07:00"},
+        {"switch off (its default)", "--start-time 2026-11-18T10:00:00+07:00"},
+        {"before the window", "--remote anniversary_1plus2=true --start-time 2026-11-13T06:00:00+07:00"},
+        {"after the window", "--remote anniversary_1plus2=true --start-time 2026-11-28T08:00:00+07:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -90,28 +90,34 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // step (the board after the first win); the album's step opens the packs the board's claims
     // put in its queue on the first day; later packs open in the home screen's own claim right
     // after the purchase that granted them. The token collection's start step announces Monday's
-    // new cycle. Swamp Quest's start step opens the first run after the first level; two levels a
-    // launch clear milestones far slower than their deadlines pass between launches, so each later
-    // launch plays the result step (the elimination) and starts the window's next run from there.
+    // new cycle. Swamp Quest's start step opens the first run after the first level; the player
+    // plays on in a race while it wins (up to six levels more), so a run can be won in a launch,
+    // and the result step of the next launch (or of the elimination) shows it and starts the
+    // window's next run. The gold card pack sells on the album season's day 2-1 (1 November) to
+    // this player, whom the album runs for: its step opens its popup, which the whale buys.
     // The player, already past the notification prompt's level, gets its one catch-up show.
-    EXPECT_NE(first.out.find("\nsummary home flow steps: 22 (CardAlbumStepSO 1, "), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("\nsummary home flow steps: 24 (CardAlbumStepSO 1, CardGuaranteedPackStepSO_Gold 1, "),
+              std::string::npos)
+        << first.out;
     EXPECT_NE(first.out.find(", NotificationPermissionStepSO 1, "), std::string::npos) << first.out;
-    EXPECT_NE(first.out.find(", SwampQuestResultStepSO 6, SwampQuestStartStepSO 1, "), std::string::npos)
+    EXPECT_NE(first.out.find(", SwampQuestResultStepSO 4, SwampQuestStartStepSO 2, "), std::string::npos)
         << first.out;
     EXPECT_NE(first.out.find(", TokenCollectionStepSO 1, "), std::string::npos) << first.out;
     EXPECT_NE(first.out.find(", WinStreakFollowingStepSO 1, WinStreakStartStepSO 4)\n"), std::string::npos) << first.out;
     EXPECT_NE(sessions[8].find("session 9 2026-11-03 19:00:"), std::string::npos);
 
-    // Two levels a launch; the summary's counts add up to the sessions' and to the store's.
+    // Two levels a launch and the race's levels after them; the summary's counts add up to the
+    // sessions' and to the store's.
     std::smatch match;
     const std::regex levels(R"(summary levels: (\d+) won, (\d+) lost)");
     ASSERT_TRUE(std::regex_search(first.out, match, levels)) << first.out;
-    EXPECT_EQ(std::stoi(match[1]) + std::stoi(match[2]), 18);
-    // The levels' own game time: 18 levels of at least a few seconds each, none of a whole session.
+    const int played = std::stoi(match[1]) + std::stoi(match[2]);
+    EXPECT_EQ(played, 42);
+    // The levels' own game time: each level of at least a few seconds, none of a whole session.
     const std::regex levelTime(R"(summary level time: (\d+)\.\d game seconds)");
     ASSERT_TRUE(std::regex_search(first.out, match, levelTime)) << first.out;
-    EXPECT_GT(std::stoi(match[1]), 18 * 5);
-    EXPECT_LT(std::stoi(match[1]), 18 * 600);
+    EXPECT_GT(std::stoi(match[1]), played * 5);
+    EXPECT_LT(std::stoi(match[1]), played * 600);
     const std::regex purchases(R"(summary purchases: (\d+) \(.*\); store delivered (\d+))");
     ASSERT_TRUE(std::regex_search(first.out, match, purchases)) << first.out;
     // The whale bought what the flow offered, each through the store, and the store delivered each once.
@@ -166,16 +172,16 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // pay their coins, as do the pass board's claimed stages. The token collection's first
          // stage pays its 50 coins once, in
          // Monday's cycle (the Sunday start in the weekend gap closes the pre-start run).
-         {"summary levels: 18 won, 0 lost", "summary coins: 73450 earned, 0 spent",
-          "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
-          "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
+         {"summary levels: 42 won, 0 lost", "summary coins: 81643 earned, 0 spent",
+          "summary ads: 1 interstitial, 42 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 42)",
+          "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 2, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
           "super_out_of_coins_2 2, token_collection 1, win_streak 1)",
           // The first launch (Sunday, level 40) lies in the token collection's weekend gap, and
           // day 1's first launch has the device clock a day back in it: the entry's legacy token
           // step, run at the first launch from level 15, takes the player for one who upgraded in
           // the gap and closes that pre-start run, so keys come from Monday's cycle on.
-          "summary daily reward: 3 claimed", "summary keys: 25 collected",
+          "summary daily reward: 3 claimed", "summary keys: 52 collected",
           // The win streak (from level 25) runs on trusted time too: the rollback puts it on the
           // server's week with the chain offer. The card-treasures offer opens to the player once
           // the album is started and its tutorial done (the first launch): its cycle is put on the
@@ -190,9 +196,9 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     ASSERT_TRUE(std::regex_search(first.out, match, purchases));
     // The leaving purchase of day 0's last launch brings it back to the home screen, where the
     // whale also buys the surprise boost the flow offers there.
-    EXPECT_EQ(match[1], "17");
+    EXPECT_EQ(match[1], "20");
     ASSERT_TRUE(std::regex_search(first.out, match, bought));
-    EXPECT_EQ(match[1], "12");
+    EXPECT_EQ(match[1], "15");
 
     // Every purchase was acknowledged: the store keeps none to deliver again.
     std::ifstream storeFile(dir_ / "a" / "store_purchases.json");
@@ -262,12 +268,19 @@ TEST_F(HostSimulateTest, ALaunchWithTheClockSetBackIsPutOnTheServersWeekByTheRol
                                         "2026-11-02 00:00:00..2026-11-09 00:00:00 UTC",
                                         "rollback completed: chain_offer from 2026-10-26 00:00:00..2026-11-02 00:00:00 UTC "
                                         "to 2026-11-02 00:00:00..2026-11-09 00:00:00 UTC"}));
-    // The server's time came late in that launch (after its boot), and it is the true one.
+    // The server's time came late in that launch (after its first home entry), and it is the true
+    // one: the home screen showed the gold card pack of the device's day (1 November, the album
+    // season's day 2-1), and the true day closes it.
     const auto trusted = std::find_if(own[4].begin(), own[4].end(),
                                       [](const std::string& line) { return line.rfind("trusted time: ", 0) == 0; });
     ASSERT_NE(trusted, own[4].end()) << run.out;
-    EXPECT_GT(*trusted, std::string("trusted time: 2026-11-02T01:00:03")) << *trusted;
+    EXPECT_GT(*trusted, std::string("trusted time: 2026-11-02T01:00:01")) << *trusted;
     EXPECT_LT(*trusted, std::string("trusted time: 2026-11-02T01:01")) << *trusted;
+    const auto shown = std::find(own[4].begin(), own[4].end(), "home button: CardGuaranteedGold shown");
+    const auto hidden = std::find(own[4].begin(), own[4].end(), "home button: CardGuaranteedGold hidden");
+    EXPECT_LT(shown, trusted) << run.out;
+    EXPECT_GT(hidden, trusted) << run.out;
+    EXPECT_NE(hidden, own[4].end()) << run.out;
     EXPECT_NE(run.out.find("\nsummary clock: sessions with the device clock set back 1 day 1, set forward 1 day 0; "
                            "rollbacks 4 started, 4 completed (ca2_cardtreasures 1, chain_offer 2, win_streak 1)\n"),
               std::string::npos)

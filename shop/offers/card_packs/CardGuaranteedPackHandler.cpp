@@ -533,10 +533,12 @@ CardGuaranteedPackCardSeason CardGuaranteedPackService::ReadCardSeason() {
     if (!card) return season;
     season.configLoaded = true;
     season.turnOnCardEvent = CV_Data::GetBoolData("turn_on_card_album");
-    // The card configuration has no season calendar yet, so no season runs and nothing opens
-    // until a host or the card collection supplies one through the probe.
     season.cardCollectionFeature =
         CV_Data::GetBoolData("card_collection_feature") && card->IsCardEventEnabled() && card->IsInEvent();
+    // The packs sell inside the album's own season, its first second to its last, read as the
+    // local date and time the album's clock gives.
+    season.start = DateTime::SpecifyKind(card->GetStartTimeEvent(), platform::DateTimeKind::Local);
+    season.end = DateTime::SpecifyKind(card->GetEndTimeEvent(), platform::DateTimeKind::Local);
     return season;
 }
 

@@ -5,8 +5,8 @@
 // window runs out. Each cycle day opens at most once per season.
 //
 // Time is TrustTimeProvider's Now read as local time; stored windows are unix seconds of it. The
-// card season and the card-collection switch come from the card configuration (a probe replaces
-// them in tests and in a host that ships a season).
+// card season (the album's own) and the card-collection switch come from the card configuration
+// (a probe replaces them in tests).
 //
 // Purchases: a window is held open while the popup is open (IsShowingForPurchase) and while a
 // store purchase started by a buy button is pending (BeginPurchase), whichever screen started it;
@@ -33,7 +33,9 @@
 class CardConfigSO;
 
 // What the packs read of the card collection. The default reads the card configuration at
-// "Configs/CardConfigSO"; a missing configuration means no season and a locked collection.
+// "Configs/CardConfigSO": the album's current season (CardConfigSO::GetStartTimeEvent to
+// GetEndTimeEvent) and whether the album runs for the player now; a missing configuration means no
+// season and a locked collection.
 struct CardGuaranteedPackCardSeason {
     bool configLoaded = false;
     bool cardCollectionFeature = false;

@@ -9,6 +9,7 @@
 
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
+#include "events/cards/CardConfig.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "platform/engine/Debug.h"
 #include "platform/time/DateTimeOffset.h"
@@ -46,6 +47,8 @@ class CardGuaranteedPackHandlerTest : public ::testing::Test {
             test::EngineWithTable(data.path(), resources.path(),
                                   R"({"VariableName": "gold_card_pack", "Type": 1, "DefaultValue": "true"},
                {"VariableName": "rainbow_card_pack", "Type": 1, "DefaultValue": "false"},
+               {"VariableName": "turn_on_card_album", "Type": 1, "DefaultValue": "true"},
+               {"VariableName": "card_collection_feature", "Type": 1, "DefaultValue": "true"},
                {"VariableName": "gold_card_pack_lifecycle", "Type": 2, "DefaultValue":
                  "{\"eventId\": \"gold_card_pack_lifecycle\", \"cycles\": [{\"startEventTime\": \"1-3\", \"duration\": \"24h\"}, {\"startEventTime\": \"1-10\", \"duration\": \"24\"}, {\"startEventTime\": \"1-31\", \"duration\": \"2d\"}]}"})");
         backend_test::RunUntilReady(*engine);
@@ -58,6 +61,7 @@ class CardGuaranteedPackHandlerTest : public ::testing::Test {
     }
     void TearDown() override {
         CardGuaranteedPackService::ResetForTests();
+        CardConfig::ForgetConfig();
         GameData::Install(nullptr);
         EventPayloadStorage::ForgetAll();
         engine.reset();
@@ -332,6 +336,31 @@ TEST_F(CardGuaranteedPackHandlerTest, SwitchesAndCardCollectionGateOnlyNewWindow
     EXPECT_GT(none.start, none.end);
     EXPECT_FALSE(Gold().IsCardCollectionUnlocked());
     EXPECT_TRUE(Gold().GetAllCycleDays().empty());
+}
+
+// Without a probe the packs read the shipped card configuration: the album's own season (the new one,
+// 1 October to the last second of 30 November) and a collection open only while the album runs for
+// the player, from its unlock level: the same cycle day opens nothing at level 29 and the pack at 30.
+TEST_F(CardGuaranteedPackHandlerTest, TheDefaultSourceIsTheAlbumsOwnSeasonAndUnlock) {
+    std::filesystem::copy_file(std::filesystem::path(TANGLORY_RESOURCE_DIR) / "Configs" / "CardConfigSO.json",
+                               resources.path() / "Configs" / "CardConfigSO.json");
+    CardConfig::ForgetConfig();
+    CardGuaranteedPackService::SetCardSeasonProbe(nullptr);
+    // Day 1-10 of the season: 10 October.
+    SetLocalNow(DateTime(2026, 10, 10, 10, 0, 0, DateTimeKind::Local));
+    GameData::Instance()->level = CardConfigSO::UnlockLevel - 1;
+
+    const CardGuaranteedPackCardSeason read = CardGuaranteedPackService::ReadCardSeason();
+    ASSERT_TRUE(read.configLoaded);
+    EXPECT_EQ(read.start.Ticks(), DateTime(2026, 10, 1, 0, 0, 0).Ticks());
+    EXPECT_EQ(read.end.Ticks(), DateTime(2026, 11, 30, 23, 59, 59).Ticks());
+    EXPECT_FALSE(read.cardCollectionFeature) << "below the album's unlock level";
+    EXPECT_FALSE(Gold().TryActivateOnHomeEnter());
+
+    GameData::Instance()->level = CardConfigSO::UnlockLevel;
+    EXPECT_TRUE(CardGuaranteedPackService::ReadCardSeason().cardCollectionFeature);
+    ASSERT_TRUE(Gold().TryActivateOnHomeEnter());
+    EXPECT_EQ(Stored().lastActivatedCycleKey, "1-10");
 }
 
 }  // namespace
