@@ -5,7 +5,6 @@
 #include <tuple>
 #include <vector>
 
-#include "ads/NoAdsTimeCountdownView.h"
 #include "events/TimerCustom.h"
 #include "events/TimerEvent.h"
 #include "home/screen/HomeEntries.h"
@@ -402,15 +401,6 @@ void BuildHomeFrame(GameObject& root) {
 
     frame->btnNoAds = UiTemplate::ButtonChild(root, "BtnNoAds");
     frame->btnNoAds->gameObject().SetActive(false);
-    // Under the no-ads button, the time left of the timed no-ads a reward or a pack gave: the
-    // player sees how long interstitials stay away (the view hides itself without any).
-    GameObject* noAdsTime = UiTemplate::Child(frame->btnNoAds->gameObject(), "NoAdsTimeCountdown", {0, -80}, {160, 50});
-    GameObject* noAdsTimeContent = UiTemplate::Child(*noAdsTime, "Content", {0, 0}, {160, 50});
-    platform::Text* noAdsTimeText = UiTemplate::TextChild(*noAdsTimeContent, "TxtTime", {0, 0}, {160, 50}, "");
-    noAdsTimeText->SetRaycastTarget(false);
-    auto* noAdsTimeView = noAdsTime->AddComponent<NoAdsTimeCountdownView>();
-    noAdsTimeView->content = platform::Ref<GameObject>(noAdsTimeContent);
-    noAdsTimeView->countdown = platform::Ref<platform::Text>(noAdsTimeText);
 
     // The buttons first: the progress widgets ride on some of them.
     BuildFeatureButtons(root, *frame);

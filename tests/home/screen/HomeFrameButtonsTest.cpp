@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "boot/wiring/Wiring.h"
-#include "ads/NoAdsTime.h"
 #include "ads/RuzIRE.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
@@ -659,27 +658,6 @@ TEST_F(HomeFrameButtonsTest, OfferAndNoAdsTapsAttributeToTheHomeIcon) {
     Tap(LeftButton("BtnChainOffer")->GetComponent<platform::Button>());
     EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::home_icon_pack);
     EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "ChainOfferShowChainOffer"), 1);
-}
-
-// The no-ads button carries the countdown of timed no-ads: hidden without any, the time left once
-// some are given, and hidden again under the permanent no-ads.
-TEST_F(HomeFrameButtonsTest, TheNoAdsButtonShowsTheTimedNoAdsLeft) {
-    platform::Button* button = frame->btnNoAds.Get();
-    ASSERT_NE(button, nullptr);
-    button->gameObject().SetActive(true);
-    platform::Transform* content = button->transform().Find("NoAdsTimeCountdown/Content");
-    ASSERT_NE(content, nullptr);
-    EXPECT_FALSE(content->gameObject().activeSelf());
-
-    NoAdsTime::Grant(90, "reward", "test");
-    EXPECT_TRUE(content->gameObject().activeSelf());
-    const platform::Transform* text = content->Find("TxtTime");
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->gameObject().GetComponent<platform::Text>()->text(), "1:30:00");
-
-    RuzIRE::SetIsNoAds(true);
-    NoAdsTime::Grant(1, "reward", "test");
-    EXPECT_FALSE(content->gameObject().activeSelf());
 }
 
 // A tap re-checks the window first: one that ended meanwhile opens nothing and takes its button
