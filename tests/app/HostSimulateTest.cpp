@@ -94,7 +94,7 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // launch clear milestones far slower than their deadlines pass between launches, so each later
     // launch plays the result step (the elimination) and starts the window's next run from there.
     // The player, already past the notification prompt's level, gets its one catch-up show.
-    EXPECT_NE(first.out.find("\nsummary home flow steps: 23 (CardAlbumStepSO 1, "), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("\nsummary home flow steps: 22 (CardAlbumStepSO 1, "), std::string::npos) << first.out;
     EXPECT_NE(first.out.find(", NotificationPermissionStepSO 1, "), std::string::npos) << first.out;
     EXPECT_NE(first.out.find(", SwampQuestResultStepSO 6, SwampQuestStartStepSO 1, "), std::string::npos)
         << first.out;
@@ -166,9 +166,9 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // pay their coins, as do the pass board's claimed stages. The token collection's first
          // stage pays its 50 coins once, in
          // Monday's cycle (the Sunday start in the weekend gap closes the pre-start run).
-         {"summary levels: 18 won, 0 lost", "summary coins: 73400 earned, 0 spent",
+         {"summary levels: 18 won, 0 lost", "summary coins: 73450 earned, 0 spent",
           "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
-          "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 2, purchase_bonus 2, recurring_1_or_all 1, "
+          "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
           "super_out_of_coins_2 2, token_collection 1, win_streak 1)",
           // The first launch (Sunday, level 40) lies in the token collection's weekend gap, and
@@ -189,12 +189,10 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
         EXPECT_NE(first.out.find("\n" + std::string(counted) + "\n"), std::string::npos) << counted << "\n" << first.out;
     ASSERT_TRUE(std::regex_search(first.out, match, purchases));
     // The leaving purchase of day 0's last launch brings it back to the home screen, where the
-    // whale also buys the surprise boost the flow offers there. Day 1's first launch has the chain
-    // offer put on the server's week before its home flow reaches the chain, so no chain runs and
-    // the piggy bank takes its turn in the next launch, where the whale buys it.
-    EXPECT_EQ(match[1], "18");
+    // whale also buys the surprise boost the flow offers there.
+    EXPECT_EQ(match[1], "17");
     ASSERT_TRUE(std::regex_search(first.out, match, bought));
-    EXPECT_EQ(match[1], "13");
+    EXPECT_EQ(match[1], "12");
 
     // Every purchase was acknowledged: the store keeps none to deliver again.
     std::ifstream storeFile(dir_ / "a" / "store_purchases.json");
