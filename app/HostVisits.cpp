@@ -131,6 +131,8 @@ const char* AlbumNotice(const HomeCardAlbum& page) {
 // The uid the embedded server gives this device's Google account. The server draws a new
 // account's uid at random; a month must repeat for its seed, so the uid is drawn from the device
 // id instead (simulate seeds it), as the store's transaction ids are drawn from the seed.
+constexpr const char* kDeviceAccountEmail = "month.player@tanglory.example";
+
 std::string DeviceAccountUid() {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     uint64_t state = 1469598103934665603ull;  // FNV-1a over the device id, then splitmix64
@@ -488,7 +490,9 @@ struct MenuVisits::Impl {
             auto& server = platform::Services::EmbeddedAuth();
             const auto credential =
                 platform::AuthCredential::Google(platform::EmbeddedAndroidBridge::kDefaultGoogleIdToken);
-            if (!server.AccountFor(credential)) server.AddAccount(credential, DeviceAccountUid());
+            // A Google account always comes with its address, which the game keeps for the ad
+            // network's user data when the consent allows it.
+            if (!server.AccountFor(credential)) server.AddAccount(credential, DeviceAccountUid(), kDeviceAccountEmail);
             if (!Tap(target, now)) return Step::Busy;
             signingIn = google;
             signInStarted = false;
