@@ -223,6 +223,11 @@ struct HostOptions {
     std::optional<int> playLevels;
     // The levels of the play run (1 is its first) the automatic player gives up.
     std::set<int> loseLevels;
+    // The levels of the play run (1 is its first) the player leaves partway from the in-level
+    // settings: by its home button (true) or its retry (false).
+    std::map<int, bool> settingsQuits;
+    // The levels of the play run in which the player taps a locked box place for one more box.
+    std::set<int> lockedBoxTaps;
     // After the boot, one line per configured event with its cycle window on the event's clock
     // ("event <id> <kind>: joined=... window=<start>..<end> active=... remaining=...").
     bool listEvents = false;
