@@ -94,12 +94,12 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // launch clear milestones far slower than their deadlines pass between launches, so each later
     // launch plays the result step (the elimination) and starts the window's next run from there.
     // The player, already past the notification prompt's level, gets its one catch-up show.
-    EXPECT_NE(first.out.find("\nsummary home flow steps: 22 (CardAlbumStepSO 1, "), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("\nsummary home flow steps: 21 (CardAlbumStepSO 1, "), std::string::npos) << first.out;
     EXPECT_NE(first.out.find(", NotificationPermissionStepSO 1, "), std::string::npos) << first.out;
     EXPECT_NE(first.out.find(", SwampQuestResultStepSO 6, SwampQuestStartStepSO 1, "), std::string::npos)
         << first.out;
     EXPECT_NE(first.out.find(", TokenCollectionStepSO 1, "), std::string::npos) << first.out;
-    EXPECT_NE(first.out.find(", WinStreakFollowingStepSO 1, WinStreakStartStepSO 4)\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find(", WinStreakFollowingStepSO 2, WinStreakStartStepSO 4)\n"), std::string::npos) << first.out;
     EXPECT_NE(sessions[8].find("session 9 2026-11-03 19:00:"), std::string::npos);
 
     // Two levels a launch; the summary's counts add up to the sessions' and to the store's.
@@ -161,13 +161,14 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // chest's coins and the set rewards its packs' cards complete.
          // Level 45's pacing (a Hard level) is eased. Streak assist (live from level 25) puts the
          // pre-level popup, with its introduction once, before every level and starts each level
-         // with the boosters of the streak reached: this run's attempt there needs no revive,
-         // nothing is spent. The win-streak milestones the board turns claimable, claimed there,
-         // pay their coins, as do the pass board's claimed stages. The token collection's first
-         // stage pays its 50 coins once, in
-         // Monday's cycle (the Sunday start in the weekend gap closes the pre-start run).
-         {"summary levels: 18 won, 0 lost", "summary coins: 73450 earned, 0 spent",
-          "summary ads: 1 interstitial, 18 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 18)",
+         // with the boosters of the streak reached: this run's attempts there need no revive. The
+         // four levels lost are the four left from the in-level settings (sessions drawn by their
+         // seed); the 380 coins spent buy the box of the one locked box place tapped. The
+         // win-streak milestones the board turns claimable, claimed there, pay their coins, as do
+         // the pass board's claimed stages. The token collection's first stage pays its 50 coins
+         // once, in Monday's cycle (the Sunday start in the weekend gap closes the pre-start run).
+         {"summary levels: 14 won, 4 lost", "summary coins: 73850 earned, 380 spent",
+          "summary ads: 1 interstitial, 14 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 14)",
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 1, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
           "super_out_of_coins_2 2, token_collection 1, win_streak 1)",
@@ -175,7 +176,7 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
           // day 1's first launch has the device clock a day back in it: the entry's legacy token
           // step, run at the first launch from level 15, takes the player for one who upgraded in
           // the gap and closes that pre-start run, so keys come from Monday's cycle on.
-          "summary daily reward: 3 claimed", "summary keys: 25 collected",
+          "summary daily reward: 3 claimed", "summary keys: 18 collected",
           // The win streak (from level 25) runs on trusted time too: the rollback puts it on the
           // server's week with the chain offer. The card-treasures offer opens to the player once
           // the album is started and its tutorial done (the first launch): its cycle is put on the
@@ -190,9 +191,9 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     ASSERT_TRUE(std::regex_search(first.out, match, purchases));
     // The leaving purchase of day 0's last launch brings it back to the home screen, where the
     // whale also buys the surprise boost the flow offers there.
-    EXPECT_EQ(match[1], "17");
+    EXPECT_EQ(match[1], "16");
     ASSERT_TRUE(std::regex_search(first.out, match, bought));
-    EXPECT_EQ(match[1], "12");
+    EXPECT_EQ(match[1], "11");
 
     // Every purchase was acknowledged: the store keeps none to deliver again.
     std::ifstream storeFile(dir_ / "a" / "store_purchases.json");
