@@ -194,7 +194,8 @@ TEST_F(HostVisitsMonthTest, TheFirstScreenWithACardPackCellOpensItsTooltipOnceAR
         << first;
     EXPECT_NE(first.find("  | home: Play\n"), std::string::npos) << first;
     const std::string december = Session(run.out, 4);
-    EXPECT_EQ(december.rfind("session 4 2026-12-01 08:00: level 44,", 0), 0u) << december;
+    // Sessions 3 and 4 each leave their level from the in-level settings (drawn by their seeds).
+    EXPECT_EQ(december.rfind("session 4 2026-12-01 08:00: level 42,", 0), 0u) << december;
     EXPECT_NE(december.find("  | visit: shop home_shop\n  | home: Play\n"), std::string::npos) << december;
     for (const int later : {2, 3, 4}) EXPECT_EQ(Session(run.out, later).find("pack tooltip"), std::string::npos);
     // The season the player started on day 0 ended with November: its end popup and its leftovers
