@@ -86,10 +86,13 @@
 #include "gameplay/TempData.h"
 #include "gameplay/level/AutoPlayer.h"
 #include "gameplay/level/GameManager.h"
+#include "gameplay/level/GameUIController.h"
+#include "gameplay/play_area/BoxUnlockButton.h"
 #include "gameplay/model/KeyTokenManager.h"
 #include "gameplay/model/RuviRopeController.h"
 #include "ui_kit/frames/FrameBase.h"
 #include "home/screen/HomeFrame.h"
+#include "home/settings/SettingInGamePopup.h"
 #include "home/widgets/ButtonPlayHome.h"
 #include "level_flow/boosters/MoreBoosterPopup.h"
 #include "level_flow/boosters/UnlockBoosterPopup.h"
@@ -103,13 +106,16 @@
 #include "shop/offers/out_of_coins/SuperOutOfCoinPopup.h"
 #include "shop/offers/rotation/RotationIAPPopUp.h"
 #include "shop/offers/starter_pack/StarterPackIapPopup.h"
+#include "level_flow/boosters/MoreBasketPopup.h"
 #include "level_flow/outcome/ContinuePopup.h"
+#include "level_flow/outcome/LoseHeartPopup.h"
 #include "level_flow/outcome/LosePopup.h"
 #include "level_flow/outcome/NoConnectionPopup.h"
 #include "level_flow/outcome/WinPopup.h"
 #include "level_flow/tutorials/TutorialBase.h"
 #include "level_flow/tutorials/boosters/BoosterTutorialBase.h"
 #include "platform/notifications/EmbeddedNotificationScheduler.h"
+#include "platform/render/Camera.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -117,6 +123,8 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/TouchGestures.h"
 #include "platform/input/TouchScript.h"
 #include "platform/net/Network.h"
 #include "platform/services/Services.h"
@@ -725,6 +733,14 @@ class PlaySession {
                     BoosterPopupStep(now);
                     break;
                 }
+                // A level the player leaves partway (the session's plan) opens the settings here.
+                if (StartSettingsQuit(now)) break;
+                // The add-box popup a tap on a locked box place opened, answered as a booster's.
+                if (basketAsked_) {
+                    BasketPopupStep(now);
+                    break;
+                }
+                if (TapLockedBoxPlace(now)) break;
                 PressTutorialButtons();
                 // Stuck on the level (lost twice in a row), a player who uses boosters buys those
                 // it has none of (one with coins an attempt; for ads as the popups offer them).
@@ -768,6 +784,9 @@ class PlaySession {
                 break;
             case State::LosePopup:
                 LosePopupStep(now);
+                break;
+            case State::SettingsQuit:
+                SettingsQuitStep(now, manager);
                 break;
             case State::AfterRetry:
                 // The retry loads the level again in place (once the level-exit gate lets it).
@@ -884,6 +903,7 @@ class PlaySession {
             case State::Reviving: return "revive";
             case State::Finishing: return "level end";
             case State::LosePopup: return "lose popup";
+            case State::SettingsQuit: return "leaving by the settings";
             case State::AfterRetry: return "retry";
             case State::WinPopup: return "win popup";
             case State::AfterWin: return "after the win popup";
@@ -934,6 +954,11 @@ class PlaySession {
     void SetLoseLevels(std::set<int> levels) { loseLevels_ = std::move(levels); }
     // The levels the player plays on past those asked for while a Swamp Quest run still collects.
     void SetSwampRaceLevels(int levels) { swampRaceLevels_ = levels; }
+    // The levels of this session the player leaves partway from the in-level settings: by its home
+    // button (true) or its retry (false).
+    void SetSettingsQuits(std::map<int, bool> levels) { settingsQuits_ = std::move(levels); }
+    // The levels of this session in which the player taps a locked box place for one more box.
+    void SetLockedBoxTaps(std::set<int> levels) { lockedBoxTaps_ = std::move(levels); }
 
     // The trip to the background taken once in this session (HostBackground.h).
     void SetBackground(const BackgroundPlan& plan) { trip_ = std::make_unique<BackgroundTrip>(plan); }
@@ -958,6 +983,7 @@ class PlaySession {
         Reviving,
         Finishing,
         LosePopup,
+        SettingsQuit,
         AfterRetry,
         WinPopup,
         AfterWin,
@@ -1169,6 +1195,203 @@ class PlaySession {
         for (platform::Button* button : {popup.btnBuyAds.Get(), popup.btnBuyAdsCount.Get()})
             if (button && button->gameObject().activeInHierarchy()) return button;
         return nullptr;
+    }
+
+    // Pieces taken before the player leaves a planned level from its settings: the attempt has begun
+    // (its heart is at stake), as when a player gives a level up that is going badly.
+    static constexpr int kQuitAfterTaps = 6;
+    // Taps on the loss confirmation's Quit: one per loss panel (four kinds at most) and the last.
+    static constexpr int kMaxQuitTaps = 6;
+
+    // The planned quit starts: the player presses the level's settings button (pressed as the
+    // booster buttons are: the play screen's canvas takes no pointer ray). False while it cannot:
+    // too early, a finger down, the button locked or hidden.
+    bool StartSettingsQuit(double now) {
+        if (!quitPlan_ || player_.Taps() < kQuitAfterTaps || player_.Busy()) return false;
+        GameUIController* ui = GameUIController::Instance();
+        KitButton* button = ui ? ui->btnSetting.Get() : nullptr;
+        if (!button || ui->isLockClick || !button->gameObject().activeInHierarchy()) return false;
+        button->OnClicked.Invoke();
+        if (!Shown<SettingInGamePopup>()) return false;
+        // With no heart left the retry would ask to buy one: that player goes Home instead.
+        const GameData* data = GameData::Instance();
+        quitHome_ = *quitPlan_ || (data && data->IsZeroHeart());
+        quitPlan_.reset();
+        quitConfirmed_ = false;
+        quitTaps_ = 0;
+        quitCounts_.clear();
+        if (const GameManager* manager = GameManager::Instance())
+            quitCounts_ = fmt::format(", pieces {}/{} keys {}/{}", manager->PiecesPlaced(), manager->PiecesTotal(),
+                                      manager->CurrentKeyCollected(), manager->TotalNumKey());
+        quitTapsAtStart_ = player_.Taps();
+        quitAt_ = quitSince_ = now;
+        state_ = State::SettingsQuit;
+        return true;
+    }
+
+    // The settings popup is up: the player taps Home (or Retry), confirms the loss popup's panels
+    // with Quit until it hides, and the level ends as lost once the game has left it (Home) or
+    // loaded it again (retry).
+    void SettingsQuitStep(double now, GameManager* manager) {
+        if (now - quitSince_ > kBetweenLevelsBoundSeconds) {
+            Fail("tanglory: leaving the level from its settings did not end" + Within(kBetweenLevelsBoundSeconds));
+            return;
+        }
+        auto* settings = Shown<SettingInGamePopup>();
+        auto* confirm = Shown<LoseHeartPopup>();
+        if (settings && !confirm && quitTaps_ == 0) {
+            if (settings->IsClicked()) return;
+            platform::Button* button = quitHome_ ? settings->btnHome.Get() : settings->btnRetry.Get();
+            if (!button) {
+                Fail(std::string("tanglory: the in-level settings have no ") + (quitHome_ ? "home" : "retry") + " button");
+                return;
+            }
+            Print(fmt::format("settings: {} after {} taps", quitHome_ ? "home" : "retry", quitTapsAtStart_));
+            button->Press();
+            quitTaps_ = 1;
+            return;
+        }
+        if (confirm) {
+            if (confirm->IsClicked()) return;
+            if (!confirm->btnQuit) {
+                Fail("tanglory: the loss confirmation has no quit button");
+                return;
+            }
+            if (quitTaps_ > kMaxQuitTaps) {
+                Fail(fmt::format("tanglory: the loss confirmation did not close after {} taps", quitTaps_ - 1));
+                return;
+            }
+            if (!quitConfirmed_) Print(fmt::format("lose heart popup: {}", LossNames(confirm->Loss())));
+            quitConfirmed_ = true;
+            ++quitTaps_;
+            confirm->btnQuit->Press();
+            return;
+        }
+        if (quitTaps_ == 0) return;  // the settings popup is still on its way
+        // Gone from the level: Home reached, or the level loaded again and playable.
+        const bool away = quitHome_ ? SceneName() == GameEntry::HomeScene
+                                    : !settings && manager && !manager->IsGameOver() && manager->PiecesPlaced() == 0;
+        if (!away) return;
+        player_.Lift();
+        counts_ = quitCounts_;
+        ropesStarted_ = 0;
+        won_ = false;
+        quitFinish_ = quitHome_;
+        // The level's time runs to the tap on the settings, not through the popups.
+        FinishLevel(quitAt_, false);
+        // A retry is back in the level at once (AfterRetry starts it).
+        leavingSince_ = now;
+    }
+
+    // Pieces taken before the player of a planned level reaches for one more box: the waiting area
+    // has begun to fill.
+    static constexpr int kBasketAfterTaps = 4;
+    static constexpr int kBasketFinger = 11;
+
+    // The planned tap on a locked box place: a real touch where the play area's camera shows the
+    // lock, which the world taps route to its button. False while it cannot (too early, a finger
+    // down, no lock in sight); the plan is spent once the touch is made.
+    bool TapLockedBoxPlace(double now) {
+        if (!basketPlan_ || player_.Taps() < kBasketAfterTaps || player_.Busy() || !AutoPlayer::CanTap()) return false;
+        const GameManager* manager = GameManager::Instance();
+        const platform::Camera* camera = manager ? manager->orthoCam.Get() : nullptr;
+        if (!camera) return false;
+        for (BoxUnlockButton* lock : platform::FindObjectsOfType<BoxUnlockButton>()) {
+            const platform::Vector3 at = camera->WorldToScreenPoint(lock->transform().position());
+            const platform::Vector2 point(at.x, at.y);
+            if (at.z <= 0 || platform::TouchGestures::PointOverGui(point)) continue;
+            basketPlan_ = false;
+            basketAsked_ = true;
+            basketPhase_ = BoosterPhase::Opening;
+            basketSince_ = now;
+            platform::Input::TouchDown(kBasketFinger, point);
+            platform::Input::TouchUp(kBasketFinger);
+            return true;
+        }
+        return false;
+    }
+
+    // The add-box popup: bought with coins when they keep the revive's price, else (a player who
+    // watches ads) for its ad when offered, else closed. The box opens once the popup has hidden.
+    void BasketPopupStep(double now) {
+        GameData* data = GameData::Instance();
+        MoreBasketPopup* popup = Shown<MoreBasketPopup>();
+        switch (basketPhase_) {
+            case BoosterPhase::Opening: {
+                if (!popup) {
+                    if (now - basketSince_ > kBoosterPopupOpenSeconds) {
+                        Print("locked box: no popup");
+                        basketAsked_ = false;
+                    }
+                    return;
+                }
+                if (popup->IsClicked() || !data) return;
+                const int32_t coins = data->Coin();
+                platform::Button* buy = popup->btnBuyCoin.Get();
+                if (coins - popup->basketCost >= Configs::REVIVE_COST() && buy && buy->gameObject().activeInHierarchy()) {
+                    buy->Press();
+                    const int32_t paid = coins - data->Coin();
+                    if (paid <= 0) {
+                        Fail("tanglory: the add-box popup's coin button spent no coins");
+                        return;
+                    }
+                    Print(fmt::format("locked box: bought for {} coins", paid));
+                    basketByAd_ = false;
+                } else if (platform::Button* ad = watchesAds_ ? OfferedAdButton(*popup) : nullptr) {
+                    adsShownBefore_ = RewardedAdsShown();
+                    ad->Press();
+                    basketByAd_ = true;
+                } else {
+                    if (!popup->btnClose) {
+                        Fail("tanglory: the add-box popup has no close button");
+                        return;
+                    }
+                    Print(fmt::format("locked box: closed ({} coins, costs {})", coins, popup->basketCost));
+                    popup->btnClose->Press();
+                    basketPhase_ = BoosterPhase::Closing;
+                    basketSince_ = now;
+                    return;
+                }
+                basketPhase_ = BoosterPhase::Delivering;
+                basketSince_ = now;
+                return;
+            }
+            case BoosterPhase::Delivering:
+                if (!popup) {
+                    if (basketByAd_)
+                        Print(fmt::format("locked box: by {}", RewardedAdsShown() > adsShownBefore_ ? "ad" : "ticket"));
+                    basketAsked_ = false;
+                } else if (basketByAd_ && !popup->IsClicked() && !AdOnScreen() &&
+                           now - basketSince_ > MoreBasketPopup::AdsGuardSeconds) {
+                    Print("locked box: ad gave no box");
+                    if (popup->btnClose) popup->btnClose->Press();
+                    basketPhase_ = BoosterPhase::Closing;
+                    basketSince_ = now;
+                } else if (now - basketSince_ > kBetweenLevelsBoundSeconds) {
+                    Fail("tanglory: the add-box popup did not close" + Within(kBetweenLevelsBoundSeconds));
+                }
+                return;
+            case BoosterPhase::Closing:
+                if (!popup) {
+                    basketAsked_ = false;
+                } else if (now - basketSince_ > kBetweenLevelsBoundSeconds) {
+                    Fail("tanglory: the add-box popup did not close" + Within(kBetweenLevelsBoundSeconds));
+                }
+                return;
+        }
+    }
+
+    static std::string SceneName() { return platform::SceneManager::GetActiveScene().name; }
+
+    static std::string LossNames(const LevelLossPreview& loss) {
+        std::string names;
+        auto add = [&names](bool at, const char* name) {
+            if (at) names += (names.empty() ? "" : ", ") + std::string(name);
+        };
+        add(loss.Heart, "heart");
+        add(loss.StreakBonus, "streak bonus");
+        add(loss.HasChestDropStreak(), "chest-drop streak");
+        return names.empty() ? "nothing at stake" : names;
     }
 
     // The lose popup after a declined revive: retry with a heart, else go Home.
@@ -1588,6 +1811,12 @@ class PlaySession {
         // The run's levels count every level played to its end, a retried one again.
         givingUp_ = loseLevels_.count(played_ + 1) > 0;
         player_.giveUp = givingUp_;
+        // A nightmare run is left by its own quit popup, not planned here.
+        quitPlan_.reset();
+        if (const auto quit = settingsQuits_.find(played_ + 1); quit != settingsQuits_.end() && !nightmare_)
+            quitPlan_ = quit->second;
+        basketPlan_ = lockedBoxTaps_.count(played_ + 1) > 0;
+        basketAsked_ = false;
         introPrinted_ = false;
         revivedThisLevel_ = false;
         reviveAdTried_ = false;
@@ -1642,8 +1871,13 @@ class PlaySession {
         if (won) ++levelsWon_;
         lastWon_ = won;
         lossesInRow_ = won ? 0 : lossesInRow_ + 1;
-        // A win goes on through the win popup; a declined revive through the lose popup.
+        // A win goes on through the win popup; a declined revive through the lose popup; a level
+        // left from the settings is already on its way Home or reloading.
         state_ = won ? (nightmare_ ? State::NightmareWin : State::WinPopup) : State::LosePopup;
+        if (quitFinish_) {
+            state_ = *quitFinish_ ? State::Leaving : State::AfterRetry;
+            quitFinish_.reset();
+        }
         if (won) rewardedAd_.NewWin();
         leavingSince_ = now;
     }
@@ -1785,6 +2019,25 @@ class PlaySession {
     int swampRaceLevels_ = 0;
     // The level in play is one the player gives up: it declines every revive.
     bool givingUp_ = false;
+    // The levels left from the settings (SetSettingsQuits); this level's plan (home or retry) until
+    // the settings are tapped, the quit under way and what it will end in.
+    std::map<int, bool> settingsQuits_;
+    std::optional<bool> quitPlan_;
+    bool quitHome_ = false;
+    bool quitConfirmed_ = false;
+    int quitTaps_ = 0;
+    int32_t quitTapsAtStart_ = 0;
+    std::string quitCounts_;
+    double quitAt_ = 0, quitSince_ = 0;
+    std::optional<bool> quitFinish_;
+    // The levels with a tap on a locked box place (SetLockedBoxTaps); this level's tap still to
+    // come, and the add-box popup it opened and how far its answer is.
+    std::set<int> lockedBoxTaps_;
+    bool basketPlan_ = false;
+    bool basketAsked_ = false;
+    bool basketByAd_ = false;
+    BoosterPhase basketPhase_ = BoosterPhase::Opening;
+    double basketSince_ = 0;
 };
 
 // The play command's closing line, so a long run reads at a glance: the session's levels, the
@@ -2285,6 +2538,8 @@ int RunHost(const HostOptions& options) {
                 if (options.background) play->SetBackground(*options.background);
                 play->SetLoseLevels(options.loseLevels);
                 play->SetSwampRaceLevels(options.swampRaceLevels);
+                play->SetSettingsQuits(options.settingsQuits);
+                play->SetLockedBoxTaps(options.lockedBoxTaps);
                 playSummary.emplace();
             }
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {

@@ -231,6 +231,11 @@ struct HostOptions {
     // still collects (SwampQuestRaceOn), the last level was won and a heart is left: a player
     // racing plays on while it wins rather than miss a deadline.
     int swampRaceLevels = 0;
+    // The levels of the play run (1 is its first) the player leaves partway from the in-level
+    // settings: by its home button (true) or its retry (false).
+    std::map<int, bool> settingsQuits;
+    // The levels of the play run in which the player taps a locked box place for one more box.
+    std::set<int> lockedBoxTaps;
     // After the boot, one line per configured event with its cycle window on the event's clock
     // ("event <id> <kind>: joined=... window=<start>..<end> active=... remaining=...").
     bool listEvents = false;

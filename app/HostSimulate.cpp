@@ -103,6 +103,24 @@ uint64_t Mix(uint64_t value) {
     return z ^ (z >> 31);
 }
 
+// About one session in six, a player leaves one of its levels partway from the in-level settings
+// (a level going badly, or called away): Home or a fresh retry, as the session's seed draws.
+constexpr uint64_t kSettingsQuitOneIn = 6;
+std::map<int, bool> PlanSettingsQuits(uint64_t sessionSeed, int levels) {
+    const uint64_t draw = Mix(sessionSeed ^ 0x5E771A65ull);
+    if (levels <= 0 || draw % kSettingsQuitOneIn != 0) return {};
+    const int level = int((draw >> 8) % uint64_t(levels)) + 1;
+    return {{level, ((draw >> 20) & 1) == 0}};
+}
+
+// About one session in five, a player short of room taps a locked box place in one of its levels.
+constexpr uint64_t kLockedBoxTapOneIn = 5;
+std::set<int> PlanLockedBoxTaps(uint64_t sessionSeed, int levels) {
+    const uint64_t draw = Mix(sessionSeed ^ 0xB0C5ull);
+    if (levels <= 0 || draw % kLockedBoxTapOneIn != 0) return {};
+    return {int((draw >> 8) % uint64_t(levels)) + 1};
+}
+
 // The local minutes after midnight of a day's sessions.
 std::vector<int> SlotMinutes(int perDay) {
     switch (perDay) {
@@ -990,6 +1008,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         run.visits->shopPackTooltip = run.visits->shop && run.visits->packTooltip;
         // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
         run.background = PlanBackground(index);
+        run.settingsQuits = PlanSettingsQuits(mixed, options.levelsPerSession);
+        run.lockedBoxTaps = PlanLockedBoxTaps(mixed, options.levelsPerSession);
         // A player uses the boosters the daily reward and the offers gave when a level is nearly lost.
         run.playUsesBoosters = true;
         // --level and --coins set the player of the first launch only; later ones go on from the save.

@@ -296,6 +296,19 @@ int main(int argc, char** argv) {
                      "up: it fills the waiting area, declines the revive and takes the lose popup's way on; such "
                      "as 3 or 2,5")
         ->check(LevelList());
+    std::string quitHomeLevels, quitRetryLevels, lockedBoxLevels;
+    play->add_option("--quit-home-levels", quitHomeLevels,
+                     "the levels of the run the player leaves partway from the in-level settings by their home "
+                     "button, confirming what the loss takes; such as 3 or 2,5")
+        ->check(LevelList());
+    play->add_option("--quit-retry-levels", quitRetryLevels,
+                     "the levels of the run the player restarts partway from the in-level settings by their "
+                     "retry button, confirming what the loss takes")
+        ->check(LevelList());
+    play->add_option("--locked-box-levels", lockedBoxLevels,
+                     "the levels of the run in which the player taps a locked box place and answers the add-box "
+                     "popup (coins that keep the revive's price, else its ad when watching ads, else close)")
+        ->check(LevelList());
     std::string playStoreAnswer;
     play->add_option("--store-answer", playStoreAnswer,
                      "how the store answers the purchases the automatic player makes (short of coins at no "
@@ -762,6 +775,29 @@ int main(int argc, char** argv) {
             }
             options.loseLevels.insert(number);
         }
+    }
+    if (play->parsed()) {
+        // The levels each list names, checked against the run's level count as --lose-levels is.
+        const auto within = [levelCount](const std::string& text, const char* option, std::vector<int>& levels) {
+            if (text.empty()) return true;
+            ParseLevelList(text, levels);
+            for (int number : levels)
+                if (number > levelCount) {
+                    std::fprintf(stderr,
+                                 "play: %s %d is past the %d level(s) the run plays (--levels)\nRun with --help for "
+                                 "more information.\n",
+                                 option, number, levelCount);
+                    return false;
+                }
+            return true;
+        };
+        std::vector<int> home, retry, boxes;
+        if (!within(quitHomeLevels, "--quit-home-levels", home) || !within(quitRetryLevels, "--quit-retry-levels", retry) ||
+            !within(lockedBoxLevels, "--locked-box-levels", boxes))
+            return 2;
+        for (int number : retry) options.settingsQuits[number] = false;
+        for (int number : home) options.settingsQuits[number] = true;
+        options.lockedBoxTaps.insert(boxes.begin(), boxes.end());
     }
     return tanglory::RunHost(options);
 }

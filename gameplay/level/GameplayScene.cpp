@@ -366,6 +366,11 @@ void GameplayScene::Build() {
     BuildBackground(*input.camera, *ortho);
     platform::Transform& garland = BuildGarland(*ortho);
     manager->orthoCam = ortho;
+    // Where the boosters' effects play (the paint brush's sweep): at the origin, so its points are
+    // world points, and on the play area's layer, which the play area's camera draws.
+    auto* boosterEffects = GameObject::Create("AnimBoosterContainer");
+    boosterEffects->SetLayer(kPlayAreaLayer);
+    manager->animBoosterContainer = &boosterEffects->transform();
     auto* layer = orthoObject->AddComponent<PlayAreaLayer>();
     layer->roots = {area.boxes->boxContainerTransform, &area.waitingArea->transform(), &garland};
     if (auto* ghosts = platform::FindObjectOfType<RuviGhostService>()) layer->roots.push_back(ghosts->ghostContainer);

@@ -103,7 +103,7 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     EXPECT_NE(first.out.find(", SwampQuestResultStepSO 4, SwampQuestStartStepSO 2, "), std::string::npos)
         << first.out;
     EXPECT_NE(first.out.find(", TokenCollectionStepSO 1, "), std::string::npos) << first.out;
-    EXPECT_NE(first.out.find(", WinStreakFollowingStepSO 1, WinStreakStartStepSO 4)\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find(", WinStreakFollowingStepSO 2, WinStreakStartStepSO 4)\n"), std::string::npos) << first.out;
     EXPECT_NE(sessions[8].find("session 9 2026-11-03 19:00:"), std::string::npos);
 
     // Two levels a launch and the race's levels after them; the summary's counts add up to the
@@ -167,10 +167,11 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // chest's coins and the set rewards its packs' cards complete.
          // Level 45's pacing (a Hard level) is eased. Streak assist (live from level 25) puts the
          // pre-level popup, with its introduction once, before every level and starts each level
-         // with the boosters of the streak reached: this run's attempt there needs no revive,
-         // nothing is spent. The win-streak milestones the board turns claimable, claimed there,
-         // pay their coins, as do the pass board's claimed stages. The token collection's first
-         // stage pays its 50 coins once, in
+         // with the boosters of the streak reached: this run's attempts there need no revive. The
+         // levels lost are those left from the in-level settings (sessions drawn by their seed);
+         // the coins spent buy the box of the one locked box place tapped. The win-streak
+         // milestones the board turns claimable, claimed there, pay their coins, as do the pass
+         // board's claimed stages. The token collection's first stage pays its 50 coins once, in
          // Monday's cycle (the Sunday start in the weekend gap closes the pre-start run).
          {"summary levels: 42 won, 0 lost", "summary coins: 81643 earned, 0 spent",
           "summary ads: 1 interstitial, 42 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 42)",

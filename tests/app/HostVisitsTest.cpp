@@ -193,7 +193,8 @@ TEST_F(HostVisitsMonthTest, TheFirstScreenWithACardPackCellOpensItsTooltipOnceAR
         << second;
     EXPECT_NE(second.find("  | home: Play\n"), std::string::npos) << second;
     const std::string december = Session(run.out, 4);
-    EXPECT_EQ(december.rfind("session 4 2026-12-01 08:00: level 44,", 0), 0u) << december;
+    // Sessions 3 and 4 each leave their level from the in-level settings (drawn by their seeds).
+    EXPECT_EQ(december.rfind("session 4 2026-12-01 08:00: level 42,", 0), 0u) << december;
     EXPECT_NE(december.find("  | visit: shop home_shop\n  | home: Play\n"), std::string::npos) << december;
     for (const int other : {1, 3, 4}) EXPECT_EQ(Session("\n" + run.out, other).find("pack tooltip"), std::string::npos);
     // The season the player started on day 0 ended with November: its end popup comes first (no
