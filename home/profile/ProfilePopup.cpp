@@ -137,7 +137,8 @@ void ProfilePopup::RegisterTemplate() {
                 scroll->SetHorizontal(false);
                 popup->*t.content = &content->transform();
                 platform::GameObject* marker = UiTemplate::Child(*tab, name + "Selected");
-                marker->AddComponent<platform::Image>();
+                // Drawn over the chosen cell; the cell under it still takes the touch.
+                marker->AddComponent<platform::Image>()->SetRaycastTarget(false);
                 marker->SetActive(false);
                 popup->*t.marker = marker;
             }

@@ -176,9 +176,11 @@ TEST_F(ProfilePopupTest, TheHomeAvatarsPushByNameOpensTheProfilePopupOnTheApplie
     EXPECT_FALSE(popup->btnApply->interactable());
 }
 
-// The cells stand apart, three to a row from the tab's top, where a finger can reach each one; a
-// tab taller than its view scrolls (cells piled on one spot left a single one reachable).
+// The cells stand apart, three to a row from the tab's top, where a finger can reach each one (the
+// worn one under its marker too); a tab taller than its view scrolls (cells piled on one spot left
+// a single one reachable).
 TEST_F(ProfilePopupTest, TheTabsLayTheirCellsOutInAGridAFingerReaches) {
+    GameObject::Create("EventSystem")->AddComponent<platform::EventSystem>();
     ProfilePopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     RunSeconds(1);
