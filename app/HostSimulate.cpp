@@ -1006,6 +1006,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         // flow, or a shop page on the guaranteed packs' days) has the cell tapped and its tooltip read.
         run.visits->packTooltip = !totals.visits.count("pack tooltip");
         run.visits->shopPackTooltip = run.visits->shop && run.visits->packTooltip;
+        // A player who watches ads spends one on each profile visit toward the avatar sold for them.
+        run.visits->profileAd = run.visits->profile && options.ads == SimulateOptions::Ads::Watch;
         // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
         run.background = PlanBackground(index);
         run.settingsQuits = PlanSettingsQuits(mixed, options.levelsPerSession);

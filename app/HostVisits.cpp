@@ -32,6 +32,7 @@
 #include "home/gift_code/RuviGiftCodeHandler.h"
 #include "home/profile/BadgeInforPopup.h"
 #include "home/profile/ChangeNamePopup.h"
+#include "home/profile/ProfileConfig.h"
 #include "home/language/LanguagePopup.h"
 #include "home/profile/ProfileItem.h"
 #include "home/profile/ProfilePopup.h"
@@ -197,6 +198,9 @@ struct MenuVisits::Impl {
     int starPanel = -2;
     // The frame cell the frame visit picked, -1 before.
     int frameCell = -1;
+    // The avatar cell the ad visit picked, -1 before; its ads watched before the tap.
+    int adCell = -1;
+    int32_t adsBefore = 0;
     // The badge cell the badge visit tapped, -1 before.
     int badgeCell = -1;
     // The sign-in: the provider button tapped and whether its flow has started.
@@ -603,11 +607,83 @@ struct MenuVisits::Impl {
             Tap(ButtonObject(popup->btnApply), now);
             return Step::Busy;
         });
+        if (plan.profileAd) AddAvatarAd();
         if (plan.profileFrame) AddFrame();
         if (plan.profileName) AddName();
         if (plan.profileBadge) AddBadge();
         AddClose<ProfilePopup>("the profile popup did not close",
                                [](ProfilePopup& popup) { return ButtonObject(popup.btnClose); });
+    }
+
+    // Still in the avatar tab: the first locked avatar sold for advertisements that a finger
+    // reaches is previewed and its button watches one rewarded ad; done once the ad's count (or
+    // the unlock its last ad brings) shows. No such avatar, or no ad ready: only looked at.
+    void AddAvatarAd() {
+        Add("the avatar sold for ads could not be tapped", [this](double now) {
+            ProfilePopup* popup = ActiveObject<ProfilePopup>();
+            const ProfileConfig* config = ProfileConfig::Instance();
+            if (!popup || !config || popup->VisibleTab() != ProfilePopup::Tab::Avatar) return Step::Busy;
+            if (adCell < 0) {
+                for (size_t i = 0; i < popup->listAvatarItem.size() && i < config->listAvatarRewards.size(); ++i) {
+                    ProfileItem* cell = popup->listAvatarItem[i].Get();
+                    if (config->listAvatarRewards[i].profileRewardCatalog == ProfileRewardCatalog::Ads && cell &&
+                        cell->gameObject().activeInHierarchy() && cell->IsLocked() && cell->btnItem) {
+                        adCell = int(i);
+                        break;
+                    }
+                }
+                if (adCell < 0) {
+                    Print("visit: avatar_ad (none locked)");
+                    next += 2;  // past the ad
+                    return Step::Done;
+                }
+            }
+            ProfileItem* cell = popup->listAvatarItem[size_t(adCell)].Get();
+            platform::GameObject* target = cell ? ButtonObject(cell->btnItem) : nullptr;
+            if (!target) return Step::Busy;
+            // Locked avatars come last: one out of view is scrolled up to where the worn one
+            // stands, as a player would, at most once a second while it stays out of reach.
+            const ProfileItem* worn = popup->oldAvatarItem.Get();
+            if (!platform::UIPointer::IsReachable(*target) && worn && worn->btnItem &&
+                (!scrolledAt || now - *scrolledAt >= 1.0 - 1e-9)) {
+                const auto from = platform::UIPointer::ScreenCenterOf(worn->btnItem->gameObject());
+                const auto to = platform::UIPointer::ScreenCenterOf(*target);
+                if (from && to) {
+                    platform::UIPointer::Drag(*from, {from->x, from->y + (from->y - to->y)}, 10);
+                    scrolledAt = now;
+                }
+            }
+            if (!Tap(target, now)) return Step::Busy;
+            return Step::Done;
+        });
+        Add("the avatar's ad button could not be tapped", [this](double now) {
+            ProfilePopup* popup = ActiveObject<ProfilePopup>();
+            const GameData* data = GameData::Instance();
+            if (!popup || !data || popup->currentAvatarItem.Get() != popup->listAvatarItem[size_t(adCell)].Get())
+                return Step::Busy;
+            if (popup->CurrentApplyState() != ProfilePopup::ApplyState::Ads) {
+                Print(fmt::format("visit: avatar_ad {} (no ad ready)", adCell + 1));
+                ++next;  // past the ad
+                return Step::Done;
+            }
+            const AvatarSaveData* record = data->GetAvatar(popup->currentAvatarReward->avatarType);
+            adsBefore = record ? record->amountToUnlock : 0;
+            if (!Tap(ButtonObject(popup->btnApply), now)) return Step::Busy;
+            return Step::Done;
+        });
+        Add("the avatar's rewarded ad did not count", [this](double) {
+            const ProfileConfig* config = ProfileConfig::Instance();
+            const GameData* data = GameData::Instance();
+            if (!config || !data) return Step::Busy;
+            const AvatarReward& reward = config->listAvatarRewards[size_t(adCell)];
+            const AvatarSaveData* record = data->GetAvatar(reward.avatarType);
+            const int32_t watched = record ? record->amountToUnlock : 0;
+            const bool unlocked = data->IsAvatarUnlock(reward.avatarType);
+            if (watched <= adsBefore && !unlocked) return Step::Busy;
+            Print(fmt::format("visit: avatar_ad {} {}/{}{}", adCell + 1, watched, reward.amountToUnlock,
+                              unlocked ? " (unlocked)" : ""));
+            return Step::Done;
+        });
     }
 
     // The frame tab: the first unlocked frame that is not the one worn (a finger reaches it), and

@@ -78,10 +78,13 @@ struct VisitPlan {
     bool profileFrame = false;  // the frame tab: the first unlocked frame not worn, applied
     bool profileName = false;   // the name changed
     bool profileBadge = false;  // the badge tab: the first badge reached, its information popup
+    // The avatar tab: the first locked avatar sold for advertisements, one rewarded ad watched
+    // toward it (a player who watches ads; its last ad unlocks and wears it).
+    bool profileAd = false;
     bool Settings() const {
         return settings || language || vibration || support || giftCode || copyUid || joinGroup || likePage || account;
     }
-    bool Profile() const { return profile || profileFrame || profileName || profileBadge; }
+    bool Profile() const { return profile || profileFrame || profileName || profileBadge || profileAd; }
     // What is visited before the first Play tap (cardTreasuresLeaving comes after the levels).
     bool Any() const { return Settings() || Profile() || shop || album || cardTreasures; }
 };

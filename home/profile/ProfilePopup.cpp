@@ -20,6 +20,9 @@
 #include "platform/engine/Templates.h"
 #include "platform/time/DateTime.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -105,9 +108,37 @@ void ProfilePopup::RegisterTemplate() {
                     UiTemplate::TextChild(button->gameObject(), "TxtTab" + name, {0, 0}, {230, 90}, name);
                 platform::GameObject* tab = UiTemplate::Child(root, "Tab" + name, {0, -100}, {720, 760});
                 popup->*t.tab = tab;
-                popup->*t.content = &UiTemplate::Child(*tab, name + "Content")->transform();
+                // The cells in a grid of three columns that scrolls up and down inside the tab;
+                // cells scrolled out of the tab are clipped and take no touch.
+                platform::GameObject* view = UiTemplate::Child(*tab, name + "Scroll", {0, 0}, {720, 760});
+                auto* scroll = view->AddComponent<platform::ScrollRect>();
+                platform::GameObject* viewport = UiTemplate::Child(*view, "Viewport");
+                platform::RectTransform* viewportRect = UiTemplate::RectOf(*viewport);
+                viewportRect->SetAnchors({0, 0}, {1, 1});
+                viewportRect->SetSizeDelta({0, 0});
+                viewport->AddComponent<platform::RectMask2D>();
+                platform::GameObject* content = UiTemplate::Child(*viewport, name + "Content");
+                platform::RectTransform* contentRect = UiTemplate::RectOf(*content);
+                contentRect->SetAnchors({0, 1}, {1, 1});
+                contentRect->SetPivot({0.5f, 1});
+                contentRect->SetSizeDelta({0, 0});
+                contentRect->SetAnchoredPosition({0, 0});
+                auto* grid = content->AddComponent<platform::GridLayoutGroup>();
+                grid->SetCellSize({200, 200});
+                grid->SetSpacing({30, 30});
+                grid->SetPadding({20, 20, 20, 20});
+                grid->SetChildAlignment(platform::TextAnchor::UpperCenter);
+                grid->SetConstraint(platform::GridLayoutGroup::Constraint::FixedColumnCount);
+                grid->SetConstraintCount(3);
+                content->AddComponent<platform::ContentSizeFitter>()->SetVerticalFit(
+                    platform::ContentSizeFitter::FitMode::PreferredSize);
+                scroll->SetViewport(viewportRect);
+                scroll->SetContent(contentRect);
+                scroll->SetHorizontal(false);
+                popup->*t.content = &content->transform();
                 platform::GameObject* marker = UiTemplate::Child(*tab, name + "Selected");
-                marker->AddComponent<platform::Image>();
+                // Drawn over the chosen cell; the cell under it still takes the touch.
+                marker->AddComponent<platform::Image>()->SetRaycastTarget(false);
                 marker->SetActive(false);
                 popup->*t.marker = marker;
             }

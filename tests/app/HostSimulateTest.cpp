@@ -145,7 +145,7 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // the card-treasures package, whose Amethyst pack stamps the card (the third fills it), and
     // its last launch buys it once more as the player leaves. The stamp card popup that stamp opens
     // is the run's first screen with a card-pack cell: the player looks at its pack tooltip once.
-    EXPECT_NE(first.out.find("\nsummary visits: album 1, card_treasures 4, language 1, pack tooltip 1, profile 1, "
+    EXPECT_NE(first.out.find("\nsummary visits: album 1, avatar_ad 1, card_treasures 4, language 1, pack tooltip 1, profile 1, "
                              "settings 4, shop 1, shop buy 1, star 1\n"),
               std::string::npos)
         << first.out;
@@ -174,7 +174,9 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // board's claimed stages. The token collection's first stage pays its 50 coins once, in
          // Monday's cycle (the Sunday start in the weekend gap closes the pre-start run).
          {"summary levels: 42 won, 0 lost", "summary coins: 81643 earned, 0 spent",
-          "summary ads: 1 interstitial, 42 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 42)",
+          // The profile visit watches one rewarded ad toward the avatar sold for ads.
+          "summary ads: 1 interstitial, 43 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 42, "
+          "rewarded unlock_avatar 1)",
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 2, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
           "super_out_of_coins_2 2, token_collection 1, win_streak 1)",

@@ -118,11 +118,16 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     // The player never pays: no card-treasures package on the stamp-card windows' first days.
     // The month's player stays below the album's unlock level: the Card tab's page shows its level
     // notice, with no set to open and no star chest to look at.
-    EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, badge 1, community 2, copy_uid 1, "
+    EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, avatar_ad 8, badge 1, community 2, copy_uid 1, "
                              "frame 2, gift_code 1, language 8, name 1, profile 8, settings 23, shop 12, "
                              "support 2, vibration 3\n"),
               std::string::npos)
         << first.out;
+    // Each profile visit watches one ad toward the avatar sold for ads (scrolled to, the locked
+    // ones come last): the third unlocks the first such avatar, the next visits count toward the
+    // second one.
+    EXPECT_NE(first.out.find("  | visit: avatar_ad 5 3/3 (unlocked)\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("  | visit: avatar_ad 6 1/5\n"), std::string::npos) << first.out;
 
     // Before the account day nobody is signed in: no launch syncs.
     for (int n = 1; n <= 12; ++n) EXPECT_EQ(Session(first.out, n).find("cloud sync"), std::string::npos) << n;
@@ -202,7 +207,7 @@ TEST_F(HostVisitsMonthTest, TheFirstScreenWithACardPackCellOpensItsTooltipOnceAR
     EXPECT_NE(december.find("  | home flow: CardAlbumStepSO\n  | card season: end, continue\n"), std::string::npos)
         << december;
     EXPECT_EQ(december.find("card season: start"), std::string::npos) << december;
-    EXPECT_NE(run.out.find("\nsummary visits: album 1, language 1, pack tooltip 1, profile 1, "),
+    EXPECT_NE(run.out.find("\nsummary visits: album 1, avatar_ad 1, language 1, pack tooltip 1, profile 1, "),
               std::string::npos)
         << run.out;
 }

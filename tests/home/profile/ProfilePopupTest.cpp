@@ -34,6 +34,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
@@ -172,6 +174,39 @@ TEST_F(ProfilePopupTest, TheHomeAvatarsPushByNameOpensTheProfilePopupOnTheApplie
     EXPECT_TRUE(popup->listAvatarItem[kBear]->IsLocked());
     EXPECT_EQ(Shown(*popup), "used");
     EXPECT_FALSE(popup->btnApply->interactable());
+}
+
+// The cells stand apart, three to a row from the tab's top, where a finger can reach each one (the
+// worn one under its marker too); a tab taller than its view scrolls (cells piled on one spot left
+// a single one reachable).
+TEST_F(ProfilePopupTest, TheTabsLayTheirCellsOutInAGridAFingerReaches) {
+    GameObject::Create("EventSystem")->AddComponent<platform::EventSystem>();
+    ProfilePopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    RunSeconds(1);
+    ASSERT_EQ(popup->listAvatarItem.size(), 7u);
+    std::vector<platform::Vector2> centres;
+    for (const auto& cell : popup->listAvatarItem) {
+        const auto centre = platform::UIPointer::ScreenCenterOf(cell->btnItem->gameObject());
+        ASSERT_TRUE(centre.has_value());
+        EXPECT_TRUE(platform::UIPointer::IsReachable(cell->btnItem->gameObject()));
+        centres.push_back(*centre);
+    }
+    // In sibling order: owned first (the default), then the locked ones newest first.
+    std::vector<platform::Vector2> bySibling(centres.size());
+    for (size_t i = 0; i < centres.size(); ++i)
+        bySibling[size_t(popup->listAvatarItem[i]->transform().GetSiblingIndex())] = centres[i];
+    // One step between neighbours, across and down (a cell and its spacing).
+    const float step = bySibling[1].x - bySibling[0].x;
+    EXPECT_GT(step, 0.f);
+    for (size_t i = 0; i < bySibling.size(); ++i) {
+        const size_t row = i / 3, column = i % 3;
+        EXPECT_NEAR(bySibling[i].x, bySibling[column].x, 0.01f) << i;
+        EXPECT_NEAR(bySibling[row * 3].y - bySibling[i].y, 0.f, 0.01f) << i;
+        if (column > 0) EXPECT_NEAR(bySibling[i].x - bySibling[i - 1].x, step, 0.01f) << i;
+        if (row > 0) EXPECT_NEAR(bySibling[(row - 1) * 3].y - bySibling[i].y, step, 0.01f) << i;
+    }
+    EXPECT_NE(popup->avatarContent->GetComponentInParent<platform::ScrollRect>(), nullptr);
 }
 
 TEST_F(ProfilePopupTest, TheApplyButtonFollowsThePreviewedItem) {
