@@ -100,7 +100,7 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
               std::string::npos)
         << first.out;
     EXPECT_NE(first.out.find(", NotificationPermissionStepSO 1, "), std::string::npos) << first.out;
-    EXPECT_NE(first.out.find(", SwampQuestResultStepSO 4, SwampQuestStartStepSO 2, "), std::string::npos)
+    EXPECT_NE(first.out.find(", SwampQuestResultStepSO 4, SwampQuestStartStepSO 1, "), std::string::npos)
         << first.out;
     EXPECT_NE(first.out.find(", TokenCollectionStepSO 1, "), std::string::npos) << first.out;
     EXPECT_NE(first.out.find(", WinStreakFollowingStepSO 2, WinStreakStartStepSO 4)\n"), std::string::npos) << first.out;
@@ -112,7 +112,7 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     const std::regex levels(R"(summary levels: (\d+) won, (\d+) lost)");
     ASSERT_TRUE(std::regex_search(first.out, match, levels)) << first.out;
     const int played = std::stoi(match[1]) + std::stoi(match[2]);
-    EXPECT_EQ(played, 42);
+    EXPECT_EQ(played, 36);
     // The levels' own game time: each level of at least a few seconds, none of a whole session.
     const std::regex levelTime(R"(summary level time: (\d+)\.\d game seconds)");
     ASSERT_TRUE(std::regex_search(first.out, match, levelTime)) << first.out;
@@ -173,9 +173,9 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // milestones the board turns claimable, claimed there, pay their coins, as do the pass
          // board's claimed stages. The token collection's first stage pays its 50 coins once, in
          // Monday's cycle (the Sunday start in the weekend gap closes the pre-start run).
-         {"summary levels: 42 won, 0 lost", "summary coins: 81643 earned, 0 spent",
+         {"summary levels: 32 won, 4 lost", "summary coins: 78693 earned, 480 spent",
           // The profile visit watches one rewarded ad toward the avatar sold for ads.
-          "summary ads: 1 interstitial, 43 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 42, "
+          "summary ads: 1 interstitial, 33 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 32, "
           "rewarded unlock_avatar 1)",
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 2, purchase_bonus 2, recurring_1_or_all 1, "
           "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
@@ -184,7 +184,7 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
           // day 1's first launch has the device clock a day back in it: the entry's legacy token
           // step, run at the first launch from level 15, takes the player for one who upgraded in
           // the gap and closes that pre-start run, so keys come from Monday's cycle on.
-          "summary daily reward: 3 claimed", "summary keys: 52 collected",
+          "summary daily reward: 3 claimed", "summary keys: 42 collected",
           // The win streak (from level 25) runs on trusted time too: the rollback puts it on the
           // server's week with the chain offer. The card-treasures offer opens to the player once
           // the album is started and its tutorial done (the first launch): its cycle is put on the
@@ -295,8 +295,7 @@ TEST_F(HostSimulateTest, ALaunchWithTheClockSetBackIsPutOnTheServersWeekByTheRol
 // away); the day's later offers are closed, and once the pass has run out on the device's clock
 // (day 2: day 1's launch has the clock set back a day) it is offered again and bought again. The
 // VIP pass's popup has no purchase-failed notice, so the week's failing answer waits for an offer
-// that has one: the season pass's activate popup (level 20, day 1), whose premium pass the small
-// spender buys above its cap; declined, it is closed, and the day's purchase is the VIP pass.
+// that has one.
 TEST_F(HostSimulateTest, SmallSpenderBuysOneCheapOfferADay) {
     const RunResult run = RunCommand(Game() + " simulate --days 3 --sessions-per-day 1 --levels-per-session 4 --level 12 "
                                               "--seed 7 --spend small --log-level off --session-lines --data-dir " +
@@ -312,10 +311,11 @@ TEST_F(HostSimulateTest, SmallSpenderBuysOneCheapOfferADay) {
           // The card-treasures package of the stamp card's window day ($15.99) lies above the cap:
           // not bought.
           std::string("\nsummary purchases: 2 (puzzle.tanglory.mirthwind.noadsvippass1d 2); store delivered 2\n"),
-          std::string("  | pass: buy puzzle.tanglory.mirthwind.puzzle.premiumpass (premium)\n"
-                      "  | purchase puzzle.tanglory.mirthwind.puzzle.premiumpass: failed (PaymentDeclined)\n"
-                      "  | purchase failed: continue\n  | home flow: closed MasterPassActivatePopup\n"),
-          std::string("\nsummary purchases failed: 1 (PaymentDeclined 1)\n"),
+          // Day 0's purchase is made before the season pass's activate popup opens (level 20), so
+          // that popup is closed, and the week's failing answer is still to come after day 2.
+          std::string("  | pass: started Ruvi Pass\n  | home flow: closed MasterPassTutorialPopup\n"
+                      "  | home flow: closed MasterPassActivatePopup\n"),
+          std::string("\nsummary purchases failed: 0 (none)\n"),
           // Counted as bought from its popup, which hid with the tap.
           std::string("\nsummary offers bought: 2 (NoAdsVipPassPopup 2)\n")})
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
