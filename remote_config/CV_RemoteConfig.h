@@ -3,7 +3,10 @@
 // (resources/RemoteConfig/RemoteConfigData.json; the format is described in the README there).
 // Row order is the order fetched values are copied and logged in.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/ScriptableObject.h"
@@ -26,8 +29,15 @@ class CV_RemoteConfig : public platform::ScriptableObject {
     static constexpr const char* Path = "RemoteConfig/RemoteConfigData";
 
     const std::vector<RemoteConfigData>& Data() const { return data; }
+    // The first row of the key, or none. The features read their values every frame, so the rows
+    // are found through an index by name, built on the first look-up after the rows changed.
+    const RemoteConfigData* Find(std::string_view key) const;
     // For tools and tests that build a table in code.
-    void SetData(std::vector<RemoteConfigData> rows) { data = std::move(rows); }
+    void SetData(std::vector<RemoteConfigData> rows) {
+        data = std::move(rows);
+        index_.clear();
+        indexed_ = nullptr;
+    }
     // The shipped table's rows made in code (CV_RemoteConfigBuiltIn.cpp): what a shipped table
     // that cannot be read falls back to.
     static std::vector<RemoteConfigData> BuiltInData();
@@ -39,4 +49,13 @@ class CV_RemoteConfig : public platform::ScriptableObject {
 
   private:
     std::vector<RemoteConfigData> data;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    // Names to row positions, and the rows they were taken from: a reader that fills `data` again
+    // leaves another buffer or size, and the index is rebuilt (a found row's name is checked too).
+    mutable std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index_;
+    mutable const RemoteConfigData* indexed_ = nullptr;
+    mutable size_t indexedSize_ = 0;
 };

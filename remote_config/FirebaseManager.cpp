@@ -80,10 +80,7 @@ void FirebaseManager::LoadTable() {
 
 const RemoteConfigData* FirebaseManager::GetRemoteConfigData(std::string_view key) const {
     const CV_RemoteConfig* table = remoteConfigData_.Get();
-    if (!table) return nullptr;
-    for (const auto& row : table->Data())
-        if (row.VariableName == key) return &row;
-    return nullptr;
+    return table ? table->Find(key) : nullptr;
 }
 
 void FirebaseManager::FetchRemoteData() {

@@ -1,7 +1,9 @@
 #include "events/cards/CardConfig.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "events/cards/CardAlbumSaveService.h"
 #include "events/cards/CardData.h"
@@ -23,6 +25,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/json/Json.h"
+#include "platform/text/Culture.h"
 #include "player_data/record/GameData.h"
 #include "player_data/record/ProfileTypes.h"
 #include "player_data/record/ResourceEvents.h"
@@ -36,9 +39,21 @@ platform::Ref<CardConfigSO>& HeldConfig() {
     return config;
 }
 
+// The seasons' dates are constants that the season's questions read on every frame that asks:
+// each is parsed once per culture (whose date separator the pattern follows) and kept.
 platform::DateTime Fixed(const char* text) {
+    struct Parsed {
+        const char* text;
+        std::string culture;
+        platform::DateTime value;
+    };
+    static std::vector<Parsed> parsed;
+    const std::string& culture = platform::CultureInfo::CurrentCulture().Name();
+    for (const Parsed& p : parsed)
+        if (p.text == text && p.culture == culture) return p.value;
     platform::DateTime value;
     CardConfigSO::TryParseFixedDate(text, value);
+    parsed.push_back({text, culture, value});
     return value;
 }
 

@@ -387,6 +387,23 @@ TEST(ShippedRemoteTable, LoadsAndEveryDefaultReads) {
     platform::Services::Reset();
 }
 
+// A row is found by its name: the first row of a name given twice, none for a missing name, and
+// the new rows once the table's rows are replaced (the index follows them).
+TEST(RemoteTableFind, FindsTheFirstRowOfANameAndFollowsReplacedRows) {
+    platform::Engine engine;
+    CV_RemoteConfig* table = platform::ScriptableObject::CreateInstance<CV_RemoteConfig>();
+    using Type = RemoteConfigData::DATA_TYPE;
+    table->SetData({{"a", Type::NUMBER, "1"}, {"b", Type::BOOLEAN, "true"}, {"a", Type::NUMBER, "2"}});
+    ASSERT_NE(table->Find("a"), nullptr);
+    EXPECT_EQ(table->Find("a")->DefaultValue, "1");
+    EXPECT_EQ(table->Find("b")->Type, Type::BOOLEAN);
+    EXPECT_EQ(table->Find("c"), nullptr);
+    table->SetData({{"c", Type::STRING, "x"}});
+    EXPECT_EQ(table->Find("a"), nullptr);
+    ASSERT_NE(table->Find("c"), nullptr);
+    EXPECT_EQ(table->Find("c")->DefaultValue, "x");
+}
+
 // The table a broken shipped one falls back to holds the shipped rows, in their order.
 TEST(ShippedRemoteTable, TheInCodeDefaultsAreTheShippedRows) {
     test::TempDir data;
