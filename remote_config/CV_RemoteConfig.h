@@ -53,8 +53,8 @@ class CV_RemoteConfig : public platform::ScriptableObject {
         using is_transparent = void;
         size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
-    // Names to row positions, and the rows they were taken from: a reader that fills `data` again
-    // leaves another buffer or size, and the index is rebuilt (a found row's name is checked too).
+    // Names to row positions, and the rows they were taken from: rows filled again leave another
+    // buffer or size, and the index is rebuilt.
     mutable std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index_;
     mutable const RemoteConfigData* indexed_ = nullptr;
     mutable size_t indexedSize_ = 0;
