@@ -108,8 +108,14 @@ OrderedJson FieldsToJson(const DocumentMap& fields) {
     return object;
 }
 
-// Answers nullopt (with *why) for a JSON value that no written document could hold.
-std::optional<DocumentValue> FromJson(const OrderedJson& json, std::string* why) {
+// Answers nullopt (with *why) for a JSON value that no written document could hold. `depth` counts
+// as writing does (the row's fields at 1), so a row nested deeper than a write allows is refused
+// too: what the store reads, it can write again.
+std::optional<DocumentValue> FromJson(const OrderedJson& json, std::string* why, int depth = 0) {
+    if (depth > EmbeddedDocumentStore::kMaxDepth) {
+        *why = "nested deeper than " + std::to_string(EmbeddedDocumentStore::kMaxDepth) + " levels";
+        return std::nullopt;
+    }
     if (json.is_null()) return DocumentValue();
     if (json.is_boolean()) return DocumentValue(json.get<bool>());
     if (json.is_number_unsigned()) {
@@ -126,7 +132,7 @@ std::optional<DocumentValue> FromJson(const OrderedJson& json, std::string* why)
     if (json.is_array()) {
         DocumentList list;
         for (const auto& item : json) {
-            auto value = FromJson(item, why);
+            auto value = FromJson(item, why, depth + 1);
             if (!value) return std::nullopt;
             list.push_back(std::move(*value));
         }
@@ -135,7 +141,7 @@ std::optional<DocumentValue> FromJson(const OrderedJson& json, std::string* why)
     if (json.is_object()) {
         DocumentMap map;
         for (const auto& [name, item] : json.items()) {
-            auto value = FromJson(item, why);
+            auto value = FromJson(item, why, depth + 1);
             if (!value) return std::nullopt;
             map.Set(name, std::move(*value));
         }

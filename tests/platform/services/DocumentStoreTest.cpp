@@ -251,6 +251,10 @@ TEST_F(DocumentStoreTest, ACorruptRowIsReportedAndKeptNotOverwrittenSilently) {
         {"", false},
         {"{\"n\": 18446744073709551615}", false},
         {"{\"a\": 1}", true},  // a blob, not a JSON text
+        // Nested deeper than a write allows: a row the store could not write again.
+        {"{\"d\": " + std::string(EmbeddedDocumentStore::kMaxDepth, '[') + "1" +
+             std::string(EmbeddedDocumentStore::kMaxDepth, ']') + "}",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
