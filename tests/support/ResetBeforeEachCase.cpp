@@ -1,6 +1,9 @@
 // Every game test binary starts each case on a fresh process's state: the platform's (clock,
 // input, language), the run flags the features share, the time-cheat detector's login time, and
-// the cached animation configurations (assets of an engine an earlier case destroyed).
+// the cached animation configurations (assets of an engine an earlier case destroyed), and the
+// header-bidding adapter's settings, read once per run (a case that read them before its ads
+// settings were set would hand the next case its empty slot ids).
+#include "ads/startup/APSAdapterManager.h"
 #include "framework/time/TimeCheatingDetector.h"
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
 #include "gameplay/TempData.h"
@@ -19,6 +22,7 @@ void ResetGameState() {
     BoosterIconAnimConfig::ResetForTests();
     SwampQuestRegistry::ResetForTests();
     LevelExitGate::ResetForTests();
+    APSAdapterManager::Reset();
 }
 
 [[maybe_unused]] const bool kInstalled = [] {
