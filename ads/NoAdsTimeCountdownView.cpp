@@ -29,9 +29,18 @@ bool NoAdsTimeCountdownView::Render() {
 }
 
 void NoAdsTimeCountdownView::Refresh() {
+    FollowClock();
     if (refresh) StopCoroutine(refresh);
     refresh = {};
     if (Render()) refresh = StartCoroutine(RefreshVisible());
+}
+
+void NoAdsTimeCountdownView::FollowClock() {
+    // Only a clock that runs already: showing a countdown must not start the trusted-time service
+    // (the boot does). One started later, by a grant for one, is followed from the next refresh.
+    if (!listening_ || clock || !TrustTimeProvider::Exists()) return;
+    clock = TrustTimeProvider::Instance();
+    if (auto* provider = clock.Get()) provider->OnTrustedTime.Add(this, &NoAdsTimeCountdownView::OnTrustedTime);
 }
 
 platform::Routine NoAdsTimeCountdownView::RefreshVisible() {
@@ -53,8 +62,6 @@ void NoAdsTimeCountdownView::OnTrustedTime() {
 void NoAdsTimeCountdownView::OnEnable() {
     if (!listening_) {
         GameConst::OnNoAdsTimeChanged.Add(this, &NoAdsTimeCountdownView::OnNoAdsTimeChanged);
-        clock = TrustTimeProvider::Instance();
-        if (auto* provider = clock.Get()) provider->OnTrustedTime.Add(this, &NoAdsTimeCountdownView::OnTrustedTime);
         listening_ = true;
     }
     Refresh();

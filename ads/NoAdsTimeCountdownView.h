@@ -2,7 +2,8 @@
 // The countdown of timed no-ads shown on screens: hidden without running time or with the
 // permanent no-ads owned; else the time left, "26:05:09" from one hour up (hours not wrapped at
 // 24), "09:05" below. It re-renders every real second while shown, on every change of the timed
-// no-ads state, and when trusted time arrives (the remaining time may jump then).
+// no-ads state, and when trusted time arrives (the remaining time may jump then). It follows the
+// trusted-time service once one runs (from its next refresh): being shown never starts one.
 #include <cstdint>
 #include <string>
 
@@ -40,5 +41,6 @@ class NoAdsTimeCountdownView : public platform::Behaviour {
     platform::Routine RefreshVisible();
     void OnNoAdsTimeChanged(NoAdsTimeChangedArgs args);
     void OnTrustedTime();
+    void FollowClock();
     bool listening_ = false;
 };

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ads/NoAdsTimeCountdownView.h"
 #include "events/TimerCustom.h"
 #include "events/TimerEvent.h"
 #include "home/screen/HomeEntries.h"
@@ -19,6 +20,7 @@
 #include "home/widgets/MasterPassButtonPlay.h"
 #include "home/widgets/MenuBarButton.h"
 #include "home/widgets/MenuBarManager.h"
+#include "home/widgets/SwipeUIRaycast.h"
 #include "ui_kit/widgets/ResourcesBar.h"
 #include "level_flow/lives/HeartBar.h"
 #include "platform/anim/Animator.h"
@@ -72,6 +74,9 @@ void LayOutHomeFrame(GameObject& root) {
         L::At("CoinBar/TxtCoin", {1, 0.5f}, {-20, 0}, {200, 80}, L::Label(52)),
         L::At("BtnSetting", L::TopRight, {-40, -60}, {120, 120}, L::Colored(P::Secondary)),
         L::At("BtnNoAds", L::TopLeft, {40, -220}, {120, 120}, L::Colored(P::Primary)),
+        L::At("NoAdsTimeCountdown", L::Top, {0, -330}, {300, 70}),
+        L::Fill("NoAdsTimeCountdown/Content", {0, 0}, L::Colored(P::Dark)),
+        L::Fill("NoAdsTimeCountdown/Content/TxtTime", {0, 0}, L::Label(40)),
         L::At("MenuBar", L::Bottom, {0, 0}, {1080, 180}),
         L::Paint("MenuBar/BtnShop", L::Colored(P::Secondary)),
         L::Paint("MenuBar/BtnShop/Txt", L::Label(48)),
@@ -401,6 +406,18 @@ void BuildHomeFrame(GameObject& root) {
 
     frame->btnNoAds = UiTemplate::ButtonChild(root, "BtnNoAds");
     frame->btnNoAds->gameObject().SetActive(false);
+    // Under the player's bar, the time left of the timed no-ads a reward or a pack gave: how long
+    // interstitials and the banner stay away. It shows only while such time runs and no permanent
+    // no-ads is owned, and takes no touches.
+    GameObject* noAdsTime = UiTemplate::Child(root, "NoAdsTimeCountdown");
+    GameObject* noAdsTimeContent = UiTemplate::Child(*noAdsTime, "Content");
+    noAdsTimeContent->AddComponent<platform::Image>()->SetRaycastTarget(false);
+    platform::Text* noAdsTimeText = UiTemplate::TextChild(*noAdsTimeContent, "TxtTime", {0, 0}, {0, 0}, "");
+    noAdsTimeText->SetRaycastTarget(false);
+    noAdsTimeContent->SetActive(false);
+    auto* noAdsTimeView = noAdsTime->AddComponent<NoAdsTimeCountdownView>();
+    noAdsTimeView->content = noAdsTimeContent;
+    noAdsTimeView->countdown = noAdsTimeText;
 
     // The buttons first: the progress widgets ride on some of them.
     BuildFeatureButtons(root, *frame);
@@ -420,6 +437,15 @@ void BuildHomeFrame(GameObject& root) {
     }
     if (HomeShop* shop = HomeShop::Create(&shopPage->transform())) frame->shopCoinInfo = shop->LocalCoinBar();
     frame->menuBarManager->transform().SetAsLastSibling();
+
+    // Sideways swipes anywhere over the pages switch the bar's tabs as its buttons do (the page
+    // itself does not follow the finger). The Card page is there when the album built its tab.
+    auto* swipe = root.AddComponent<SwipeUIRaycast>();
+    swipe->menuBarManager = frame->menuBarManager;
+    swipe->levelHome = UiTemplate::RectOf(*path);
+    swipe->homeShop = frame->menuBarManager->rectShop;
+    swipe->homeCard = frame->menuBarManager->rectCard;
+    swipe->swipeArea = UiTemplate::RectOf(root);
 
     // Last child: drawn over everything else, so it takes every touch while active.
     GameObject* block = UiTemplate::Child(root, "BlockInputPanel");

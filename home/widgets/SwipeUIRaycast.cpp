@@ -154,6 +154,11 @@ void SwipeUIRaycast::MoveLeft() {
     if (!menuBarManager || SlideRuns()) return;
     switch (menuBarManager->OptionMenu()) {
         case MenuBarOption::Home:
+            // No album tab on the bar (the album is not part of this game yet): nothing to go to.
+            if (!menuBarManager->buttonCard) {
+                SnapBack();
+                break;
+            }
             menuBarManager->Focus(MenuBarOption::Card, true);
             break;
         case MenuBarOption::Shop:

@@ -39,7 +39,7 @@ class SwipeUIRaycast : public platform::Behaviour {
 
     // Home → Shop, Card → Home; on Shop the page snaps back.
     void MoveRight();
-    // Home → Card, Shop → Home; on Card the page snaps back.
+    // Home → Card, Shop → Home; on Card, or on Home with no Card tab on the bar, the page snaps back.
     void MoveLeft();
     bool IsBlocking() const { return _isBlocking; }
 

@@ -270,6 +270,7 @@ TEST_F(NoAdsTimeTest, TheCountdownRunsUntilTheExpiryFollowsTrustedTimeAndHidesUn
     screen->SetActive(true);
     EXPECT_FALSE(view->content->activeSelf()) << "no time granted";
     EXPECT_FALSE(view->IsRefreshing());
+    EXPECT_EQ(platform::FindObjectOfType<TrustTimeProvider>(), nullptr) << "showing starts no clock";
 
     NoAdsTime::Grant(1, "reward", "win");
     EXPECT_TRUE(view->content->activeSelf()) << "a grant is shown at once";
@@ -281,7 +282,8 @@ TEST_F(NoAdsTimeTest, TheCountdownRunsUntilTheExpiryFollowsTrustedTimeAndHidesUn
     EXPECT_FALSE(view->content->activeSelf()) << "hidden at the expiry";
     EXPECT_FALSE(view->IsRefreshing()) << "and it stops ticking";
 
-    // Time granted under a device clock a day ahead: trusted time brings the day back at once.
+    // Time granted under a device clock a day ahead: trusted time brings the day back at once
+    // (the clock the first grant started is followed).
     platform::DeviceClock::SetUtcNow(platform::DateTime::FromUnixTimeSeconds(T + 2 * kDay));
     NoAdsTime::Grant(1, "reward", "win");
     const int64_t grantedAt = NoAdsTime::Now();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "boot/wiring/Wiring.h"
+#include "ads/NoAdsTime.h"
 #include "ads/RuzIRE.h"
 #include "analytics/FeatureData.h"
 #include "analytics/Metricove.h"
@@ -24,6 +25,7 @@
 #include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "events/streaks/win_streak/ui/WinStreakHomeBtn.h"
 #include "framework/events/CommonHook.h"
+#include "framework/time/TrustTimeProvider.h"
 #include "framework/util/TMPLocalizeUtils.h"
 #include "gameplay/TempData.h"
 #include "ui_kit/frames/FrameBase.h"
@@ -658,6 +660,25 @@ TEST_F(HomeFrameButtonsTest, OfferAndNoAdsTapsAttributeToTheHomeIcon) {
     Tap(LeftButton("BtnChainOffer")->GetComponent<platform::Button>());
     EXPECT_EQ(Metricove::Data().IAPPlacement, IAPPlacement::home_icon_pack);
     EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), "ChainOfferShowChainOffer"), 1);
+}
+
+// Under the player's bar the screen counts down the timed no-ads: hidden without any, the time
+// left once some are given, hidden again under the permanent no-ads. Showing it starts no clock.
+TEST_F(HomeFrameButtonsTest, TheScreenShowsTheTimedNoAdsLeft) {
+    platform::Transform* content = frame->transform().Find("NoAdsTimeCountdown/Content");
+    ASSERT_NE(content, nullptr);
+    EXPECT_FALSE(content->gameObject().activeSelf());
+    EXPECT_EQ(platform::FindObjectOfType<TrustTimeProvider>(), nullptr);
+
+    NoAdsTime::Grant(90, "reward", "test");
+    EXPECT_TRUE(content->gameObject().activeSelf());
+    const platform::Transform* text = content->Find("TxtTime");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->gameObject().GetComponent<platform::Text>()->text(), "1:30:00");
+
+    RuzIRE::SetIsNoAds(true);
+    NoAdsTime::Grant(1, "reward", "test");
+    EXPECT_FALSE(content->gameObject().activeSelf());
 }
 
 // A tap re-checks the window first: one that ended meanwhile opens nothing and takes its button

@@ -609,10 +609,10 @@ TEST_F(HomeFrameEntryTraceTest, TheTrustedClockIsFollowedWhileEnabledAndOnlyWhen
     EXPECT_FALSE(halloween->activeSelf());
     EXPECT_FALSE(notify->dot->activeSelf());
 
-    // Disabled, the screen no longer listens.
+    // Disabled, the screen no longer listens, nor does its no-ads countdown.
     const size_t listening = clock->OnTrustedTime.Count();
     frame->gameObject().SetActive(false);
-    EXPECT_EQ(clock->OnTrustedTime.Count(), listening - 1);
+    EXPECT_EQ(clock->OnTrustedTime.Count(), listening - 2);
     halloween->SetActive(true);
     clock->OnTrustedTime.Invoke();
     EXPECT_TRUE(halloween->activeSelf());

@@ -16,6 +16,7 @@
 #include "home/widgets/ItemLevelHome.h"
 #include "home/widgets/LevelHome.h"
 #include "home/widgets/LevelHomeNightmare.h"
+#include "home/widgets/MenuBarButton.h"
 #include "home/widgets/MenuBarManager.h"
 #include "home/widgets/SwipeUIRaycast.h"
 #include "platform/anim/Animator.h"
@@ -420,6 +421,8 @@ class SwipeTest : public LevelPathTest {
         offer->AddComponent<platform::Image>();
         offer->SetTag(SwipeUIRaycast::TAG_IGNORE_SWIPE);
 
+        bar->buttonCard = GameObject::CreateWith<platform::RectTransform>("BtnCard")->AddComponent<MenuBarButton>();
+
         swipe = canvas->AddComponent<SwipeUIRaycast>();
         swipe->menuBarManager = bar;
         swipe->homeShop = bar->rectShop;
@@ -479,6 +482,13 @@ TEST_F(SwipeTest, AShortSwipeSnapsThePageBackAndOffersAndBlocksStopSwipes) {
     // Starting on a shop offer item: nothing starts.
     Drag(100, 800, 960 + 600);
     EXPECT_EQ(bar->OptionMenu(), MenuBarOption::Home);
+
+    // A bar without the Card tab: a swipe to the left on Home has nowhere to go.
+    GameObject* cardTab = &bar->buttonCard->gameObject();
+    bar->buttonCard.Reset();
+    Drag(800, 200, 900);
+    EXPECT_EQ(bar->OptionMenu(), MenuBarOption::Home);
+    bar->buttonCard = cardTab->GetComponent<MenuBarButton>();
 
     // While the home input is blocked no swipe starts; the unblock lets them through again.
     GameConst::InvokeHomeBlockInput({});
