@@ -7,16 +7,20 @@
 void AdLoading::Awake() {
     instance_ = platform::Ref<AdLoading>(this);
     platform::Object::DontDestroyOnLoad(&gameObject());
-    // An app-open ad that closes takes the cover down too. The manager is not made for this.
-    if (AppOpenAdManager::Exists())
-        if (auto* appOpen = AppOpenAdManager::Instance())
-            appOpen->OnAdClosedEvent.Add(platform::Delegate<>(this, &AdLoading::Close));
+}
+
+void AdLoading::Start() {
+    // An app-open ad that closes takes the cover down too. The manager is looked up on the first
+    // frame (it may be made after this component), never made for this.
+    AppOpenAdManager* manager =
+        AppOpenAdManager::Exists() ? AppOpenAdManager::Instance() : platform::FindObjectOfType<AppOpenAdManager>();
+    appOpen_ = manager;
+    if (manager) manager->OnAdClosedEvent.Add(platform::Delegate<>(this, &AdLoading::Close));
 }
 
 void AdLoading::OnDestroy() {
-    if (AppOpenAdManager::Exists())
-        if (auto* appOpen = AppOpenAdManager::Instance())
-            appOpen->OnAdClosedEvent.Remove(platform::Delegate<>(this, &AdLoading::Close));
+    if (auto* manager = appOpen_.Get()) manager->OnAdClosedEvent.Remove(platform::Delegate<>(this, &AdLoading::Close));
+    appOpen_.Reset();
     if (instance_.Get() == this) instance_ = platform::Ref<AdLoading>();
 }
 

@@ -2,9 +2,11 @@
 // The cover put over the screen around a full-screen advertisement: while it is up the banner and
 // the MREC are hidden, and closing it puts back what was showing when it opened. One component
 // lives across scene loads; its overlays (one or more objects set up with it) are the looks, one
-// of which is picked at random at each opening.
+// of which is picked at random at each opening. An app-open ad's close and the application's
+// return to the front take it down.
 #include <vector>
 
+#include "ads/startup/AppOpenAdManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -32,11 +34,13 @@ class AdLoading : public platform::Behaviour {
     void Close();
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;
 
   private:
     platform::Routine CloseAfterFocus();
     platform::RoutineHandle focusClose_;
+    platform::Ref<AppOpenAdManager> appOpen_;
     static inline platform::Ref<AdLoading> instance_;
 };

@@ -3,6 +3,7 @@
 #include "boot/FeatureWiring.h"
 #include "boot/wiring/Wiring.h"
 
+#include "ads/AdLoading.h"
 #include "ads/AdsBreakPopup.h"
 #include "ads/startup/CheckQC.h"
 #include "ads/startup/UMPManager.h"
@@ -281,6 +282,13 @@ void BuildEntry(const GameSceneOptions& options) {
     entry->txtLoadingContainer_InGame = captionInGame;
 
     entry->appOpen = root->AddComponent<AppOpenAdManager>();
+    // The cover around a full-screen ad, run-long on the entry object (after the app-open manager,
+    // whose closed event takes it down): one overlay over every scene on the loading cover's
+    // canvas, hidden until opened. It takes every touch while up.
+    platform::GameObject* adCover = UiTemplate::Child(*canvas, "AdLoadingCover");
+    UiLayout::Apply(*canvas, {UiLayout::Fill("AdLoadingCover", {0, 0}, UiLayout::Colored(UiPalette::Dim))});
+    adCover->SetActive(false);
+    root->AddComponent<AdLoading>()->containers.emplace_back(adCover);
     // The consent step must be there before the first remote-configuration answer, which CheckQC
     // hands to it.
     root->AddComponent<UMPManager>();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BootTestSupport.h"
+#include "ads/AdLoading.h"
 #include "ads/startup/CheckQC.h"
 #include "ads/startup/AppOpenAdManager.h"
 #include "gameplay/TempData.h"
@@ -384,6 +385,32 @@ TEST_F(BootTest, CloudRestoreReinitialisesInOrder) {
     entry.InitForSyncCloud(true);
     EXPECT_TRUE(Called("TempData.InitForSyncCloud"));
     EXPECT_TRUE(Called("RuzIRE.HideBanner"));
+}
+
+// ---------------------------------------------------------------- the ad cover
+
+// The cover around a full-screen ad lives on the kept entry object with one hidden overlay over
+// every scene; an app-open ad's close takes it down. (Nothing in the game opens it: opened here.)
+TEST_F(BootTest, TheAdCoverLivesOnTheEntryAndAnAppOpenAdsCloseTakesItDown) {
+    GameEntry& entry = Boot();
+    engine->Tick();
+    AdLoading* cover = AdLoading::Instance();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(&cover->gameObject(), &entry.gameObject());
+    ASSERT_EQ(cover->containers.size(), 1u);
+    platform::GameObject* overlay = cover->containers[0].Get();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->activeSelf());
+
+    cover->Open();
+    EXPECT_TRUE(overlay->activeSelf());
+    entry.appOpen->OnAdClosedEvent.Invoke();
+    EXPECT_FALSE(overlay->activeSelf());
+    EXPECT_FALSE(AdLoading::isAdsLoadingDisplayed);
+
+    platform::Object::Destroy(&entry.gameObject());
+    engine->Tick();
+    EXPECT_EQ(AdLoading::Instance(), nullptr);
 }
 
 }  // namespace
