@@ -154,7 +154,7 @@ void SwipeUIRaycast::MoveLeft() {
     if (!menuBarManager || SlideRuns()) return;
     switch (menuBarManager->OptionMenu()) {
         case MenuBarOption::Home:
-            // No album tab on the bar (the album is not part of this game yet): nothing to go to.
+            // A bar built without the album's tab: nothing to go to.
             if (!menuBarManager->buttonCard) {
                 SnapBack();
                 break;
