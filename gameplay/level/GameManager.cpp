@@ -44,8 +44,7 @@ void GameManager::ClearLink() {
 }
 
 RuviPartInfo* GameManager::NewNode(RuviColor color, int32_t layer, RuviPartInfo* parent) {
-    nodes_.push_back(std::make_unique<RuviPartInfo>(color, layer, parent));
-    return nodes_.back().get();
+    return &nodes_.emplace_back(color, layer, parent);
 }
 
 bool GameManager::AddToColorList(RuviPartInfo* node) {
@@ -161,7 +160,7 @@ bool GameManager::TryGetPartByInfo(const RuviPartInfo* info, RuviPart*& part) co
 
 bool GameManager::OwnsPartInfo(const RuviPartInfo* info) const {
     if (!info) return false;
-    return std::any_of(nodes_.begin(), nodes_.end(), [info](const auto& node) { return node.get() == info; });
+    return std::any_of(nodes_.begin(), nodes_.end(), [info](const RuviPartInfo& node) { return &node == info; });
 }
 
 // ---- changes ----

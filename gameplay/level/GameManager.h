@@ -6,6 +6,7 @@
 // `levelHolder` itself and call BuildAllPartData.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -326,8 +327,9 @@ class GameManager : public platform::Behaviour,
 
     static inline platform::Ref<GameManager> instance_;
     // Owns every node built for the current level (consumed ones included, so pointers held by
-    // others stay valid until the next load).
-    std::vector<std::unique_ptr<RuviPartInfo>> nodes_;
+    // others stay valid until the next load). A deque keeps them in place as it grows, in blocks
+    // rather than one allocation a node.
+    std::deque<RuviPartInfo> nodes_;
     std::unordered_map<const RuviPart*, RuviPartInfo*> runtimeLink;
     // Held as Ref: a piece destroyed before the next build answers as unlinked, never dangling.
     std::unordered_map<const RuviPartInfo*, platform::Ref<RuviPart>> infoToPart;

@@ -28,7 +28,14 @@ RuviColorManager* RuviColorManager::Instance() {
         const bool shipped =
             std::filesystem::exists(platform::Resources::FileFor(RuviColorDatabase::ResourcePath));
         RuviColorDatabase* db = shipped ? RuviColorDatabase::Load() : nullptr;
-        manager->colorDatabase = db ? db : RuviColorDatabase::CreateBuiltIn();
+        // The colours never change in play, and every level's manager asks for them anew: read
+        // once an engine, not again after each clean-up that follows the scene that held them.
+        if (db) db->SetDontUnloadUnusedAsset(true);
+        if (!db) {
+            if (!builtIn_) builtIn_ = RuviColorDatabase::CreateBuiltIn();
+            db = builtIn_.Get();
+        }
+        manager->colorDatabase = db;
         instance_ = manager;
     }
     return instance_.Get();

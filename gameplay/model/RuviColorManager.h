@@ -18,7 +18,8 @@ class RuviColorManager : public platform::Behaviour {
     // The manager registered when one was last enabled; else the first one in the loaded scenes
     // (then kept). With none at all, one is made on its own object carrying the shipped database
     // (or the built-in colours when the resource folder lacks it), so pieces shown outside a play
-    // scene still get their colours.
+    // scene still get their colours. Either database is made once an engine and outlives the
+    // scenes of the managers that use it (the shipped one is kept by unused-asset clean-ups).
     static RuviColorManager* Instance();
 
     // The piece material of the colour; none, with a logged error, for a colour the database has
@@ -54,4 +55,7 @@ class RuviColorManager : public platform::Behaviour {
   private:
     RuviColorDatabase* Database();
     static inline platform::Ref<RuviColorManager> instance_;
+    // The built-in colours made for a folder without the shipped asset: one set an engine (it
+    // reads as empty once its engine is gone).
+    static inline platform::Ref<RuviColorDatabase> builtIn_;
 };

@@ -289,6 +289,39 @@ TEST_F(RuviColorManagerTest, InstanceIsTheManagerLastEnabled) {
     EXPECT_EQ(RuviColorManager::Instance(), second);  // found in the scene
 }
 
+// A manager made on demand lives in the scene that asked, but its colours outlive it: the next
+// scene's manager gets the same database, not one read (or made) again, even after a clean-up of
+// unused assets came between. With the shipped asset and with the built-in colours.
+TEST(RuviColorManagerOnDemandTest, TheNextScenesManagerGetsTheSameDatabase) {
+    for (const bool shipped : {true, false}) {
+        SCOPED_TRACE(shipped ? "shipped asset" : "built-in colours");
+        test::TempDir empty;
+        platform::EngineOptions options;
+        if (!shipped) options.resourceDir = empty.path();
+        platform::Engine engine(options);
+
+        RuviColorManager* first = RuviColorManager::Instance();
+        ASSERT_NE(first, nullptr);
+        RuviColorDatabase* colors = first->colorDatabase.Get();
+        ASSERT_NE(colors, nullptr);
+        EXPECT_NE(colors->GetMaterial(RuviColor::Orange), nullptr);
+        // Only ids are kept: a reference held here would itself keep the asset from the clean-up.
+        const int32_t id = colors->GetInstanceID();
+        const int32_t firstManager = first->GetInstanceID();
+
+        platform::Object::Destroy(&first->gameObject());
+        engine.Tick();
+        platform::Resources::UnloadUnusedAssets();
+        EXPECT_EQ(platform::Resources::IsCached(RuviColorDatabase::ResourcePath), shipped);
+
+        RuviColorManager* second = RuviColorManager::Instance();
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(second->GetInstanceID(), firstManager);
+        ASSERT_TRUE(second->colorDatabase);
+        EXPECT_EQ(second->colorDatabase->GetInstanceID(), id);
+    }
+}
+
 // ---------------------------------------------------------------- similar colour pairs
 
 TEST(RuviSimilarColorPairsTest, TheTwentyFourPairsInTheirOrder) {
