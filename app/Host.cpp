@@ -1203,16 +1203,15 @@ class PlaySession {
     // Taps on the loss confirmation's Quit: one per loss panel (four kinds at most) and the last.
     static constexpr int kMaxQuitTaps = 6;
 
-    // The planned quit starts: the player presses the level's settings button (pressed as the
-    // booster buttons are: the play screen's canvas takes no pointer ray). False while it cannot:
-    // too early, a finger down, the button locked or hidden.
+    // The planned quit starts: the player taps the level's settings button, whose popup opens
+    // once the tap has landed (SettingsQuitStep waits for it). False while it cannot: too early, a
+    // finger down, the button locked, hidden or covered.
     bool StartSettingsQuit(double now) {
         if (!quitPlan_ || player_.Taps() < kQuitAfterTaps || player_.Busy()) return false;
         GameUIController* ui = GameUIController::Instance();
         KitButton* button = ui ? ui->btnSetting.Get() : nullptr;
-        if (!button || ui->isLockClick || !button->gameObject().activeInHierarchy()) return false;
-        button->OnClicked.Invoke();
-        if (!Shown<SettingInGamePopup>()) return false;
+        if (!button || ui->isLockClick || !platform::UIPointer::IsReachable(button->gameObject())) return false;
+        if (!platform::UIPointer::Click(&button->gameObject())) return false;
         // With no heart left the retry would ask to buy one: that player goes Home instead.
         const GameData* data = GameData::Instance();
         quitHome_ = *quitPlan_ || (data && data->IsZeroHeart());
@@ -1229,7 +1228,7 @@ class PlaySession {
         return true;
     }
 
-    // The settings popup is up: the player taps Home (or Retry), confirms the loss popup's panels
+    // Once the settings popup is up, the player taps Home (or Retry), confirms the loss popup's panels
     // with Quit until it hides, and the level ends as lost once the game has left it (Home) or
     // loaded it again (retry).
     void SettingsQuitStep(double now, GameManager* manager) {

@@ -30,6 +30,7 @@
 #include "platform/input/TouchGestures.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
 
@@ -462,24 +463,37 @@ bool AutoPlayer::TapBooster() {
     GameUIController* screen = GameUIController::Instance();
     GameData* record = GameData::Instance();
     if (!screen || !record) return false;
-    if (const std::optional<BoosterType> type = ChooseBooster()) {
-        BoosterItem* item = screen->FindBoosterItem(*type);
-        const int32_t before = record->GetCount(*type);
-        // The button's own tap: its checks, the spend, then the booster manager runs it.
-        item->buttonBooster->Press();
-        if (record->GetCount(*type) >= before) return false;
-        boosterUsed_ = *type;
-        ++boostersUsed_;
-        return true;
-    }
-    if (!buyBoosters) return false;
-    const std::optional<BoosterType> type = ChooseBoosterToBuy();
+    std::optional<BoosterType> type = ChooseBooster();
+    const bool toBuy = !type;
+    if (toBuy && buyBoosters) type = ChooseBoosterToBuy();
     if (!type) return false;
-    // With none in stock the button's tap opens the game's buy popup for the booster.
-    askedTypes_ |= TypeBit(*type);
-    screen->FindBoosterItem(*type)->buttonBooster->Press();
-    boosterAsked_ = *type;
+    // The button's own tap: its checks, the spend, then the booster manager runs it; with none in
+    // stock it opens the game's buy popup for the booster.
+    if (!PressButton(screen->FindBoosterItem(*type)->buttonBooster->gameObject())) return false;
+    if (toBuy) askedTypes_ |= TypeBit(*type);
+    pressedType_ = *type;
+    pressedStock_ = record->GetCount(*type);
+    pressedToBuy_ = toBuy;
     return true;
+}
+
+bool AutoPlayer::PressButton(platform::GameObject& button) {
+    if (!platform::UIPointer::IsReachable(button) || !platform::UIPointer::Click(&button, fingerId)) return false;
+    tapFrame_ = platform::Time::frameCount();
+    phase_ = Phase::Pressing;
+    return true;
+}
+
+void AutoPlayer::JudgePress() {
+    phase_ = Phase::Idle;
+    if (pressedToBuy_) {
+        boosterAsked_ = pressedType_;
+        return;
+    }
+    const GameData* record = GameData::Instance();
+    if (!record || record->GetCount(pressedType_) >= pressedStock_) return;
+    boosterUsed_ = pressedType_;
+    ++boostersUsed_;
 }
 
 std::optional<BoosterType> AutoPlayer::TakeBoosterAsked() {
@@ -753,6 +767,10 @@ bool AutoPlayer::Update(float deltaTime) {
         case Phase::Turning:
             StepTurn();
             return false;
+        case Phase::Pressing:
+            // The button's click comes with the lift, in the second frame.
+            if (platform::Time::frameCount() - tapFrame_ >= 2) JudgePress();
+            return false;
         case Phase::Idle:
             break;
     }
@@ -765,6 +783,11 @@ void AutoPlayer::Lift() {
     nextDrag_.reset();
     awaitingNextDrag_ = false;
     if (phase_ == Phase::Tapping) JudgeTap();
+    if (phase_ == Phase::Pressing) {
+        // A booster spent still counts; a buy popup the ended level opened is no longer asked for.
+        JudgePress();
+        boosterAsked_.reset();
+    }
     phase_ = Phase::Idle;
     target_.Reset();
 }

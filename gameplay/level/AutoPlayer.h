@@ -17,6 +17,9 @@
 #include "gameplay/model/RuviColor.h"
 #include "player_data/record/GameDataRecords.h"
 
+namespace platform {
+class GameObject;
+}  // namespace platform
 class GameManager;
 class RuviPart;
 class RuviPartInfo;
@@ -34,8 +37,9 @@ class AutoPlayer {
     // Turns spent bringing a piece that goes straight into a box into sight before a visible one
     // that must wait in the waiting area is taken instead.
     int searchTurns = 4;
-    // Whether it taps booster buttons: with one waiting slot left it taps the button of a booster
-    // it owns that can act now, the broom first while pieces wait. Off: it only taps pieces.
+    // Whether it taps booster buttons (a touch at the button on the screen, as on a piece): with
+    // one waiting slot left it taps the button of a booster it owns that can act now, the broom
+    // first while pieces wait. Off: it only taps pieces.
     bool useBoosters = false;
     // With useBoosters: a player stuck on the level also taps the button of a booster it owns none
     // of, at the moment it would use one, so the game opens its buy popup; once per booster type
@@ -112,7 +116,7 @@ class AutoPlayer {
     std::optional<BoosterType> TakeBoosterAsked();
 
   private:
-    enum class Phase { Idle, Tapping, Turning };
+    enum class Phase { Idle, Tapping, Turning, Pressing };
 
     // Turns the model so that the piece faces the camera (a drag about the camera's up, then one
     // about its right when the piece sits high or low); a plain turn when it cannot aim.
@@ -120,8 +124,12 @@ class AutoPlayer {
     void StartDrag(platform::Vector2 by);
     void StepTurn();
     void JudgeTap();
-    // Taps the chosen booster's button; true when the tap spent one.
+    // Taps the chosen booster's button; true when a tap was injected. How it went (a booster spent,
+    // or a buy popup asked for) is judged once the tap has landed.
     bool TapBooster();
+    // Injects a tap at the centre of the button on the screen; false when something covers it.
+    bool PressButton(platform::GameObject& button);
+    void JudgePress();
     bool TapTookItsPiece() const;
     // Injects a tap on the piece at the point; the tap is judged over the next frames.
     bool TapPiece(RuviPart& part, platform::Vector2 point);
@@ -158,6 +166,11 @@ class AutoPlayer {
     int32_t boostersUsed_ = 0;
     std::optional<BoosterType> boosterUsed_;
     std::optional<BoosterType> boosterAsked_;
+    // The booster button being pressed, its stock before the press, and whether it was pressed to
+    // buy (none in stock).
+    BoosterType pressedType_{};
+    int32_t pressedStock_ = 0;
+    bool pressedToBuy_ = false;
     // The booster types whose buy popup this attempt asked for (bits by type value).
     uint32_t askedTypes_ = 0;
     // The booster types not to buy (SkipBuying), across attempts.

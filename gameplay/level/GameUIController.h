@@ -199,8 +199,12 @@ class GameUIController : public platform::Behaviour {
     static GameUIController& Ensure(platform::GameObject& fallbackHost);
 
     // A complete HUD object tree under a new root (canvas, groups, titles, counters, buttons,
-    // slider, warnings, the count-up intro), for a scene without its own and for tests.
+    // slider, warnings, the count-up intro), for a scene without its own and for tests. Its
+    // canvas casts finger rays: its buttons take taps, and a tap anywhere else reaches the level.
     static GameUIController* BuildDefault();
+    // Leaves a ray target only on the buttons under the root and what they hold: the labels,
+    // counters, icons and backdrops only show, so a finger over them reaches the model.
+    static void KeepTapsForButtons(platform::GameObject& root);
 
     // The localized holder of a title (nullptr for a mode without a title text).
     platform::LocalizedText* TitleLocalization(LevelModeType mode) const;

@@ -16,6 +16,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -206,6 +208,11 @@ void AddSkinOptions(GameObject& root, GameUIController& ui) {
 
 }  // namespace
 
+void GameUIController::KeepTapsForButtons(GameObject& root) {
+    for (platform::Graphic* graphic : root.GetComponentsInChildren<platform::Graphic>(true))
+        if (!graphic->GetComponentInParent<platform::Button>(true)) graphic->SetRaycastTarget(false);
+}
+
 GameUIController* GameUIController::BuildDefault() {
     platform::ConstructionScope scope;
     GameObject* root = GameObject::CreateWith<platform::RectTransform>("GameUI");
@@ -306,5 +313,8 @@ GameUIController* GameUIController::BuildDefault() {
     intro->SetActive(false);
     LayOutHud(*root);
     AddSkinOptions(*root, *ui);
+    // The canvas's ray caster makes its buttons answer a finger; everything else on it only shows.
+    root->AddComponent<platform::GraphicRaycaster>();
+    KeepTapsForButtons(*root);
     return ui;
 }

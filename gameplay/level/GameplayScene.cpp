@@ -239,6 +239,8 @@ void BuildAddBoxTimeTag(GameUIController& ui, const BoxManager& boxes, int32_t b
     // Just under the box.
     follow->worldOffset = {0, -0.52f, 0};
     content->SetActive(false);
+    // It shows over the play area: a tap on it reaches the box place beneath.
+    GameUIController::KeepTapsForButtons(*tagObject);
     auto* tag = tagObject->AddComponent<AddBoxTimeTag>();
     tag->boxAnchor = place;
     tag->content = content;

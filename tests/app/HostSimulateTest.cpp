@@ -184,7 +184,10 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
           // day 1's first launch has the device clock a day back in it: the entry's legacy token
           // step, run at the first launch from level 15, takes the player for one who upgraded in
           // the gap and closes that pre-start run, so keys come from Monday's cycle on.
-          "summary daily reward: 3 claimed", "summary keys: 42 collected",
+          // The booster buttons are tapped with a finger, so each booster runs two frames after
+          // the player chose it (the finger's down, then its lift): the levels after one play a
+          // little otherwise, and one more key is collected.
+          "summary daily reward: 3 claimed", "summary keys: 43 collected",
           // The win streak (from level 25) runs on trusted time too: the rollback puts it on the
           // server's week with the chain offer. The card-treasures offer opens to the player once
           // the album is started and its tutorial done (the first launch): its cycle is put on the

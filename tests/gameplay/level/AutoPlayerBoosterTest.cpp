@@ -1,5 +1,5 @@
 // The automatic player's booster taps: which button it taps with one waiting slot left, and that the
-// tap goes through the button (spent, then run by the booster manager).
+// tap is a finger on the button (spent, then run by the booster manager).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -64,8 +64,17 @@ class AutoPlayerBoosterTest : public LevelSceneTest {
         for (const auto& slot : area->GetWaitingSlots()) slot->IsFilled = i++ < filled;
     }
     int32_t WaitingSlotCount() const { return static_cast<int32_t>(area->GetWaitingSlots().size()); }
+    // The frames a tap of the player's takes to land (down, then up and the click), with its Update.
+    void LandTap(AutoPlayer& player) {
+        for (int i = 0; i < 2; ++i) {
+            engine->Tick();
+            player.Update(platform::Time::deltaTime());
+        }
+    }
 
     WaitingAreaManager* area = nullptr;
+    int fingerTaps = 0;
+    platform::Delegate<platform::Finger*> countPieceTap{[this](platform::Finger*) { ++fingerTaps; }};
 };
 
 TEST_F(AutoPlayerBoosterTest, WithOneWaitingSlotLeftItChoosesAnOwnedOpenBoosterTheBroomFirst) {
@@ -106,8 +115,14 @@ TEST_F(AutoPlayerBoosterTest, ItTapsTheButtonWhichSpendsOneAndRunsTheBoosterInst
 
     AutoPlayer player;
     player.useBoosters = true;
+    platform::TouchGestures::OnFingerTap().Add(countPieceTap);
     EXPECT_FALSE(player.TapOnce()) << "the booster, not a piece";
-    EXPECT_EQ(platform::Input::touchCount(), 0);
+    EXPECT_TRUE(player.Busy()) << "a finger on the button";
+    EXPECT_EQ(player.TakeBoosterUsed(), std::nullopt) << "not before the tap lands";
+    LandTap(player);
+    platform::TouchGestures::OnFingerTap().Remove(countPieceTap);
+    EXPECT_FALSE(player.Busy());
+    EXPECT_EQ(fingerTaps, 1) << "the press came through the fingers";
     EXPECT_EQ(GameData::Instance()->GetCount(BoosterType::AddSlot), 1);
     EXPECT_EQ(player.TakeBoosterUsed(), BoosterType::AddSlot);
     EXPECT_EQ(player.TakeBoosterUsed(), std::nullopt) << "told once";
@@ -131,7 +146,7 @@ TEST_F(AutoPlayerBoosterTest, ABuyingPlayerTapsTheButtonOfABoosterItOwnsNoneOfOn
 
     player.buyBoosters = true;
     EXPECT_FALSE(player.TapOnce()) << "the booster's button, not a piece";
-    EXPECT_EQ(platform::Input::touchCount(), 0);
+    LandTap(player);
     EXPECT_EQ(player.TakeBoosterAsked(), BoosterType::Clean);
     EXPECT_EQ(player.TakeBoosterAsked(), std::nullopt) << "told once";
     EXPECT_EQ(player.TakeBoosterUsed(), std::nullopt) << "nothing was used";

@@ -1,7 +1,7 @@
 #pragma once
 // A fixture of the level scene as it plays: the play area, the input rig, the booster manager
-// and a level manager with the shipped configuration (and, when asked, the play screen), with the
-// first level loaded and its intro over.
+// and a level manager with the shipped configuration (and, when asked, the play screen and the
+// event system its buttons take fingers through), with the first level loaded and its intro over.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,7 +24,9 @@
 #include "platform/engine/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchGestures.h"
+#include "platform/ui/EventSystem.h"
 #include "player_data/record/GameData.h"
+#include "ui_kit/kit/UICustomInputModule.h"
 
 class LevelSceneTest : public ::testing::Test {
   protected:
@@ -65,7 +67,13 @@ class LevelSceneTest : public ::testing::Test {
             boosters = platform::GameObject::Create("Boosters")->AddComponent<BoosterManager>();
             manager->boxManager = GameplayScene::BuildPlayArea().boxes;
             GameplayInput::Build();
-            if (withScreen) screen = GameUIController::BuildDefault();
+            if (withScreen) {
+                screen = GameUIController::BuildDefault();
+                // The screen's buttons take fingers through the scene's event system.
+                auto* events = platform::GameObject::Create("EventSystem");
+                events->AddComponent<platform::EventSystem>();
+                events->AddComponent<UICustomInputModule>();
+            }
         }
     }
 

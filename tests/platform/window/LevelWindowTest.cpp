@@ -1,5 +1,6 @@
 // The first level in a hidden window: a click pushed through SDL's queue where a piece is drawn
-// pops that piece, and a frame of the level shows its boxes' colours in the box row.
+// pops that piece, one on the play screen's settings button opens its popup, and a frame of the
+// level shows its boxes' colours in the box row.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -19,13 +20,17 @@
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/play_area/Box.h"
 #include "gameplay/play_area/BoxManager.h"
+#include "home/settings/SettingInGamePopup.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/window/FrameRenderer.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowTestSupport.h"
+#include "ui_kit/frames/FrameManager.h"
+#include "ui_kit/kit/KitButton.h"
 
 namespace {
 
@@ -41,8 +46,9 @@ constexpr int kWidth = 270, kHeight = 480;
 
 class LevelWindowTest : public LevelSceneTest {
   protected:
+    virtual bool WithScreen() const { return false; }
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(StartLevelScene(false));
+        ASSERT_NO_FATAL_FAILURE(StartLevelScene(WithScreen()));
         std::string error;
         window = Window::Open(platform::window::WindowOptions{kWidth, kHeight, true, false}, &error);
         if (!window) GTEST_SKIP() << "no window can be opened here: " << error;
@@ -92,6 +98,24 @@ TEST_F(LevelWindowTest, AMouseClickWhereAPieceIsDrawnPopsThatPiece) {
     EXPECT_TRUE(!target || target->IsPopping() || target->IsDissolving() ||
                 !target->gameObject().activeInHierarchy())
         << "the piece under the pointer is the one taken";
+}
+
+class LevelWindowScreenTest : public LevelWindowTest {
+  protected:
+    bool WithScreen() const override { return true; }
+};
+
+TEST_F(LevelWindowScreenTest, AMouseClickOnTheSettingsButtonOpensItsPopup) {
+    SettingInGamePopup::RegisterTemplate();
+    ASSERT_NE(FrameManager::Instance(), nullptr);
+    const std::optional<Vector2> centre = platform::UIPointer::ScreenCenterOf(screen->btnSetting->gameObject());
+    ASSERT_TRUE(centre.has_value());
+    ASSERT_TRUE(centre->x > 0 && centre->x < kWidth && centre->y > 0 && centre->y < kHeight) << "on the screen";
+
+    ASSERT_NO_FATAL_FAILURE(window_test::ClickThroughQueue(*window, *engine, *centre));
+    engine->RunFrames(4);
+    auto* popup = platform::FindObjectOfType<SettingInGamePopup>();
+    EXPECT_TRUE(popup && popup->gameObject().activeInHierarchy());
 }
 
 // How near a pixel is to a lit surface of that colour: the light scales a colour (ambient plus
