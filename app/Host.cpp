@@ -728,6 +728,17 @@ class PlaySession {
                                      levelId_, int(kLevelBoundSeconds), player_.Taps()));
                     break;
                 }
+                // A buy popup the player did not ask for: a tap meant for a piece also reached the
+                // plus at the end of the waiting row, drawn over it. The popup covers the pieces it
+                // sits over, so it is answered as one the player asked for.
+                if (!boosterAsked_)
+                    if (const MoreBoosterPopup* popup = Shown<MoreBoosterPopup>()) {
+                        Print(fmt::format("booster buy: {} (popup opened by a tap)",
+                                          BoosterTypeName(popup->CurrentBoosterType())));
+                        boosterAsked_ = popup->CurrentBoosterType();
+                        boosterPhase_ = BoosterPhase::Opening;
+                        boosterSince_ = now;
+                    }
                 // The buy popup a booster button opened holds the player's taps until it is answered.
                 if (boosterAsked_) {
                     BoosterPopupStep(now);
@@ -1116,7 +1127,12 @@ class PlaySession {
                     }
                     return;
                 }
-                if (popup->IsClicked() || !data) return;
+                if (popup->IsClicked() || !data) {
+                    // A tap guard left set (an ad that never answered) holds the popup: bounded.
+                    if (now - boosterSince_ > kBetweenLevelsBoundSeconds)
+                        Fail("tanglory: the booster popup took no tap" + Within(kBetweenLevelsBoundSeconds));
+                    return;
+                }
                 const int64_t price = popup->NormalPrice();
                 const int32_t coins = data->Coin();
                 platform::Button* buy = popup->btnBuyCoin.Get();
@@ -1487,6 +1503,9 @@ class PlaySession {
         Print("home: Play");
         face->Press();
         askedPlay_ = true;
+        // The way into the level is bounded from this tap: the visit before it (a season's pass
+        // claims, a board's count-in) has bounds of its own and may take longer than the entry may.
+        enteringSince_ = now;
         if (Shown<MoreHeartPopup>()) {
             state_ = State::BuyingHearts;
             heartWaitSince_ = now;

@@ -17,7 +17,6 @@
 #include <csignal>
 #include <cstring>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -985,8 +984,9 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
                 run.playSpending.priceCap = options.smallPriceCap;
                 run.playSpending.purchaseLimit = 1;
             }
-            // The season pass, when its activate popup opens: the small spender's purchase of the season.
-            if (small) run.playSpending.passTrack = PlaySpending::PassTrack::Premium;
+            // The season pass, when its activate popup opens: the small spender's purchase of the
+            // season is the premium track, the whale's the ultimate one (with its stage skip).
+            run.playSpending.passTrack = small ? PlaySpending::PassTrack::Premium : PlaySpending::PassTrack::Ultimate;
             if (totals.lastFailedWeek < week)
                 run.playSpending.firstBuyAnswer = week % 2 == 0 ? StoreAnswer::Fail : StoreAnswer::Cancel;
         }

@@ -18,7 +18,7 @@ std::vector<RemoteConfigData> CV_RemoteConfig::BuiltInData() {
          R"rc(,"UeCPM_mul":0.7,"UeCPM_save":true,"Swap_ecpm_rw":true,"Time_to_backup_inter":30,"Time_to_backup_rw")rc"
          R"rc(:30,"v4_ecpm_threshold":0,"v4_max_ecpm_save":true,"v4_id4_enable":"on","v4_id4_request_gap":2,"v4_id)rc"
          R"rc(4_reload_count":3})rc"},
-        {"enable_new_sdk_v4", T::BOOLEAN, "false"},
+        {"enable_new_sdk_v4", T::BOOLEAN, "true"},
         {"hard_super_hard_kit", T::BOOLEAN, "true"},
         {"abc_key", T::STRING, ""},
         {"xyz_key", T::STRING, ""},

@@ -72,14 +72,14 @@ TEST(HostAdRules, AHeldTicketIsSpentInPlaceOfTheRewardedAdAndImpressionsKeepThei
     EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
                                   "rv tickets: 1",
                                   "win popup: +20 coins (10 icons)",
-                                  "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+                                  "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
                                   "win popup: +20 coins (10 icons)",
                                   "win popup: +20 coins (10 icons)",
-                                  "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+                                  "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
                                   "win popup: +20 coins (10 icons)",
                                   "home flow: RateUsStepSO",
                                   "rewarded ad (level_win_multi_coin): ticket spent, +100 coins",
-                                  "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+                                  "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
                                   "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
                               }))
         << run.out;
@@ -120,14 +120,14 @@ TEST(HostAdRules, RewardedNoAdsMinutesHoldInterstitialsBackUntilTheyEndOnTheTrus
                                   "interstitial (level_end): not shown (no ads)",
                                   "win popup: +20 coins (10 icons)",
                                   // The minute is over: the level rules decide again.
-                                  "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+                                  "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
                                   "win popup: +20 coins (10 icons)",
                                   "home flow: RateUsStepSO",
                                   "win popup: +20 coins (10 icons)",
-                                  "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+                                  "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
                                   "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
                                   "win popup: +20 coins (10 icons)",
-                                  "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+                                  "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
                                   "rewarded ad (level_win_multi_coin): reward earned, +100 coins",
                               }))
         << run.out;
@@ -161,12 +161,12 @@ TEST(HostAdRules, TheFirstInterstitialArmsThePromptItsSwitchChooses) {
         // A win line prints once its coins have landed, after the interstitial its Next showed.
         std::vector<std::string> expected{
             "win popup: +20 coins (10 icons)",
-            "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+            "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
             "win popup: +20 coins (10 icons)",
         };
         expected.insert(expected.end(), c.prompt.begin(), c.prompt.end());
         expected.insert(expected.end(), {"win popup: +20 coins (10 icons)",
-                                         "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+                                         "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
                                          "win popup: +20 coins (10 icons)"});
         ASSERT_GE(lines.size(), expected.size()) << run.out;
         EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(expected.size())),

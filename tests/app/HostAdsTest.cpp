@@ -58,14 +58,14 @@ TEST(HostAds, TheStoredSwitchAndTheConsentAnswerDecideTheStartLine) {
     };
     const Case cases[] = {
         {"switch on, default answer", R"({"hien_qc": true})", true, "",
-         {"[ads] started: classic, consent denied, country US"}},
+         {"[ads] started: multi-id, consent denied, country US", "[ads] multi-id: mode HighEcpm, smoothed ecpm inter 0, rewarded 0"}},
         {"switch on, granted", R"({"hien_qc": true})", true, "--consent granted",
-         {"[ads] started: classic, consent granted, country US"}},
+         {"[ads] started: multi-id, consent granted, country US", "[ads] multi-id: mode HighEcpm, smoothed ecpm inter 0, rewarded 0"}},
         // A switch that forbids ads starts nothing in the run.
         {"switch off", R"({"hien_qc": false})", true, "", {}},
         // Without a settings file the host gives the embedded network its stand-in key.
         {"no settings file", R"({"hien_qc": true})", false, "",
-         {"[ads] started: classic, consent denied, country US"}},
+         {"[ads] started: multi-id, consent denied, country US", "[ads] multi-id: mode HighEcpm, smoothed ecpm inter 0, rewarded 0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,9 +81,10 @@ TEST(HostAds, TheStoredSwitchAndTheConsentAnswerDecideTheStartLine) {
 TEST(HostAds, WinsShowTheInterstitialTheyAllowAndEverySecondOfferedRewardedAdIsTaken) {
     test::TempDir dir;
     const auto data = AdsDataDir(dir);
-    // A values file that only turns the switch on: every other key keeps the game's default.
-    // Seeded, so every load, fill and tap repeats.
-    Write(data / "remote_values.json", R"({"hien_qc": true})");
+    // A values file that turns the switch on and the multi-id controller off (the classic stack,
+    // served by ad unit rather than by slot): every other key keeps the game's default. Seeded, so
+    // every load, fill and tap repeats.
+    Write(data / "remote_values.json", R"({"hien_qc": true, "enable_new_sdk_v4": false})");
     const std::string args = "play --levels 8 --seed 7 --log-level off --data-dir " + data.string();
     RunResult run = RunTanglory(args);
     ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -122,15 +123,16 @@ TEST(HostAds, AudioAdsPlayInLevelsAndANativeAdFollowsTheInterstitial) {
         {"both on",
          R"({"hien_qc": true, "enable_audio_ad": true, "audio_ads_placement": 2, "audio_ads_interval": 10,
              "first_audio_ads": 1, "show_native_fullscreen_afterINT": true})",
-         {"[ads] started: classic, consent denied, country US", "audio ad: shown (in_gameplay_interval)",
-          "win popup: +20 coins (10 icons)", "audio ad: suspended",
-          "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+         {"[ads] started: multi-id, consent denied, country US", "[ads] multi-id: mode HighEcpm, smoothed ecpm inter 0, rewarded 0",
+          "audio ad: shown (in_gameplay_interval)", "win popup: +20 coins (10 icons)", "audio ad: suspended",
+          "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
           "native full-screen ad: shown after interstitial", "win popup: +20 coins (10 icons)",
           "audio ad: suspended"}},
         // Both switches off (the defaults): no audio ad and no native ad.
         {"both off", R"({"hien_qc": true, "audio_ads_placement": 2, "audio_ads_interval": 10})",
-         {"[ads] started: classic, consent denied, country US", "win popup: +20 coins (10 icons)",
-          "interstitial (level_end): shown, EmbeddedNetwork $0.01", "win popup: +20 coins (10 icons)"}},
+         {"[ads] started: multi-id, consent denied, country US", "[ads] multi-id: mode HighEcpm, smoothed ecpm inter 0, rewarded 0",
+          "win popup: +20 coins (10 icons)", "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
+          "win popup: +20 coins (10 icons)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +156,7 @@ TEST(HostAds, TheRewardedChoiceAndTheFillShapeWhatTheWinsTake) {
          {"rewarded ad (level_win_multi_coin): reward earned, +100 coins",
           "rewarded ad (level_win_multi_coin): reward earned, +100 coins"}},
         {"never", "--rewarded never",
-         {"win popup: +20 coins (10 icons)", "interstitial (level_end): shown, EmbeddedNetwork $0.01",
+         {"win popup: +20 coins (10 icons)", "interstitial (level_end): shown, Id3 EmbeddedNetwork $0.01",
           "win popup: +20 coins (10 icons)"}},
         // Nothing fills: no interstitial, and the taken ad pays nothing, so Next takes the plain coins.
         {"nothing fills", "--ad-fill 0",
@@ -169,9 +171,10 @@ TEST(HostAds, TheRewardedChoiceAndTheFillShapeWhatTheWinsTake) {
                                     data.string() + " " + c.args);
         ASSERT_EQ(run.exitCode, 0) << run.out;
         std::vector<std::string> lines = AdLines(run.out);
-        // Up to the level-4 win the lines are the same in every case but the one without fill.
-        // (A win line prints once its coins have landed, after the interstitial its Next showed.)
-        const size_t fromLevel5 = c.args == "--ad-fill 0" ? 5 : 7;
+        // Up to the level-4 win the lines are the same in every case but the one without fill: the
+        // two start lines, then the wins. (A win line prints once its coins have landed, after the
+        // interstitial its Next showed.)
+        const size_t fromLevel5 = c.args == "--ad-fill 0" ? 6 : 8;
         ASSERT_GE(lines.size(), fromLevel5) << run.out;
         EXPECT_EQ(std::vector<std::string>(lines.begin() + fromLevel5, lines.end()), c.fromLevel5) << run.out;
     }

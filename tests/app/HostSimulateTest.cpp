@@ -78,10 +78,12 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     // Halloween theme the start step is an event feature, which the flow moves to the front. The
     // pass's unlock popup is the first of its cycles: its Play opens the pass board with the
     // pass's explanation over it (shown a second time once the board stands behind it), whose
-    // close starts the board's tutorial, which ends in the activate popup.
+    // close starts the board's tutorial, which ends in the activate popup. The whale's ultimate
+    // pass there is the week's first buy at "Home", which the store declines (the failure notice);
+    // the board's activate button buys it at a later launch.
     EXPECT_NE(sessions[0].find("popups WinStreakHalloweenUnlockPopup, WinStreakHalloweenPopup, "
                                "WinStreakHalloweenTutorialPopup, MasterPassUnlockPopup, MasterPassPopup, "
-                               "MasterPassTutorialPopup x2, MasterPassActivatePopup, CardStartPopup, "
+                               "MasterPassTutorialPopup x2, MasterPassActivatePopup, IAPPurchaseFailedPopUp, CardStartPopup, "
                                "CardRewardPopup, CardInforPopup, "),
               std::string::npos)
         << sessions[0];
@@ -171,9 +173,9 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // levels lost are those left from the in-level settings (sessions drawn by their seed);
          // the coins spent buy the box of the one locked box place tapped. The win-streak
          // milestones the board turns claimable, claimed there, pay their coins, as do the pass
-         // board's claimed stages. The token collection's first stage pays its 50 coins once, in
+         // board's claimed stages, the ultimate pass's skipped ones included. The token collection's first stage pays its 50 coins once, in
          // Monday's cycle (the Sunday start in the weekend gap closes the pre-start run).
-         {"summary levels: 32 won, 4 lost", "summary coins: 78693 earned, 480 spent",
+         {"summary levels: 32 won, 4 lost", "summary coins: 100493 earned, 380 spent",
           // The profile visit watches one rewarded ad toward the avatar sold for ads.
           "summary ads: 1 interstitial, 33 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 32, "
           "rewarded unlock_avatar 1)",
@@ -202,9 +204,9 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     ASSERT_TRUE(std::regex_search(first.out, match, purchases));
     // The leaving purchase of day 0's last launch brings it back to the home screen, where the
     // whale also buys the surprise boost the flow offers there.
-    EXPECT_EQ(match[1], "20");
+    EXPECT_EQ(match[1], "25");
     ASSERT_TRUE(std::regex_search(first.out, match, bought));
-    EXPECT_EQ(match[1], "15");
+    EXPECT_EQ(match[1], "20");
 
     // Every purchase was acknowledged: the store keeps none to deliver again.
     std::ifstream storeFile(dir_ / "a" / "store_purchases.json");

@@ -4,6 +4,7 @@
 // (with coins, else for the popup's ad), and a heart for the buy-hearts popup's ad.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -140,6 +141,25 @@ TEST(HostStuckPlayer, ACoinReviveWithoutCoinsOpensTheOutOfCoinOfferOnceALaunch) 
     EXPECT_LT(closed, declined) << run.out;
     EXPECT_EQ(Count(run.out, "\noffer: out_of_coin [0-9:]+ \\(revive\\)\n"), 1) << run.out;
     EXPECT_EQ(Count(run.out, "\ncontinue: declined\n"), 2) << run.out;
+}
+
+// A tap that reaches the plus at the end of the waiting row (a touch script's here; in a month, the
+// automatic player's tap on a piece the plus is drawn over) opens the add-slot buy popup unasked.
+// The popup covers the pieces under it: the host answers it as one it asked for, and the level is
+// played to its end instead of waiting out its bound.
+TEST(HostStuckPlayer, ABuyPopupATapOpenedUnaskedIsAnswered) {
+    test::TempDir dir;
+    const std::filesystem::path touches = dir.path() / "plus.touches";
+    std::ofstream(touches) << "at 35 tap 710 490\n";
+    const RunResult run = host_test::RunCommand(
+        Game() + " --log-level off --seed 3 --level 40 --start-time 2026-03-01T10:00:00+00:00 --touches " +
+            touches.string() + " --data-dir " + (dir.path() / "save").string() + " play --levels 1",
+        600);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const size_t asked = LineAt(run.out, "booster buy: AddSlot (popup opened by a tap)");
+    ASSERT_NE(asked, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nbooster buy: AddSlot for ", asked), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nlevel 40 (id 40): won in ", asked), std::string::npos) << run.out;
 }
 
 }  // namespace
