@@ -351,11 +351,12 @@ bool OnScreen(Vector3 screen) {
            screen.y <= static_cast<float>(platform::Screen::height());
 }
 
-// The first collider on the ray through the screen point, among the router's layers.
+// The first collider on the ray through the screen point, among the router's layers (a world
+// button in front of a piece takes its tap).
 platform::Collider* FirstHit(const RuviInputRouter& router, const platform::Camera& camera, Vector2 point) {
     platform::RaycastHit hit;
     if (!platform::Physics::Raycast(camera.ScreenPointToRay(point), hit, platform::Physics::Infinity,
-                                    router.ruviPartLayerMask))
+                                    router.ruviPartLayerMask | router.worldButtonMask))
         return nullptr;
     return hit.collider;
 }

@@ -48,6 +48,9 @@ GameplayInput::Rig GameplayInput::Build() {
     // Only the buttons' own layer: a ray through a piece must not also press whatever lies behind
     // the model on the default layer.
     rig.worldTaps->worldButtonMask = 1 << WorldButtonLayer;
+    // One tap, one target: the nearer of a piece and a world button on the ray takes it.
+    rig.router->worldButtonMask = rig.worldTaps->worldButtonMask;
+    rig.worldTaps->ruviPartLayerMask = rig.router->ruviPartLayerMask;
 
     InstallGuiHitTest();
     return rig;

@@ -34,9 +34,11 @@ RuviPart* RuviInputRouter::PieceUnder(platform::Finger* finger) const {
     platform::Camera* camera = RayCamera();
     if (!camera) return nullptr;
     platform::RaycastHit hit;
-    if (!platform::Physics::Raycast(finger->GetRay(*camera), hit, platform::Physics::Infinity, ruviPartLayerMask))
+    if (!platform::Physics::Raycast(finger->GetRay(*camera), hit, platform::Physics::Infinity,
+                                    ruviPartLayerMask | worldButtonMask))
         return nullptr;
-    // Only the nearest collider counts: a piece behind the core or another piece is out of reach.
+    // Only the nearest collider counts: a piece behind the core, another piece or a world button
+    // is out of reach.
     platform::Collider* collider = hit.collider;
     return collider ? collider->GetComponent<RuviPart>() : nullptr;
 }

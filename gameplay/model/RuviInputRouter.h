@@ -19,6 +19,10 @@ class RuviInputRouter : public platform::Behaviour {
   public:
     // Physics layers of the ruvi pieces (and of the model's core, which hides what lies behind it).
     int32_t ruviPartLayerMask = 0;
+    // Physics layers of the world buttons (the add-slot and box unlock buttons). One tap does one
+    // thing: a button nearer than the piece on the finger's ray takes the tap, and the piece
+    // behind it stays.
+    int32_t worldButtonMask = 0;
     // The camera of the model; the main camera when not set.
     platform::Ref<platform::Camera> cam;
 
@@ -34,8 +38,8 @@ class RuviInputRouter : public platform::Behaviour {
     platform::Finger* HoldingFinger() const { return _holdingFinger; }
     // The camera rays are cast from (cam, else the main camera); none when there is neither.
     platform::Camera* RayCamera() const;
-    // The piece the first collider on the finger's ray carries, when the finger may act on a
-    // piece at all; none otherwise.
+    // The piece the first collider on the finger's ray carries (pieces and world buttons both
+    // count), when the finger may act on a piece at all; none otherwise.
     RuviPart* PieceUnder(platform::Finger* finger) const;
 
   private:

@@ -3,6 +3,8 @@
 #include "gameplay/model/LevelInputGate.h"
 #include "platform/input/Finger.h"
 #include "platform/input/TouchGestures.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 
@@ -24,7 +26,10 @@ void WorldTapInput::HandleFingerTap(platform::Finger* finger) {
     platform::Camera* camera = Camera();
     if (!camera) return;
     platform::RaycastHit hit;
-    if (!platform::Physics::Raycast(finger->GetRay(*camera), hit, platform::Physics::Infinity, worldButtonMask))
+    if (!platform::Physics::Raycast(finger->GetRay(*camera), hit, platform::Physics::Infinity,
+                                    worldButtonMask | ruviPartLayerMask))
         return;
+    // A piece in front of the button: the tap is the piece's.
+    if (!hit.collider || !(worldButtonMask & (1 << hit.collider->gameObject().layer()))) return;
     OnWorldTap.Invoke(hit);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Taps on the world-space buttons beside the boxes and the waiting area (the box unlock button,
 // the add-waiting-slot button). The ray of a tapped finger is cast against the world buttons'
-// layers and every listener hears the hit; each one checks whether the hit collider is its own.
+// layers and the pieces' (the nearest collider wins); on a button every listener hears the hit; each one checks whether the hit collider is its own.
 // Unlike taps on pieces, the number of touches on the screen does not matter here.
 #include <cstdint>
 
@@ -25,6 +25,9 @@ class WorldTapInput : public platform::Behaviour {
     platform::Ref<platform::Camera> cam;
     // Physics layers of the world buttons.
     int32_t worldButtonMask = 0;
+    // Physics layers of the pieces: a piece nearer than the button on the finger's ray takes the
+    // tap, so one tap never both takes a piece and presses a button.
+    int32_t ruviPartLayerMask = 0;
 
     void OnEnable() override;
     void OnDisable() override;

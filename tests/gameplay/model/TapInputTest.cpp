@@ -161,6 +161,26 @@ TEST_F(LevelInputTest, TapsReachPiecesAndWorldButtonsOnlyThroughTheirGates) {
     }
 }
 
+// One tap does one thing: where a world button and a piece lie on the same ray (the waiting
+// row's plus drawn over a piece of a turned model), the nearer one takes the tap.
+TEST_F(LevelInputTest, APieceAndAWorldButtonOnOneRayTheNearerTakesTheTap) {
+    struct Case {
+        const char* name;
+        float buttonZ;  // the camera looks along +z at the piece at the origin
+        bool pieceTaken;
+    };
+    for (const Case& c : {Case{"the button in front", -2.f, false}, Case{"the button behind", 2.f, true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        buttonCollider->transform().SetPosition({0, 0, c.buttonZ});
+        Tap(Centre());
+        EXPECT_EQ(piece->IsDissolving(), c.pieceTaken);
+        EXPECT_EQ(worldTaps.empty(), c.pieceTaken);
+        if (!c.pieceTaken) EXPECT_EQ(worldTaps, std::vector<platform::Collider*>{buttonCollider});
+    }
+}
+
 TEST_F(LevelInputTest, AMouseClickTapsLikeAFinger) {
     platform::Input::MouseDown(0, Centre());
     platform::Input::MouseUp(0);
