@@ -730,8 +730,9 @@ class PlaySession {
                 }
                 // A buy popup the player did not ask for: a tap meant for a piece also reached the
                 // plus at the end of the waiting row, drawn over it. The popup covers the pieces it
-                // sits over, so it is answered as one the player asked for.
-                if (!boosterAsked_)
+                // sits over, so it is answered as one the player asked for. A booster button's tap
+                // still landing asks for its own popup once judged.
+                if (!boosterAsked_ && !player_.PressingButton())
                     if (const MoreBoosterPopup* popup = Shown<MoreBoosterPopup>()) {
                         Print(fmt::format("booster buy: {} (popup opened by a tap)",
                                           BoosterTypeName(popup->CurrentBoosterType())));

@@ -114,6 +114,8 @@ class AutoPlayer {
     // The booster whose button its last tap pressed with none in stock (the game's buy popup is
     // due), once (then none until the next one).
     std::optional<BoosterType> TakeBoosterAsked();
+    // A tap on a booster button is landing: what it opened is judged (and asked) a frame later.
+    bool PressingButton() const { return phase_ == Phase::Pressing; }
 
   private:
     enum class Phase { Idle, Tapping, Turning, Pressing };
