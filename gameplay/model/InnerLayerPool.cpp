@@ -17,8 +17,10 @@ namespace {
 using platform::TypeRegistry;
 
 bool IsKeptType(uint32_t id) {
-    return id == TypeRegistry::IdOf<platform::Transform>() || id == TypeRegistry::IdOf<platform::MeshFilter>() ||
-           id == TypeRegistry::IdOf<platform::MeshRenderer>() || id == TypeRegistry::IdOf<platform::MeshCollider>();
+    return id == TypeRegistry::IdOf<platform::Transform>() ||
+           id == TypeRegistry::IdOf<platform::MeshFilter>() ||
+           id == TypeRegistry::IdOf<platform::MeshRenderer>() ||
+           id == TypeRegistry::IdOf<platform::MeshCollider>();
 }
 
 // Something of the object's first life still runs on it: its level must destroy it, which ends
@@ -68,7 +70,8 @@ InnerLayerPool::Fresh InnerLayerPool::Describe(const platform::GameObject& copy)
         return fresh;
     for (size_t i = 0; i + 1 < components.size(); ++i) {
         const uint32_t id = components[i]->typeId();
-        if (!IsKeptType(id) || std::count(fresh.keptTypes.begin(), fresh.keptTypes.end(), id) > 0) return fresh;
+        if (!IsKeptType(id) || std::count(fresh.keptTypes.begin(), fresh.keptTypes.end(), id) > 0)
+            return fresh;
         fresh.keptTypes.push_back(id);
     }
     if (const auto* filter = copy.GetComponent<platform::MeshFilter>()) {
@@ -77,7 +80,8 @@ InnerLayerPool::Fresh InnerLayerPool::Describe(const platform::GameObject& copy)
     }
     if (const auto* renderer = copy.GetComponent<platform::MeshRenderer>()) {
         if (renderer->HasPropertyBlock()) return fresh;
-        for (platform::Material* material : renderer->sharedMaterials()) fresh.materials.emplace_back(material);
+        for (platform::Material* material : renderer->sharedMaterials())
+            fresh.materials.emplace_back(material);
         fresh.sortingOrder = renderer->sortingOrder();
         fresh.sortingLayerName = renderer->sortingLayerName();
         fresh.forceRenderingOff = renderer->forceRenderingOff();
@@ -113,7 +117,8 @@ bool InnerLayerPool::Matches(const Fresh& fresh, const platform::GameObject& obj
 void InnerLayerPool::SetBack(const Fresh& fresh, platform::GameObject& object) {
     object.SetTag(fresh.tag);
     object.SetLayer(fresh.layer);
-    if (auto* filter = object.GetComponent<platform::MeshFilter>()) filter->SetSharedMesh(fresh.filterMesh.Get());
+    if (auto* filter = object.GetComponent<platform::MeshFilter>())
+        filter->SetSharedMesh(fresh.filterMesh.Get());
     if (auto* renderer = object.GetComponent<platform::MeshRenderer>()) {
         for (int i = 0; i < renderer->materialCount(); ++i) renderer->SetPropertyBlock(nullptr, i);
         renderer->SetPropertyBlock(nullptr);
@@ -133,7 +138,8 @@ void InnerLayerPool::SetBack(const Fresh& fresh, platform::GameObject& object) {
     }
 }
 
-platform::GameObject* InnerLayerPool::Copy(const platform::GameObject& original, platform::Transform* parent) {
+platform::GameObject* InnerLayerPool::Copy(const platform::GameObject& original,
+                                           platform::Transform* parent) {
     DropIfEngineGone();
     // Made before anything is listed, so a missing holder means an engine gone.
     Holder();
@@ -146,7 +152,8 @@ platform::GameObject* InnerLayerPool::Copy(const platform::GameObject& original,
             platform::GameObject* candidate = idle.back().Get();
             idle.pop_back();
             --idle_;
-            if (candidate && Matches(kind->second.fresh, *candidate) && candidate->Renew()) object = candidate;
+            if (candidate && Matches(kind->second.fresh, *candidate) && candidate->Renew())
+                object = candidate;
         }
     }
     if (object) {

@@ -92,7 +92,8 @@ RuviPart* RuviPartLayerSpawner::SpawnInnerLayer(RuviPart* source, int32_t layer,
     {
         // The copy wakes only once it carries the source's values and has lost its children.
         platform::ConstructionScope scope;
-        platform::GameObject* object = InnerLayerPool::Copy(source->gameObject(), surface->transform().parent());
+        platform::GameObject* object =
+            InnerLayerPool::Copy(source->gameObject(), surface->transform().parent());
         if (!object) return nullptr;
         copy = object->GetComponent<RuviPart>();
         if (!copy) {

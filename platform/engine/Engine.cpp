@@ -176,7 +176,8 @@ void Engine::Impl::Renew(GameObject* go) {
         }
         for (size_t p = 0; p < phaseLists.size(); ++p) {
             auto& list = phaseLists[p];
-            if (!(b->framePhases_ & (1u << p)) || b->phaseSlots_[p] >= list.size() || list[b->phaseSlots_[p]] != b)
+            if (!(b->framePhases_ & (1u << p)) || b->phaseSlots_[p] >= list.size() ||
+                list[b->phaseSlots_[p]] != b)
                 continue;
             list[b->phaseSlots_[p]] = nullptr;
             phaseRunnable[p][b->phaseSlots_[p]] = 0;

@@ -2,7 +2,8 @@
 // input, language), the run flags the features share, the time-cheat detector's login time, and
 // the cached animation configurations (assets of an engine an earlier case destroyed), and the
 // header-bidding adapter's settings, read once per run (a case that read them before its ads
-// settings were set would hand the next case its empty slot ids), and the pool of inner-layer objects.
+// settings were set would hand the next case its empty slot ids), and the pool of inner-layer
+// objects.
 #include "ads/startup/APSAdapterManager.h"
 #include "framework/time/TimeCheatingDetector.h"
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"

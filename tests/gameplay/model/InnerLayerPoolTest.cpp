@@ -120,7 +120,10 @@ TEST_F(InnerLayerPoolTest, ACopyWithWhatItsTemplateLacksIsLeftToItsLevel) {
     const std::vector<std::pair<std::string, std::function<void(platform::GameObject&)>>> cases = {
         {"a child", [](platform::GameObject& o) { platform::GameObject::Create("Marker", &o.transform()); }},
         {"a component", [](platform::GameObject& o) { o.AddComponent<Listener>(); }},
-        {"a running tween", [](platform::GameObject& o) { platform::DOScale(&o.transform(), {3, 3, 3}, 10.f); }},
+        {"a running tween",
+         [](platform::GameObject& o) {
+             platform::DOScale(&o.transform(), {3, 3, 3}, 10.f);
+         }},
     };
     for (const auto& [what, mark] : cases) {
         SCOPED_TRACE(what);

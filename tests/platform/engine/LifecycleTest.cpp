@@ -258,11 +258,12 @@ TEST_F(LifecycleTest, RenewedTreeRunsAsIfMadeNow) {
     later->SetActive(true);
     // Woken again; from now on it runs after "later", as if made after it.
     EXPECT_EQ(g_trace, (std::vector<std::string>{"r:Awake", "r:OnEnable", "c:Awake", "c:OnEnable", "l:Awake",
-                                                  "l:OnEnable"}));
+                                                 "l:OnEnable"}));
     g_trace.clear();
     engine.Tick();
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"l:Start", "r:Start", "c:Start", "l:Update", "r:Update",
-                                                  "c:Update", "l:LateUpdate", "r:LateUpdate", "c:LateUpdate"}));
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{"l:Start", "r:Start", "c:Start", "l:Update", "r:Update", "c:Update",
+                                        "l:LateUpdate", "r:LateUpdate", "c:LateUpdate"}));
     const auto found = FindObjectsOfType<Tracer>();
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0]->id, "l");
