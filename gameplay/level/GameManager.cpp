@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gameplay/level/NextBoxColorChooser.h"
+#include "gameplay/model/InnerLayerPool.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/play_area/BoxManager.h"
@@ -32,6 +33,8 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnDestroy() {
+    // The level's scene goes: its inner layers wait for the next level rather than go with it.
+    if (auto* holder = levelHolder.Get()) InnerLayerPool::TakeBack(holder->gameObject());
     if (instance_.Get() == this) instance_.Reset();
 }
 

@@ -26,6 +26,7 @@
 #include "gameplay/level_data/LevelProgressionOverrideState.h"
 #include "gameplay/level_data/LevelTemplates.h"
 #include "gameplay/level_data/UserScoringData.h"
+#include "gameplay/model/InnerLayerPool.h"
 #include "gameplay/model/KeyTokenManager.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/model/ModelDragRotate.h"
@@ -137,7 +138,10 @@ void GameManager::FailLevelLoad(const std::string& reason) {
     platform::Debug::LogError(failure);
     // Nothing to play: the level input stays shut and no half-built template is left behind.
     isGameOver = true;
-    if (auto* holder = levelHolder.Get()) platform::Object::Destroy(&holder->gameObject());
+    if (auto* holder = levelHolder.Get()) {
+        InnerLayerPool::TakeBack(holder->gameObject());
+        platform::Object::Destroy(&holder->gameObject());
+    }
     levelHolder.Reset();
     lastLevelLoadFailure = failure;
     try {
@@ -215,7 +219,11 @@ std::string GameManager::LoadLevelSteps() {
     }
 
     Trace("previous_template");
-    if (auto* previous = levelHolder.Get()) platform::Object::Destroy(&previous->gameObject());
+    if (auto* previous = levelHolder.Get()) {
+        // Its inner layers serve this level.
+        InnerLayerPool::TakeBack(previous->gameObject());
+        platform::Object::Destroy(&previous->gameObject());
+    }
     levelHolder.Reset();
 
     Trace("design_plan");

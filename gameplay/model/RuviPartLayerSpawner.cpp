@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gameplay/level/GameManager.h"
+#include "gameplay/model/InnerLayerPool.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/RuviPartInfo.h"
@@ -92,7 +93,7 @@ RuviPart* RuviPartLayerSpawner::SpawnInnerLayer(RuviPart* source, int32_t layer,
         // The copy wakes only once it carries the source's values and has lost its children.
         platform::ConstructionScope scope;
         platform::GameObject* object =
-            platform::Instantiate(&source->gameObject(), surface->transform().parent(), false);
+            InnerLayerPool::Copy(source->gameObject(), surface->transform().parent());
         if (!object) return nullptr;
         copy = object->GetComponent<RuviPart>();
         if (!copy) {

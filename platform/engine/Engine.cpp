@@ -142,6 +142,59 @@ void Engine::Impl::IndexComponent(Component* c) {
     }
 }
 
+// The object and its live components go to the end of every list kept in creation order, with
+// new orders, as AddComponent would list them; its behaviours are to wake and start anew.
+void Engine::Impl::Renew(GameObject* go) {
+    if (go->slot_ < objects.size() && objects[go->slot_].get() == go) {
+        std::unique_ptr<GameObject> owned = std::move(objects[go->slot_]);
+        ++listHoles;
+        needsCompaction = true;
+        go->slot_ = objects.size();
+        objects.push_back(std::move(owned));
+    }
+    go->creationOrder_ = nextObjectOrder++;
+    detail::HierarchyChanged();
+    for (auto& owned : go->components_) {
+        Component* c = owned.get();
+        if (!c->IsAlive()) continue;  // a destroyed one leaves at the end of the frame
+        if (c->typeId_ < instancesByType.size()) {
+            auto& items = instancesByType[c->typeId_].items;
+            auto at = std::find_if(items.begin(), items.end(), [c](const detail::IndexedComponent& e) {
+                return e.component == c && e.token->alive;
+            });
+            if (at != items.end()) items.erase(at);
+        }
+        c->creationOrder_ = nextCreationOrder++;
+        IndexComponent(c);
+        auto* b = AsBehaviour(c);
+        if (!b) continue;
+        if (b->slot_ < behaviours.size() && behaviours[b->slot_] == b) {
+            behaviours[b->slot_] = nullptr;
+            ++listHoles;
+            b->slot_ = behaviours.size();
+            behaviours.push_back(b);
+        }
+        for (size_t p = 0; p < phaseLists.size(); ++p) {
+            auto& list = phaseLists[p];
+            if (!(b->framePhases_ & (1u << p)) || b->phaseSlots_[p] >= list.size() ||
+                list[b->phaseSlots_[p]] != b)
+                continue;
+            list[b->phaseSlots_[p]] = nullptr;
+            phaseRunnable[p][b->phaseSlots_[p]] = 0;
+            b->phaseSlots_[p] = list.size();
+            list.push_back(b);
+            phaseRunnable[p].push_back(0);
+        }
+        b->awoken_ = false;
+        b->started_ = false;
+        // Disabled before its Start: its wait, if still queued, takes the new order.
+        if (b->startQueued_)
+            for (auto& wait : startQueue)
+                if (wait.behaviour.Get() == b) wait.order = b->creationOrder_;
+        MarkRunnable(b);
+    }
+}
+
 // Leaves the engine's lists of a component being freed (the walks skip the null slots until
 // compaction; the type index drops it by its token).
 void Engine::Impl::Unlist(Component* c) {

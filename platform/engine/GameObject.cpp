@@ -191,6 +191,27 @@ void GameObject::SetActive(bool active) {
     if (auto* impl = detail::CurrentImpl()) impl->ActivationChanged(this, active);
 }
 
+bool GameObject::Renew() {
+    auto* impl = detail::CurrentImpl();
+    if (!impl || !IsAlive() || IsAsset() || activeInHierarchy()) {
+        Debug::LogError("Renew: '" + name() + "' is not a live scene object inactive in the hierarchy");
+        return false;
+    }
+    if (transform_->childCount() == 0) {
+        impl->Renew(this);
+        return true;
+    }
+    // The objects of the tree keep their order among themselves.
+    std::vector<GameObject*> tree{this};
+    for (size_t k = 0; k < tree.size(); ++k)
+        for (Transform* child : tree[k]->transform().children())
+            if (child->gameObject().IsAlive()) tree.push_back(&child->gameObject());
+    std::sort(tree.begin(), tree.end(),
+              [](const GameObject* a, const GameObject* b) { return a->creationOrder_ < b->creationOrder_; });
+    for (GameObject* go : tree) impl->Renew(go);
+    return true;
+}
+
 Scene GameObject::scene() const {
     auto* impl = detail::CurrentImpl();
     if (!impl || IsAsset()) return {};

@@ -244,6 +244,13 @@ bool Templates::Has(const std::string& key) {
     return false;
 }
 
+const std::string& Templates::KeyOf(const GameObject* root) {
+    static const std::string none;
+    if (!IsAlive(root)) return none;
+    auto it = BuiltFrom().find(root);
+    return it == BuiltFrom().end() || it->second.token->freed ? none : it->second.key;
+}
+
 GameObject* Templates::Build(const std::string& key, Transform* parent, bool asAsset) {
     auto& impl = detail::RequireImpl("Templates::Build");
     auto& t = TemplateRegistry();

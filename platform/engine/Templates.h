@@ -26,6 +26,8 @@ class Templates {
         return [] { return std::unique_ptr<Transform>(std::make_unique<TTransform>()); };
     }
     static bool Has(const std::string& key);
+    // The key the root object was built from (a build or a copy of one); empty for any other object.
+    static const std::string& KeyOf(const GameObject* root);
     // Forgets the builder registered under the key (tests that register a template take it back,
     // so a later case finds the process as it was); a family is not touched.
     static void Unregister(const std::string& key);

@@ -237,6 +237,7 @@ struct Engine::Impl {
 
     // Lifecycle.
     void RegisterComponent(Component* component, uint8_t framePhases);
+    void Renew(GameObject* go);
     void IndexComponent(Component* component);
     void Unlist(Component* component);
     void RunStartChecks();

@@ -7,6 +7,7 @@
 
 #include "analytics/SessionPlayData.h"
 #include "gameplay/level/GameManager.h"
+#include "gameplay/model/InnerLayerPool.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/model/RuviColorManager.h"
 #include "gameplay/model/RuviDecoration.h"
@@ -463,6 +464,21 @@ TEST_F(RuviLevelTest, APieceOutsideTheIndexOrWithoutAColourMaterialIsLeftAsItIs)
     EXPECT_EQ(spawner->SpawnInnerLayer(stray, 2, nullptr), nullptr);
     EXPECT_EQ(platform::FindObjectsOfType<RuviPart>(true).size(), objects);
     RunUntilGone(stray);
+}
+
+TEST_F(RuviLevelTest, TheLevelManagerGivesItsInnerLayersBackWhenItGoes) {
+    RuviPart* piece = AddPiece({.innerColors = {RuviColor::Green, RuviColor::Yellow}});
+    StartLevel();
+    platform::Ref<RuviPart> inner(piece->childPart.Get());
+    ASSERT_TRUE(inner);
+    platform::Ref<platform::GameObject> innerObject(&inner->gameObject());
+
+    platform::Object::DestroyImmediate(&manager->gameObject());
+    EXPECT_EQ(InnerLayerPool::IdleCount(), 1u);
+    EXPECT_FALSE(inner) << "the copy's piece went with its level";
+    ASSERT_TRUE(innerObject) << "the copy's object waits for the next level";
+    EXPECT_FALSE(innerObject->activeInHierarchy());
+    EXPECT_NE(innerObject->transform().parent(), piece->transform().parent());
 }
 
 // ---------------------------------------------------------------- hold preview

@@ -237,4 +237,60 @@ TEST(Application, PauseFocusAndQuitReachActiveBehavioursAndTheEvents) {
     EXPECT_EQ(events, (std::vector<std::string>{"pause", "resume", "quitting"}));
 }
 
+// A pooled object handed out again: renewed, it runs after the objects made since its first
+// life and wakes, enables and starts again in creation order, as a new copy would.
+TEST_F(LifecycleTest, RenewedTreeRunsAsIfMadeNow) {
+    auto* pool = GameObject::Create("pool");
+    pool->SetActive(false);
+    auto* reused = GameObject::Create("reused");
+    AddTracer(reused, "r");
+    auto* child = GameObject::Create("child", &reused->transform());
+    AddTracer(child, "c");
+    engine.Tick();  // its first life: woken and started
+    reused->transform().SetParent(&pool->transform(), false);
+    auto* later = GameObject::Create("later");
+    later->SetActive(false);
+    AddTracer(later, "l");
+    g_trace.clear();
+
+    EXPECT_TRUE(reused->Renew());
+    reused->transform().SetParent(nullptr, false);
+    later->SetActive(true);
+    // Woken again; from now on it runs after "later", as if made after it.
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"r:Awake", "r:OnEnable", "c:Awake", "c:OnEnable", "l:Awake",
+                                                 "l:OnEnable"}));
+    g_trace.clear();
+    engine.Tick();
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{"l:Start", "r:Start", "c:Start", "l:Update", "r:Update", "c:Update",
+                                        "l:LateUpdate", "r:LateUpdate", "c:LateUpdate"}));
+    const auto found = FindObjectsOfType<Tracer>();
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0]->id, "l");
+    EXPECT_EQ(found[1]->id, "r");
+    EXPECT_EQ(found[2]->id, "c");
+}
+
+TEST_F(LifecycleTest, OnlyATreeInactiveInTheHierarchyIsRenewed) {
+    auto* first = GameObject::Create("first");
+    AddTracer(first, "f");
+    auto* second = GameObject::Create("second");
+    AddTracer(second, "s");
+    EXPECT_FALSE(first->Renew());  // active: left in its place
+    engine.Tick();
+    EXPECT_EQ(FindObjectsOfType<Tracer>().front()->id, "f");
+    // Disabled before its Start, then renewed: its wait in the Start check takes the new order.
+    auto* third = GameObject::Create("third");
+    AddTracer(third, "t");
+    third->SetActive(false);
+    auto* fourth = GameObject::Create("fourth");
+    AddTracer(fourth, "u");
+    EXPECT_TRUE(third->Renew());
+    third->SetActive(true);
+    g_trace.clear();
+    engine.Tick();
+    EXPECT_EQ(g_trace[0], "u:Start");
+    EXPECT_EQ(g_trace[1], "t:Start");
+}
+
 }  // namespace
