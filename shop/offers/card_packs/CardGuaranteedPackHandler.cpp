@@ -271,7 +271,7 @@ bool CardGuaranteedPackHandler::IsRemoteEnabled() const {
 }
 
 bool CardGuaranteedPackHandler::IsCardCollectionUnlocked() const {
-    const CardGuaranteedPackCardSeason season = Season();
+    const CardGuaranteedPackCardSeason season = CardGuaranteedPackService::ReadCardSeason(false);
     return season.configLoaded && season.cardCollectionFeature;
 }
 
@@ -526,7 +526,7 @@ void CardGuaranteedPackService::SetCardSeasonProbe(CardSeasonProbe probe) {
     Probe() = std::move(probe);
 }
 
-CardGuaranteedPackCardSeason CardGuaranteedPackService::ReadCardSeason() {
+CardGuaranteedPackCardSeason CardGuaranteedPackService::ReadCardSeason(bool withDates) {
     if (Probe()) return Probe()();
     CardGuaranteedPackCardSeason season;
     const CardConfigSO* card = CardConfig::Config();
@@ -535,6 +535,7 @@ CardGuaranteedPackCardSeason CardGuaranteedPackService::ReadCardSeason() {
     season.turnOnCardEvent = CV_Data::GetBoolData("turn_on_card_album");
     season.cardCollectionFeature =
         CV_Data::GetBoolData("card_collection_feature") && card->IsCardEventEnabled() && card->IsInEvent();
+    if (!withDates) return season;
     // The packs sell inside the album's own season, its first second to its last, read as the
     // local date and time the album's clock gives.
     season.start = DateTime::SpecifyKind(card->GetStartTimeEvent(), platform::DateTimeKind::Local);

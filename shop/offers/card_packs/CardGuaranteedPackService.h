@@ -201,7 +201,9 @@ class CardGuaranteedPackService {
     // The card season's source; unset reads the card configuration.
     using CardSeasonProbe = std::function<CardGuaranteedPackCardSeason()>;
     static void SetCardSeasonProbe(CardSeasonProbe probe);
-    static CardGuaranteedPackCardSeason ReadCardSeason();
+    // withDates false leaves start and end unread (their defaults): the unlock alone, which the
+    // home button asks every frame, needs not work out the album's season dates.
+    static CardGuaranteedPackCardSeason ReadCardSeason(bool withDates = true);
 
     // Both handlers' run state and the probe (tests).
     static void ResetForTests();
