@@ -106,6 +106,12 @@ class DizivUdedaruveLbAuthTest : public ::testing::Test {
         std::lock_guard lock(mutex);
         for (auto& reply : replies) script[path].push_back(std::move(reply));
     }
+    // The scripted replies not yet taken: the server counts a request as it arrives and takes its
+    // reply a moment later, on its own thread.
+    size_t Left(const std::string& path) {
+        std::lock_guard lock(mutex);
+        return script[path].size();
+    }
     platform::DeviceStore& Store() { return *engine->Store(); }
     void Registered(const std::string& access, int64_t expiresInMs, const std::string& refresh = "rt-1") {
         Store().SetString(Auth::InstallationIdKey, uid);
@@ -520,6 +526,9 @@ TEST_F(DizivUdedaruveLbAuthTest, NoUidAnswersOfflineAndATokenRequestWhoseRunnerW
     Script(kTokenPath, {slow, Tokens("at-1", "rt-1")});
     const auto stranded = Ask();
     ASSERT_TRUE(server.WaitForRequests(1));
+    // The slow reply is the first request's before the next can come: else, on a busy machine, the
+    // next request could take it.
+    ASSERT_TRUE(Pump([&] { return Left(kTokenPath) == 1; }));
     ASSERT_NE(DizivUdedaruveLbRunner::Instance(), nullptr);
     platform::Object::Destroy(&DizivUdedaruveLbRunner::Instance()->gameObject());
     engine->Tick(0.0);
