@@ -728,8 +728,8 @@ class PlaySession {
                                      levelId_, int(kLevelBoundSeconds), player_.Taps()));
                     break;
                 }
-                // A buy popup the player did not ask for: a tap meant for a piece also reached the
-                // plus at the end of the waiting row, drawn over it. The popup covers the pieces it
+                // A buy popup the player did not ask for: a tap meant for a piece landed on the plus
+                // at the end of the waiting row, in front of it. The popup covers the pieces it
                 // sits over, so it is answered as one the player asked for. A booster button's tap
                 // still landing asks for its own popup once judged.
                 if (!boosterAsked_ && !player_.PressingButton())

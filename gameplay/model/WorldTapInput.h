@@ -1,7 +1,8 @@
 #pragma once
 // Taps on the world-space buttons beside the boxes and the waiting area (the box unlock button,
 // the add-waiting-slot button). The ray of a tapped finger is cast against the world buttons'
-// layers and the pieces' (the nearest collider wins); on a button every listener hears the hit; each one checks whether the hit collider is its own.
+// layers and the pieces' (the nearest collider wins); on a button every listener hears the hit;
+// each one checks whether the hit collider is its own.
 // Unlike taps on pieces, the number of touches on the screen does not matter here.
 #include <cstdint>
 

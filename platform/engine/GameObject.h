@@ -187,12 +187,12 @@ class GameObject final : public Object {
     static GameObject* Find(const std::string& name);
 
     // Takes the tree (this object and all under it, keeping their order among themselves) as if
-    // it were made now, for a pool handing out a parked object: it moves to the end of the creation order, so the update
-    // phases, the Start check and the searches by type meet it after every object made before;
-    // its behaviours count as never woken nor started, so its next activation runs Awake,
-    // OnEnable and (before the next update) Start again, in creation order. Only a live scene tree
-    // that is inactive in the hierarchy can be renewed: another one is logged and left as it is
-    // (answers false).
+    // it were made now, for a pool handing out a parked object: it moves to the end of the
+    // creation order, so the update phases, the Start check and the searches by type meet it after
+    // every object made before; its behaviours count as never woken nor started, so its next
+    // activation runs Awake, OnEnable and (before the next update) Start again, in creation order.
+    // Only a live scene tree that is inactive in the hierarchy can be renewed: another one is
+    // logged and left as it is (answers false).
     bool Renew();
 
   private:
