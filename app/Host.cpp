@@ -736,9 +736,7 @@ class PlaySession {
                     if (const MoreBoosterPopup* popup = Shown<MoreBoosterPopup>()) {
                         Print(fmt::format("booster buy: {} (popup opened by a tap)",
                                           BoosterTypeName(popup->CurrentBoosterType())));
-                        boosterAsked_ = popup->CurrentBoosterType();
-                        boosterPhase_ = BoosterPhase::Opening;
-                        boosterSince_ = now;
+                        AnswerBoosterPopup(popup->CurrentBoosterType(), now);
                     }
                 // The buy popup a booster button opened holds the player's taps until it is answered.
                 if (boosterAsked_) {
@@ -766,11 +764,7 @@ class PlaySession {
                     const GameData* data = GameData::Instance();
                     Print(fmt::format("booster: {} ({} left)", BoosterTypeName(*used), data ? data->GetCount(*used) : 0));
                 }
-                if (std::optional<BoosterType> asked = player_.TakeBoosterAsked()) {
-                    boosterAsked_ = asked;
-                    boosterPhase_ = BoosterPhase::Opening;
-                    boosterSince_ = now;
-                }
+                if (std::optional<BoosterType> asked = player_.TakeBoosterAsked()) AnswerBoosterPopup(*asked, now);
                 break;
             }
             case State::Finishing:
@@ -1108,6 +1102,13 @@ class PlaySession {
         }
         Fail("tanglory: the continue popup's rewarded ad neither revived nor came back" +
              Within(kRewardedAdBoundSeconds));
+    }
+
+    // From now on the level waits on the booster's buy popup, answered by BoosterPopupStep.
+    void AnswerBoosterPopup(BoosterType type, double now) {
+        boosterAsked_ = type;
+        boosterPhase_ = BoosterPhase::Opening;
+        boosterSince_ = now;
     }
 
     // The buy popup a booster button opened (MoreBoosterPopup): the player buys the booster with

@@ -144,7 +144,8 @@ TEST(HostStuckPlayer, ACoinReviveWithoutCoinsOpensTheOutOfCoinOfferOnceALaunch) 
 }
 
 // A tap that reaches the plus at the end of the waiting row (a touch script's here; in a month, the
-// automatic player's tap on a piece the plus is drawn over) opens the add-slot buy popup unasked.
+// automatic player's tap aimed at a piece the plus stands in front of) opens the add-slot buy popup
+// unasked.
 // The popup covers the pieces under it: the host answers it as one it asked for, and the level is
 // played to its end instead of waiting out its bound.
 TEST(HostStuckPlayer, ABuyPopupATapOpenedUnaskedIsAnswered) {
