@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "framework/kit/PoolStore.h"
 #include "platform/engine/Debug.h"
@@ -60,6 +61,7 @@ class PrefabPool final : public PrefabPoolBase {
     T* Get() { return pool_.Take().Get(); }
     void Release(T* instance) { pool_.Return(platform::Ref<T>(instance)); }
     bool InStock(const T* instance) const { return pool_.InStock(instance); }
+    std::vector<platform::Ref<T>> TakeStock() { return pool_.TakeStock(); }
 
     const std::string& ComponentTypeName() const override { return platform::TypeName<T>(); }
     int32_t CountInactive() const override {
@@ -107,6 +109,8 @@ class PoolManager : public platform::Behaviour {
     // "PoolRoot" of the manager is made when the scene's template sets none); nothing without a
     // live manager.
     static platform::Transform* PoolRoot();
+    // The live manager, none without one (nothing is searched for or made).
+    static PoolManager* Existing() { return instance_.Get(); }
 
     platform::Ref<platform::Transform> poolRootContainer;
 
@@ -160,6 +164,19 @@ class PoolManager : public platform::Behaviour {
             return;
         }
         pool.Release(instance);
+    }
+
+    // Hands the copies waiting in the key's pool to the caller as they wait (no OnSpawned): the
+    // pool forgets them, so a scene that goes can give them to a pool that outlives it. Nothing
+    // without a pool; a key registered for another component type is a type error.
+    template <PoolableComponent T>
+    std::vector<T*> TakeStock(const std::string& key) {
+        std::vector<T*> taken;
+        auto it = poolDict_.find(key);
+        if (it == poolDict_.end()) return taken;
+        for (auto& ref : PoolOf<T>(key, *it->second).TakeStock())
+            if (T* t = ref.Get()) taken.push_back(t);
+        return taken;
     }
 
     bool HasPool(const std::string& key) const { return poolDict_.count(key) != 0; }

@@ -67,6 +67,13 @@ class PoolStore {
         }
     }
 
+    // Hands every instance in stock to the caller, untouched (no action runs), and empties it.
+    std::vector<T> TakeStock() {
+        std::vector<T> taken;
+        taken.swap(stock_);
+        return taken;
+    }
+
     // Drops every instance in stock, then empties it.
     void Clear() {
         std::vector<T> dropped;

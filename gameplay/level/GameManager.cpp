@@ -33,8 +33,11 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnDestroy() {
-    // The level's scene goes: its inner layers wait for the next level rather than go with it.
+    // The level's scene goes: its inner layers, boxes and waiting slots wait for the next level
+    // rather than go with it (the play area's objects are freed after this one).
     if (auto* holder = levelHolder.Get()) InnerLayerPool::TakeBack(holder->gameObject());
+    if (auto* boxes = ActiveBoxManager()) boxes->ReturnBoxesToPlayAreaPool();
+    if (auto* waiting = WaitingAreaManager::Instance()) waiting->ReturnSlotsToPlayAreaPool();
     if (instance_.Get() == this) instance_.Reset();
 }
 

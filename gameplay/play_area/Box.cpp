@@ -153,6 +153,15 @@ void Box::OnDespawned() {
     gameObject().SetActive(false);
 }
 
+void Box::SetBackTo(const Box& fresh) {
+    boxColor = fresh.boxColor;
+    ResetBoxEvents();
+    scaleBounceTween = {};
+    initialScale = fresh.initialScale;
+    pendingCloseCount = fresh.pendingCloseCount;
+    unlockVfx.Reset();
+}
+
 void Box::ResetBoxEvents() {
     OnBoxFull.Clear();
     OnBoxClose.Clear();

@@ -70,6 +70,9 @@ class Box : public platform::Behaviour, public IPoolable {
     void OnDespawned() override;
     void ResetBoxEvents();
     void SetVfx(platform::GameObject* vfx) { unlockVfx = vfx; }
+    // A pooled box of an earlier level as a new copy of the template's box comes out: its state,
+    // its listeners and its bounce as the build left them (its tree is set back by the pool).
+    void SetBackTo(const Box& fresh);
 
     void Awake() override;
 

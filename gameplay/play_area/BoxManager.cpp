@@ -10,6 +10,7 @@
 #include "gameplay/model/RuviPart.h"
 #include "gameplay/model/RuviRopeController.h"
 #include "gameplay/play_area/Box.h"
+#include "gameplay/play_area/PlayAreaPool.h"
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/SlotManager.h"
 #include "gameplay/play_area/WaitingAreaManager.h"
@@ -106,10 +107,37 @@ void BoxManager::SpawnAllAtStart() {
 
 Box* BoxManager::TakeBox(int32_t idx) {
     auto* pools = PoolManager::Instance();
+    Transform* place = spawnPoints[static_cast<size_t>(idx)].point.Get();
+    // A box of this scene's pool first; when it has none, one an earlier scene left before a new
+    // one. A pooled box comes as the pool's new copy would: active under the place.
+    if (pools && boxPrefab && pools->HasPool(Box::PoolKey) && pools->CountInactive(Box::PoolKey) == 0) {
+        if (platform::GameObject* kept = PlayAreaPool::Take(*boxPrefab, place)) {
+            if (Box* box = kept->GetComponent<Box>()) {
+                box->OnSpawned();
+                return box;
+            }
+            platform::Object::Destroy(kept);
+        }
+    }
     Box* box = pools ? pools->Get<Box>(Box::PoolKey) : nullptr;
     if (!box) return nullptr;
-    box->transform().SetParent(spawnPoints[static_cast<size_t>(idx)].point.Get(), false);
+    box->transform().SetParent(place, false);
     return box;
+}
+
+void BoxManager::ReturnBoxesToPlayAreaPool() {
+    if (!boxPrefab) return;
+    std::vector<Transform*> children;
+    for (auto& sp : spawnPoints) {
+        if (!sp.point) continue;
+        children = sp.point->children();  // a box taken back leaves its place
+        for (Transform* child : children)
+            if (child->gameObject().GetComponent<Box>()) PlayAreaPool::TakeBack(*boxPrefab, child->gameObject());
+    }
+    if (auto* pools = PoolManager::Existing())
+        for (Box* box : pools->TakeStock<Box>(Box::PoolKey)) PlayAreaPool::TakeBack(*boxPrefab, box->gameObject());
+    activeBoxes.clear();
+    _deferredTempRefillBoxes.clear();
 }
 
 void BoxManager::SpawnInitialBox(int32_t idx) {

@@ -123,6 +123,19 @@ platform::Vector3 Slot::GetAnchorWorldPosition() const {
     return ropeTopAnchor ? ropeTopAnchor->position() : transform().position();
 }
 
+void Slot::SetBackTo(const Slot& fresh) {
+    Area = fresh.Area;
+    ParentBox.Reset();
+    IsFilled = fresh.IsFilled;
+    FilledColor = fresh.FilledColor;
+    IsAnimationFilled = fresh.IsAnimationFilled;
+    CurrentPart.Reset();
+    OnFilled.Clear();
+    OnAnimationFilling.Clear();
+    OnAnimationFilled.Clear();
+    fillRoutine_ = {};
+}
+
 void Slot::PlayState(const char* state) {
     if (animator && animator->gameObject().activeInHierarchy()) animator->Play(state);
 }

@@ -80,6 +80,9 @@ class Slot : public platform::Behaviour {
     // Shows or hides the rings of the held piece (a full slot shows them).
     void ShowRings(bool shown);
     platform::Vector3 GetAnchorWorldPosition() const;
+    // A pooled slot of an earlier level as a new copy of the template's slot comes out: empty, of
+    // no box, without listeners (a box subscribes again when it wakes).
+    void SetBackTo(const Slot& fresh);
 
   private:
     platform::Routine FillRoutine();

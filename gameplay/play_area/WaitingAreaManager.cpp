@@ -7,6 +7,7 @@
 #include "gameplay/level/GameUIController.h"
 #include "gameplay/model/RuviGhost.h"
 #include "gameplay/model/RuviPart.h"
+#include "gameplay/play_area/PlayAreaPool.h"
 #include "gameplay/play_area/Slot.h"
 #include "gameplay/play_area/SlotManager.h"
 #include "gameplay/boosters/LevelBoosters.h"
@@ -62,7 +63,13 @@ void WaitingAreaManager::OnDestroy() {
 
 Slot* WaitingAreaManager::MakeSlot() {
     if (!waitingSlotPrefab || !waitingSlotContainer) return nullptr;
-    platform::GameObject* copy = platform::Instantiate(waitingSlotPrefab.Get(), waitingSlotContainer.Get());
+    // One an earlier scene's area left, else a new copy.
+    platform::GameObject* copy = PlayAreaPool::Take(*waitingSlotPrefab, waitingSlotContainer.Get());
+    if (copy && !copy->GetComponent<Slot>()) {
+        platform::Object::Destroy(copy);
+        copy = nullptr;
+    }
+    if (!copy) copy = platform::Instantiate(waitingSlotPrefab.Get(), waitingSlotContainer.Get());
     Slot* slot = copy ? copy->GetComponent<Slot>() : nullptr;
     if (!slot) return nullptr;
     slot->Initialize(RuviColor::None, nullptr);
@@ -95,6 +102,14 @@ void WaitingAreaManager::Initialize() {
     }
     RefreshLayout(true);
     UpdateWarningVFX();
+}
+
+void WaitingAreaManager::ReturnSlotsToPlayAreaPool() {
+    if (!waitingSlotPrefab) return;
+    for (auto& slot : waitingSlots)
+        if (slot) PlayAreaPool::TakeBack(*waitingSlotPrefab, slot->gameObject());
+    waitingSlots.clear();
+    fadeRenderers.clear();
 }
 
 bool WaitingAreaManager::IsAddButtonShown() const {

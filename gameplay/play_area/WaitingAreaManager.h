@@ -61,6 +61,10 @@ class WaitingAreaManager : public platform::Behaviour {
     void SetWaitingContainerVisible(bool visible);
     bool IsAddButtonShown() const;
 
+    // The scene goes: the waiting slots wait for the next scene's area (PlayAreaPool) instead of
+    // going with it; the area is left without slots.
+    void ReturnSlotsToPlayAreaPool();
+
     void Awake() override;
     void OnDestroy() override;
 

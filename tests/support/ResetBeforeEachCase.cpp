@@ -2,14 +2,15 @@
 // input, language), the run flags the features share, the time-cheat detector's login time, and
 // the cached animation configurations (assets of an engine an earlier case destroyed), and the
 // header-bidding adapter's settings, read once per run (a case that read them before its ads
-// settings were set would hand the next case its empty slot ids), and the pool of inner-layer
-// objects.
+// settings were set would hand the next case its empty slot ids), and the pools of inner-layer
+// objects and of the play area's boxes and slots.
 #include "ads/startup/APSAdapterManager.h"
 #include "framework/time/TimeCheatingDetector.h"
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
 #include "gameplay/TempData.h"
 #include "gameplay/level/LevelExitGate.h"
 #include "gameplay/model/InnerLayerPool.h"
+#include "gameplay/play_area/PlayAreaPool.h"
 #include "platform/support/ProcessState.h"
 #include "ui_kit/frames/PopupAnimations.h"
 #include "ui_kit/widgets/BoosterIconAnim.h"
@@ -26,6 +27,7 @@ void ResetGameState() {
     LevelExitGate::ResetForTests();
     APSAdapterManager::Reset();
     InnerLayerPool::Clear();
+    PlayAreaPool::Clear();
 }
 
 [[maybe_unused]] const bool kInstalled = [] {
