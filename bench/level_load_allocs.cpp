@@ -8,8 +8,10 @@
 // under the first and a last no higher than the mean. Of a later load, "steps_allocs" is the mean
 // of the level manager's load steps (from its first step to the start of the intro: the level
 // built and set up), "template_allocs" of its template step (the level template's build) and
-// "inner_layers_allocs" of its inner layers step (the copies of the pieces' inner layers); the
-// rest of a load is the level scene's own build and the intro's frames.
+// "inner_layers_allocs" of its inner layers step (the copies of the pieces' inner layers),
+// "waiting_area_allocs" and "boxes_allocs" of the waiting area's and the box row's set-up (their
+// slots and boxes kept from the last scene); the rest of a load is the level scene's own build and
+// the intro's frames.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -109,6 +111,8 @@ void BM_LevelLoadAndHomeReturnAllocs(benchmark::State& state) {
     state.counters["steps_allocs"] = steps.MeanOfAll(later);
     state.counters["template_allocs"] = steps.MeanOf("template", later);
     state.counters["inner_layers_allocs"] = steps.MeanOf("inner_layers", later);
+    state.counters["waiting_area_allocs"] = steps.MeanOf("waiting_area", later);
+    state.counters["boxes_allocs"] = steps.MeanOf("boxes", later);
     state.counters["first_load_allocs"] = static_cast<double>(load.first);
     state.counters["load_allocs"] = static_cast<double>(load.later) / later;
     state.counters["last_load_allocs"] = static_cast<double>(load.last);
