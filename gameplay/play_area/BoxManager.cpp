@@ -97,7 +97,9 @@ void BoxManager::SpawnAllAtStart() {
         if (sp.unlocked) {
             SpawnInitialBox(static_cast<int32_t>(i));
         } else if (playerLevel >= 2) {
-            if (unlockBtnPrefab) platform::Instantiate(unlockBtnPrefab.Get(), sp.point.Get());
+            // A lock an earlier scene's row left, else a new copy.
+            if (unlockBtnPrefab && !PlayAreaPool::Take(*unlockBtnPrefab, sp.point.Get()))
+                platform::Instantiate(unlockBtnPrefab.Get(), sp.point.Get());
         } else {
             sp.point->gameObject().SetActive(false);
         }
@@ -126,15 +128,19 @@ Box* BoxManager::TakeBox(int32_t idx) {
 }
 
 void BoxManager::ReturnBoxesToPlayAreaPool() {
-    if (!boxPrefab) return;
     std::vector<Transform*> children;
     for (auto& sp : spawnPoints) {
         if (!sp.point) continue;
-        children = sp.point->children();  // a box taken back leaves its place
-        for (Transform* child : children)
-            if (child->gameObject().GetComponent<Box>()) PlayAreaPool::TakeBack(*boxPrefab, child->gameObject());
+        children = sp.point->children();  // a copy taken back leaves its place
+        for (Transform* child : children) {
+            platform::GameObject& object = child->gameObject();
+            if (boxPrefab && object.GetComponent<Box>())
+                PlayAreaPool::TakeBack(*boxPrefab, object);
+            else if (unlockBtnPrefab && object.GetComponent<BoxUnlockButton>())
+                PlayAreaPool::TakeBack(*unlockBtnPrefab, object);
+        }
     }
-    if (auto* pools = PoolManager::Existing())
+    if (auto* pools = PoolManager::Existing(); pools && boxPrefab)
         for (Box* box : pools->TakeStock<Box>(Box::PoolKey)) PlayAreaPool::TakeBack(*boxPrefab, box->gameObject());
     activeBoxes.clear();
     _deferredTempRefillBoxes.clear();

@@ -88,8 +88,8 @@ class BoxManager : public platform::Behaviour {
     int32_t NextUnlockId() const { return nextUnlockId; }
     const std::vector<platform::Ref<Box>>& ActiveBoxes() const { return activeBoxes; }
 
-    // The scene goes: the boxes of the row and of the scene's box pool wait for the next scene's
-    // row (PlayAreaPool) instead of going with it; the row is left empty.
+    // The scene goes: the boxes and locks of the row and the boxes of the scene's box pool wait for
+    // the next scene's row (PlayAreaPool) instead of going with it; the row is left empty.
     void ReturnBoxesToPlayAreaPool();
 
     void Awake() override;

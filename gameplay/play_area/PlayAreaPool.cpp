@@ -1,6 +1,7 @@
 #include "gameplay/play_area/PlayAreaPool.h"
 
 #include "gameplay/play_area/Box.h"
+#include "gameplay/play_area/BoxUnlockButton.h"
 #include "gameplay/play_area/Slot.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Application.h"
@@ -19,12 +20,12 @@ using platform::GameObject;
 using platform::Transform;
 using platform::TypeRegistry;
 
-// The kinds a box's or a slot's build is made of, each of which the pool can set back.
+// The kinds a box's, a slot's or a lock's build is made of, each of which the pool can set back.
 bool IsKnownType(uint32_t id) {
     return id == TypeRegistry::IdOf<Transform>() || id == TypeRegistry::IdOf<platform::MeshFilter>() ||
            id == TypeRegistry::IdOf<platform::MeshRenderer>() || id == TypeRegistry::IdOf<platform::Animator>() ||
            id == TypeRegistry::IdOf<platform::BoxCollider>() || id == TypeRegistry::IdOf<Box>() ||
-           id == TypeRegistry::IdOf<Slot>();
+           id == TypeRegistry::IdOf<Slot>() || id == TypeRegistry::IdOf<BoxUnlockButton>();
 }
 
 // The copy's tree has the template's shape: the same children, each with the same kinds of

@@ -1,6 +1,7 @@
 #pragma once
-// Keeps the boxes and the waiting slots of the play area from one level scene to the next. When
-// the level scene goes, its box row and waiting area give their copies back first (the scene's
+// Keeps the boxes, the locks of the box places and the waiting slots of the play area from one
+// level scene to the next. When the level scene goes, its box row and waiting area give their
+// copies back first (the scene's
 // destruction would reach them at once); they wait, inactive, under a holder kept across scene
 // loads. The next scene's box row and waiting area take one of the same template instead of
 // building a new copy, and it comes out as a new copy would: renewed in the creation order, woken

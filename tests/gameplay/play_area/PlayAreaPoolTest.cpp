@@ -14,6 +14,7 @@
 #include "gameplay/model/RuviMessages.h"
 #include "gameplay/play_area/Box.h"
 #include "gameplay/play_area/BoxManager.h"
+#include "gameplay/play_area/BoxUnlockButton.h"
 #include "gameplay/play_area/PlayAreaPool.h"
 #include "gameplay/play_area/PlayAreaTemplates.h"
 #include "gameplay/play_area/Slot.h"
@@ -83,20 +84,23 @@ struct LevelScene {
     gameplay_test::LinkedPieces pieces;
     std::vector<RuviPart*> blues, pinks;
 
-    // The boxes, then the waiting slots, described in the row's and the area's order.
-    std::vector<std::string> Descriptions() const {
-        std::vector<std::string> out;
-        for (const auto& box : play.boxes->ActiveBoxes()) out.push_back(Describe(box->gameObject()));
-        for (const auto& slot : play.waitingArea->waitingSlots) out.push_back(Describe(slot->gameObject()));
-        return out;
-    }
+    // The boxes, the locks of the locked places, then the waiting slots, in the row's and the
+    // area's order.
     std::vector<const GameObject*> Objects() const {
         std::vector<const GameObject*> out;
         for (const auto& box : play.boxes->ActiveBoxes()) out.push_back(&box->gameObject());
+        for (const auto& place : play.boxes->spawnPoints)
+            if (auto* lock = place.point->gameObject().GetComponentInChildren<BoxUnlockButton>(true))
+                out.push_back(&lock->gameObject());
         for (const auto& slot : play.waitingArea->waitingSlots) out.push_back(&slot->gameObject());
         return out;
     }
-    // Whose each slot the searches by type meet, in their order: the creation order of the slots.
+    std::vector<std::string> Descriptions() const {
+        std::vector<std::string> out;
+        for (const GameObject* object : Objects()) out.push_back(Describe(*object));
+        return out;
+    }
+    // Whose each slot and lock the searches by type meet, in their order: their creation order.
     std::vector<std::string> SearchOrder() const {
         std::vector<std::string> out;
         const auto& waiting = play.waitingArea->waitingSlots;
@@ -111,6 +115,10 @@ struct LevelScene {
                 for (size_t k = 0; k < boxes[b]->slots.size(); ++k)
                     if (boxes[b]->slots[k].Get() == slot) out.push_back("box" + std::to_string(b) + "." + std::to_string(k));
         }
+        const auto& places = play.boxes->spawnPoints;
+        for (BoxUnlockButton* lock : platform::FindObjectsOfType<BoxUnlockButton>())
+            for (size_t p = 0; p < places.size(); ++p)
+                if (lock->transform().parent() == places[p].point.Get()) out.push_back("lock" + std::to_string(p));
         return out;
     }
 };
@@ -165,7 +173,7 @@ class PlayAreaPoolTest : public ::testing::Test {
     platform::Engine engine;
 };
 
-TEST_F(PlayAreaPoolTest, TheNextLevelsBoxesAndWaitingSlotsAreTheLastOnesStartingAsNew) {
+TEST_F(PlayAreaPoolTest, TheNextLevelsBoxesLocksAndWaitingSlotsAreTheLastOnesStartingAsNew) {
     struct Ending {
         const char* name;
         bool lost;  // the waiting area filled and play settled; else quit in the middle of fills
@@ -175,11 +183,11 @@ TEST_F(PlayAreaPoolTest, TheNextLevelsBoxesAndWaitingSlotsAreTheLastOnesStarting
         auto first = Open();
         const std::vector<std::string> fresh = first->Descriptions();
         const std::vector<std::string> freshOrder = first->SearchOrder();
-        ASSERT_EQ(fresh.size(), 7u);
+        ASSERT_EQ(fresh.size(), 9u);
         std::vector<const GameObject*> used = first->Objects();
 
         // A first life: fills of box and waiting slots, a recoloured box, shut slots, a listener, a
-        // faded waiting row, a lit warning, a box given back to the scene's pool.
+        // faded waiting row, a lit warning, a hidden lock, a box given back to the scene's pool.
         WaitingAreaManager* area = first->play.waitingArea;
         Box* open = first->play.boxes->ActiveBoxes()[0].Get();
         Box* other = first->play.boxes->ActiveBoxes()[1].Get();
@@ -196,19 +204,20 @@ TEST_F(PlayAreaPoolTest, TheNextLevelsBoxesAndWaitingSlotsAreTheLastOnesStarting
             area->waitingSlots[4]->warningVFX->SetActive(true);
             area->SetWaitingSlotsVisible(false);
         }
+        first->play.boxes->spawnPoints[2].point->GetChild(0)->gameObject().SetActive(false);
         other->Recolor(RuviColor::Yellow);
         other->SetSlotsInteractable(false);
         other->Despawn();
 
         Close(first);
-        EXPECT_EQ(PlayAreaPool::IdleCount(), 7u);
+        EXPECT_EQ(PlayAreaPool::IdleCount(), 9u);
 
         auto second = Open();
         EXPECT_EQ(PlayAreaPool::IdleCount(), 0u);
         std::vector<const GameObject*> reused = second->Objects();
         std::sort(used.begin(), used.end());
         std::sort(reused.begin(), reused.end());
-        EXPECT_EQ(reused, used) << "every box and waiting slot of the first scene serves the second";
+        EXPECT_EQ(reused, used) << "every box, lock and waiting slot of the first scene serves the second";
         const std::vector<std::string> again = second->Descriptions();
         ASSERT_EQ(again.size(), fresh.size());
         for (size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(again[i], fresh[i]) << "object " << i;
@@ -245,7 +254,7 @@ TEST_F(PlayAreaPoolTest, ACopyCarryingWhatItsTemplateLacksIsLeftToItsLevel) {
                                                 &area->waitingSlots[1]->gameObject()};
 
     Close(scene);
-    EXPECT_EQ(PlayAreaPool::IdleCount(), 3u) << "only the three untouched waiting slots wait";
+    EXPECT_EQ(PlayAreaPool::IdleCount(), 5u) << "only the two locks and three untouched waiting slots wait";
     for (const auto& object : left) EXPECT_FALSE(object) << "destroyed with its scene";
 }
 
