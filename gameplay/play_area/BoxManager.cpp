@@ -66,10 +66,12 @@ void BoxManager::Initialize(GameManager* gameManager, int32_t initialUnlock, int
         if (!sp.point) continue;
         std::vector<Transform*> children = sp.point->children();  // despawning re-parents
         for (Transform* child : children) {
-            if (Box* box = child->gameObject().GetComponent<Box>())
+            platform::GameObject& object = child->gameObject();
+            if (Box* box = object.GetComponent<Box>())
                 box->Despawn();
-            else
-                platform::Object::Destroy(&child->gameObject());
+            else if (!(unlockBtnPrefab && object.GetComponent<BoxUnlockButton>() &&
+                       PlayAreaPool::TakeBack(*unlockBtnPrefab, object)))
+                platform::Object::Destroy(&object);  // a lock that cannot serve the level goes
         }
     }
     // A magic box stands directly in the row; a new level must not inherit it.

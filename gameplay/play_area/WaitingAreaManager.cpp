@@ -81,8 +81,10 @@ Slot* WaitingAreaManager::MakeSlot() {
 void WaitingAreaManager::Initialize() {
     StopAllCoroutines();
     if (auto* slots = SlotManager::Instance()) slots->UnregisterSlots(waitingSlots);
+    // The last level's slots serve this one when they can, else they go.
     for (auto& slot : waitingSlots)
-        if (slot) platform::Object::Destroy(&slot->gameObject());
+        if (slot && !(waitingSlotPrefab && PlayAreaPool::TakeBack(*waitingSlotPrefab, slot->gameObject())))
+            platform::Object::Destroy(&slot->gameObject());
     waitingSlots.clear();
     for (int32_t i = 0; i < initialSlotCount; ++i) {
         Slot* slot = MakeSlot();

@@ -149,12 +149,16 @@ class PlayAreaPoolTest : public ::testing::Test {
         scene->play = gameplay_test::BuildPlayArea();
         scene->blues = scene->pieces.Add(*scene->gm, RuviColor::Blue, 3);
         scene->pinks = scene->pieces.Add(*scene->gm, RuviColor::Pink, 3);
-        platform::Random::InitState(4);
-        scene->play.slots->UnregisterAllSlots();
-        scene->play.waitingArea->Initialize();
-        scene->play.boxes->Initialize(scene->gm, 2, 4);
-        scene->play.boxes->SpawnAllAtStart();
+        Start(*scene);
         return scene;
+    }
+    // The level set-up of a load, as the level manager runs it.
+    static void Start(LevelScene& scene) {
+        platform::Random::InitState(4);
+        scene.play.slots->UnregisterAllSlots();
+        scene.play.waitingArea->Initialize();
+        scene.play.boxes->Initialize(scene.gm, 2, 4);
+        scene.play.boxes->SpawnAllAtStart();
     }
     // The scene goes as a scene load takes it: its level manager first, then its other roots.
     static void Close(std::unique_ptr<LevelScene>& scene) {
@@ -238,6 +242,30 @@ TEST_F(PlayAreaPoolTest, TheNextLevelsBoxesLocksAndWaitingSlotsAreTheLastOnesSta
         Close(second);
         PlayAreaPool::Clear();
     }
+}
+
+TEST_F(PlayAreaPoolTest, ALevelLoadedAgainInItsSceneTakesTheLastLevelsLocksAndWaitingSlots) {
+    auto scene = Open();
+    // The boxes come back through the scene's own box pool; the locks and waiting slots follow.
+    auto locksAndSlots = [](const auto& all) { return std::vector(all.begin() + 2, all.end()); };
+    const auto fresh = locksAndSlots(scene->Descriptions());
+    auto used = locksAndSlots(scene->Objects());
+    WaitingAreaManager* area = scene->play.waitingArea;
+    area->waitingSlots[0]->Fill(scene->pinks[0], false);
+    area->waitingSlots[4]->warningVFX->SetActive(true);
+    area->SetWaitingSlotsVisible(false);
+    scene->play.boxes->spawnPoints[3].point->GetChild(0)->gameObject().SetActive(false);
+
+    Start(*scene);
+    EXPECT_EQ(PlayAreaPool::IdleCount(), 0u);
+    auto reused = locksAndSlots(scene->Objects());
+    std::sort(used.begin(), used.end());
+    std::sort(reused.begin(), reused.end());
+    EXPECT_EQ(reused, used);
+    const auto again = locksAndSlots(scene->Descriptions());
+    ASSERT_EQ(again.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(again[i], fresh[i]) << "object " << i;
+    Close(scene);
 }
 
 TEST_F(PlayAreaPoolTest, ACopyCarryingWhatItsTemplateLacksIsLeftToItsLevel) {
