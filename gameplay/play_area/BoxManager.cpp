@@ -99,7 +99,7 @@ void BoxManager::SpawnAllAtStart() {
         if (sp.unlocked) {
             SpawnInitialBox(static_cast<int32_t>(i));
         } else if (playerLevel >= 2) {
-            // A lock an earlier scene's row left, else a new copy.
+            // A lock the last level left (in this scene or an earlier one), else a new copy.
             if (unlockBtnPrefab && !PlayAreaPool::Take(*unlockBtnPrefab, sp.point.Get()))
                 platform::Instantiate(unlockBtnPrefab.Get(), sp.point.Get());
         } else {

@@ -1,12 +1,13 @@
 #pragma once
 // Keeps the boxes, the locks of the box places and the waiting slots of the play area from one
-// level scene to the next. When the level scene goes, its box row and waiting area give their
-// copies back first (the scene's
-// destruction would reach them at once); they wait, inactive, under a holder kept across scene
-// loads. The next scene's box row and waiting area take one of the same template instead of
-// building a new copy, and it comes out as a new copy would: renewed in the creation order, woken
-// again, every object of its tree set back to what its template's build holds (names, flags,
-// placement, materials, colliders, the box's and slots' own state), named and placed like a copy.
+// level to the next. When the level scene goes, its box row and waiting area give their copies
+// back first (the scene's destruction would reach them at once); a level loaded again in its scene
+// gives back its locks and waiting slots the same way (its boxes go back to the scene's own box
+// pool). They wait, inactive, under a holder kept across scene loads. The next level's box row and
+// waiting area take one of the same template instead of building a new copy, and it comes out as a
+// new copy would: renewed in the creation order, woken again, every object of its tree set back to
+// what its template's build holds (names, flags, placement, materials, colliders, the box's and
+// slots' own state), named and placed like a copy.
 //
 // A copy whose tree is no longer its template's (an extra child or component, one gone) or that
 // a tween still moves is not taken back: its level destroys it as before.

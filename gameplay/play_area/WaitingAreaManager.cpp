@@ -63,12 +63,8 @@ void WaitingAreaManager::OnDestroy() {
 
 Slot* WaitingAreaManager::MakeSlot() {
     if (!waitingSlotPrefab || !waitingSlotContainer) return nullptr;
-    // One an earlier scene's area left, else a new copy.
+    // One the last level left (in this scene or an earlier one), else a new copy.
     platform::GameObject* copy = PlayAreaPool::Take(*waitingSlotPrefab, waitingSlotContainer.Get());
-    if (copy && !copy->GetComponent<Slot>()) {
-        platform::Object::Destroy(copy);
-        copy = nullptr;
-    }
     if (!copy) copy = platform::Instantiate(waitingSlotPrefab.Get(), waitingSlotContainer.Get());
     Slot* slot = copy ? copy->GetComponent<Slot>() : nullptr;
     if (!slot) return nullptr;
