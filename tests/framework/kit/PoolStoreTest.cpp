@@ -72,4 +72,17 @@ TEST(PoolStoreTest, ReturningTwiceStocksTwiceAndUnusableItemsAreSkipped) {
     EXPECT_EQ(store.CountInStock(), 0);
 }
 
+TEST(PoolStoreTest, TakingTheStockHandsItOverUntouchedAndLeavesTheStoreEmpty) {
+    Recorder r;
+    PoolStore<int> store(r.Actions(), 4, 4);
+    store.Return(1);
+    store.Return(2);
+    r.trace.clear();
+    EXPECT_EQ(store.TakeStock(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(r.trace.empty()) << "no action runs on what is handed over";
+    EXPECT_EQ(store.CountInStock(), 0);
+    EXPECT_EQ(store.Take(), 1) << "a new one: nothing is left to take";
+    EXPECT_EQ(r.trace, (std::vector<std::string>{"create 1", "take 1"}));
+}
+
 }  // namespace
