@@ -306,6 +306,9 @@ bool Component::CompareTag(const std::string& tag) const {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    // Also when no enable hook runs (an inactive object, one still being built): caches of what
+    // the flags of an object's behaviours say compare the structure's version.
+    ++detail::structureVersion;
     auto* impl = detail::CurrentImpl();
     if (!impl || !IsAlive() || !awoken_ || impl->constructionDepth > 0) return;
     if (enabled) {

@@ -13,6 +13,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/detail/RaycastSetup.h"
 
 namespace platform {
 
@@ -41,7 +42,11 @@ class Canvas : public Behaviour {
     int sortingOrder() const;
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     bool overrideSorting() const { return overrideSorting_; }
-    void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+    void SetOverrideSorting(bool value) {
+        if (overrideSorting_ == value) return;
+        overrideSorting_ = value;
+        ++ui_detail::raycastSetupVersion;
+    }
     int sortingLayerID() const { return sortingLayerId_; }
     void SetSortingLayerID(int id) { sortingLayerId_ = id; }
 

@@ -50,8 +50,19 @@ class BaseRaycaster : public Behaviour {
 };
 
 // Hits the graphics of the canvas on the same object.
+//
+// A cast tests only the graphics it could hit: those this raycaster answers for, enabled, targets of
+// rays and not under a group that lets rays through, with their draw depth and the raycast filters
+// above them. That list comes from one walk over the sorting canvas's tree and is kept until one of
+// the versions that every change to what the walk reads moves has moved (hierarchy, activation,
+// structure, canvas groups, and ui_detail::raycastSetupVersion for ray targets and nested canvases'
+// sorting overrides); placements, rectangles and the filters' and graphics' own answers are read
+// anew by every cast. Filters and graphics are expected to answer without changing the hierarchy.
 class GraphicRaycaster : public BaseRaycaster {
   public:
+    GraphicRaycaster();
+    ~GraphicRaycaster() override;
+
     bool ignoreReversedGraphics() const { return ignoreReversed_; }
     void SetIgnoreReversedGraphics(bool ignore) { ignoreReversed_ = ignore; }
 
@@ -61,8 +72,17 @@ class GraphicRaycaster : public BaseRaycaster {
     int renderOrderPriority() const override;
     Canvas* canvas() const;
 
+    // Drops the kept list of what a cast tests, so the next cast walks the tree again (tests
+    // compare a kept list's answers with a fresh walk's).
+    void ForgetTargets();
+
+    struct Targets;
+
   private:
     bool ignoreReversed_ = true;
+    // What the last walk found; a cast inside a cast (a filter that casts) walks on its own.
+    std::unique_ptr<Targets> targets_;
+    void FindTargets(Targets& into, const Canvas& sorting);
     // The object's canvas, looked up again once the hierarchy version moved (a canvas made or
     // destroyed moves it): every ray cast and every sort of its hits asks for it.
     mutable Canvas* canvas_ = nullptr;
