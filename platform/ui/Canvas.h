@@ -25,8 +25,14 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 class Canvas : public Behaviour {
   public:
     // A new canvas changes which canvases are roots.
-    Canvas() { detail::HierarchyChanged(); }
-    ~Canvas() override { detail::HierarchyChanged(); }
+    Canvas() {
+        detail::HierarchyChanged();
+        detail::NoteTreeChange(nullptr);
+    }
+    ~Canvas() override {
+        detail::HierarchyChanged();
+        detail::NoteTreeChange(nullptr);
+    }
 
     RenderMode renderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode);

@@ -174,6 +174,9 @@ struct GraphicRaycaster::Targets {
     };
     bool valid = false;
     Key key;
+    // The top of the sorting canvas's tree and the count of noted tree changes at the walk.
+    const Transform* top = nullptr;
+    uint64_t treeChanges = 0;
     // The objects on the way down to a target, each after the one above it (-1: the top of the
     // walk, whose outer matrix is what lies above the sorting canvas).
     struct Node {
@@ -307,8 +310,9 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
     Vector3 rayOrigin(point, -1.0e5f), rayDir(0, 0, 1);
     if (camera) camera->ScreenPointToRay(point, rayOrigin, rayDir);
 
-    // The targets the last walk found while nothing it read has changed; a cast inside a cast (a
-    // filter that casts) walks on its own, as the outer one is still going through its list.
+    // The targets the last walk found while nothing it read has changed: no version moved, or
+    // only by changes noted in other trees. A cast inside a cast (a filter that casts) walks on
+    // its own, as the outer one is still going through its list.
     const Targets::Key key{sorting,
                            detail::hierarchyVersion,
                            detail::activationVersion,
@@ -323,14 +327,25 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
     } else {
         found = &inner.emplace();
     }
-    if (!found->valid || !(found->key == key)) {
+    Transform& root = sorting->transform();
+    const Transform* top = &root;
+    while (top->parent()) top = top->parent();
+    const uint64_t changesNow = detail::treeChangeCount;
+    const auto& was = found->key;
+    const bool kept = found->valid && was.sorting == key.sorting && was.groups == key.groups &&
+                      was.setup == key.setup && found->top == top &&
+                      ((was.hierarchy == key.hierarchy && was.activation == key.activation &&
+                        was.structure == key.structure) ||
+                       detail::ChangedOnlyElsewhere(found->treeChanges, top));
+    if (!kept) {
         found->valid = false;
         FindTargets(*found, *sorting);
-        found->key = key;
         found->valid = true;
     }
+    found->key = key;
+    found->top = top;
+    found->treeChanges = changesNow;
 
-    Transform& root = sorting->transform();
     // The entries are checked, not trusted, so dropping them all now and then only costs a cast;
     // it keeps the table to the objects of the current screens.
     // (Never under a cast of its own that is still walking: a filter could cast again.)

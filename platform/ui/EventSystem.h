@@ -53,11 +53,13 @@ class BaseRaycaster : public Behaviour {
 //
 // A cast tests only the graphics it could hit: those this raycaster answers for, enabled, targets of
 // rays and not under a group that lets rays through, with their draw depth and the raycast filters
-// above them. That list comes from one walk over the sorting canvas's tree and is kept until one of
-// the versions that every change to what the walk reads moves has moved (hierarchy, activation,
-// structure, canvas groups, and ui_detail::raycastSetupVersion for ray targets and nested canvases'
-// sorting overrides); placements, rectangles and the filters' and graphics' own answers are read
-// anew by every cast. Filters and graphics are expected to answer without changing the hierarchy.
+// above them. That list comes from one walk over the sorting canvas's tree and is kept until
+// something it was read from may have changed: the canvas groups' version or
+// ui_detail::raycastSetupVersion (ray targets, nested canvases' sorting overrides) moved, or a
+// change of the hierarchy, an activation or the structure was noted in the canvas's own tree
+// (detail::NoteTreeChange; changes in other trees, such as a level's model, keep the list).
+// Placements, rectangles and the filters' and graphics' own answers are read anew by every cast.
+// Filters and graphics are expected to answer without changing the hierarchy.
 class GraphicRaycaster : public BaseRaycaster {
   public:
     GraphicRaycaster();

@@ -271,7 +271,8 @@ void ForgetAllTargets() {
 }
 
 // back, then a panel (an image that lets rays through, a button), an inactive image, a disabled
-// image, and a nested canvas (no raycaster, no override) with an image: all centred.
+// image, and a nested canvas (no raycaster, no override) with an image: all centred. Beside the
+// canvas, a tree of its own with an image in it.
 struct TargetScene : UiScene {
     GameObject* back = MakeImage("back", canvasGo, {400, 400});
     GameObject* panel = MakeRect("panel", canvasGo, {300, 300});
@@ -282,6 +283,8 @@ struct TargetScene : UiScene {
     GameObject* nested = MakeRect("nested", canvasGo, {100, 100});
     GameObject* nestedImage = nullptr;
     Canvas* nestedCanvas = nullptr;
+    GameObject* outside = MakeRect("outside", nullptr, {10, 10});
+    GameObject* stray = MakeImage("stray", outside, {200, 200});
 
     TargetScene() {
         deco->GetComponent<Image>()->SetRaycastTarget(false);
@@ -348,6 +351,23 @@ TEST(Raycast, AKeptListOfTargetsAnswersAsAFreshWalkAfterEachChange) {
          {"nestedImage", "back"}},
         {"an image is destroyed at the end of the frame",
          [](TargetScene& s) { Object::Destroy(s.button->GetComponent<Image>()); }, {"nestedImage", "back"}},
+        {"an object in another tree is deactivated", [](TargetScene& s) { s.stray->SetActive(false); }, before},
+        {"an object in another tree is destroyed", [](TargetScene& s) { Object::DestroyImmediate(s.stray); },
+         before},
+        {"an image from another tree is moved under the panel",
+         [](TargetScene& s) { s.stray->transform().SetParent(&s.panel->transform(), false); },
+         {"nestedImage", "stray", "button", "back"}},
+        {"the canvas is put under another tree",
+         [](TargetScene& s) { s.canvasGo->transform().SetParent(&s.outside->transform(), false); }, before},
+        {"the panel leaves for another tree",
+         [](TargetScene& s) { s.panel->transform().SetParent(&s.outside->transform(), false); },
+         {"nestedImage", "back"}},
+        {"more changes elsewhere than are kept, then one in the canvas",
+         [](TargetScene& s) {
+             for (int k = 0; k < 300; ++k) s.stray->SetActive(k % 2 == 1);
+             s.panel->SetActive(false);
+         },
+         {"nestedImage", "back"}},
         {"the canvas's raycaster is disabled",
          [](TargetScene& s) { s.canvasGo->GetComponent<GraphicRaycaster>()->SetEnabled(false); }, {}},
     };
