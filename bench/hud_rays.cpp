@@ -2,8 +2,9 @@
 // decorations in layout groups, where only a handful of buttons take rays. Most rays a
 // level asks for (the automatic player's check of each piece it may tap) land between
 // the buttons and hit nothing; a tap on a button hits one. Also a frame that moves a
-// counter's label (placements change, the tree does not) before each ray, and one that
-// switches a decoration on or off (the tree changes) before each ray.
+// counter's label (placements change, the tree does not) before each ray, one that switches a
+// decoration on or off (the interface's tree changes) and one that switches a piece of a model
+// beside the interface on or off (another tree changes) before each ray.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -51,6 +52,7 @@ struct PlayHud {
     Engine engine;
     GameObject* button = nullptr;
     GameObject* toggled = nullptr;
+    GameObject* piece = nullptr;
     Text* counter = nullptr;
 
     PlayHud() {
@@ -104,6 +106,10 @@ struct PlayHud {
             for (int d = 0; d < 4; ++d) Decoration(effect, "Layer" + std::to_string(d), d == 3);
             if (e % 2) effect->SetActive(false);
         }
+        // The level's model: pieces under a root of its own.
+        GameObject* model = GameObject::Create("Model");
+        for (int p = 0; p < 50; ++p) GameObject::Create("Piece" + std::to_string(p), &model->transform());
+        piece = &model->transform().GetChild(7)->gameObject();
         engine.Tick();
     }
 };
@@ -123,7 +129,8 @@ void BM_RayOverPlayHud(benchmark::State& state) {
 }
 BENCHMARK(BM_RayOverPlayHud)->ArgName("onButton")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Before each ray a counter's text changes (a label is laid out anew) or a decoration is switched.
+// Before each ray a counter's text changes (a label is laid out anew), a decoration is switched, or a
+// piece of the model is.
 void BM_RayOverChangingPlayHud(benchmark::State& state) {
     PlayHud hud;
     EventSystem* es = EventSystem::current();
@@ -132,7 +139,9 @@ void BM_RayOverChangingPlayHud(benchmark::State& state) {
     std::vector<RaycastResult> hits;
     int k = 0;
     for (auto _ : state) {
-        if (state.range(0)) {
+        if (state.range(0) == 2) {
+            hud.piece->SetActive(k % 2 == 0);
+        } else if (state.range(0) == 1) {
             hud.toggled->SetActive(k % 2 == 0);
         } else {
             hud.counter->SetText(k % 2 ? "x12" : "x11");
@@ -143,6 +152,7 @@ void BM_RayOverChangingPlayHud(benchmark::State& state) {
     }
     state.counters["hits"] = static_cast<double>(hits.size());
 }
-BENCHMARK(BM_RayOverChangingPlayHud)->ArgName("treeChanges")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// 0: a label's text, 1: the interface's tree, 2: another tree.
+BENCHMARK(BM_RayOverChangingPlayHud)->ArgName("changes")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
