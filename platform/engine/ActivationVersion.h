@@ -9,9 +9,9 @@ namespace platform::detail {
 // compare both. Main thread only, like the scene itself.
 inline uint64_t activationVersion = 1;
 
-// Changes whenever a component is added to an object, a behaviour starts or stops counting as
-// active and enabled (its OnEnable ran, or its OnDisable), or children are reordered among their
-// siblings: with activationVersion and hierarchyVersion, caches of which components of an object
+// Changes whenever a component is added to an object, a behaviour's enabled flag changes or it
+// starts or stops counting as active and enabled (its OnEnable ran, or its OnDisable), or children
+// are reordered among their siblings: with activationVersion and hierarchyVersion, caches of which components of an object
 // are live, or of the order of its children, compare it.
 inline uint64_t structureVersion = 1;
 

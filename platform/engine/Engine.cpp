@@ -111,6 +111,7 @@ void Engine::Impl::WakeAndEnable(Behaviour* b) {
     if (b->IsAlive() && b->enabled_ && !b->enabledState_ && b->gameObject().activeInHierarchy()) {
         b->enabledState_ = true;
         ++detail::structureVersion;
+        detail::NoteTreeChange(&b->gameObject().transform());
         MarkRunnable(b);
         if (!b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
@@ -154,6 +155,7 @@ void Engine::Impl::Renew(GameObject* go) {
     }
     go->creationOrder_ = nextObjectOrder++;
     detail::HierarchyChanged();
+    detail::NoteTreeChange(&go->transform());
     for (auto& owned : go->components_) {
         Component* c = owned.get();
         if (!c->IsAlive()) continue;  // a destroyed one leaves at the end of the frame
@@ -199,6 +201,7 @@ void Engine::Impl::Renew(GameObject* go) {
 // compaction; the type index drops it by its token).
 void Engine::Impl::Unlist(Component* c) {
     detail::HierarchyChanged();
+    detail::NoteTreeChange(&c->gameObject().transform());
     if (c->typeId_ < instancesByType.size()) {
         auto& list = instancesByType[c->typeId_];
         ++list.destroyed;
@@ -257,6 +260,7 @@ void Engine::Impl::Disable(Behaviour* b) {
     if (!b->enabledState_) return;
     b->enabledState_ = false;
     ++detail::structureVersion;
+    detail::NoteTreeChange(&b->gameObject().transform());
     MarkRunnable(b);
     Guarded([&] { b->OnDisable(); });
 }
@@ -334,6 +338,7 @@ int Engine::Impl::CurrentBuildScene() const {
 void Engine::Impl::MoveToScene(GameObject* go, int handle) {
     go->sceneHandle_ = handle;
     ++detail::activationVersion;
+    detail::NoteTreeChange(&go->transform());
     for (Transform* child : go->transform().children()) MoveToScene(&child->gameObject(), handle);
 }
 
@@ -343,6 +348,7 @@ void Engine::Impl::Mark(Object* object) {
         return;
     }
     detail::HierarchyChanged();  // what reads as destroyed changes what parent walks find
+    if (auto* component = dynamic_cast<Component*>(object)) detail::NoteTreeChange(&component->transform());
     object->MarkDead();
     if (auto* b = dynamic_cast<Behaviour*>(object)) {
         MarkRunnable(b);
@@ -353,6 +359,7 @@ void Engine::Impl::Mark(Object* object) {
 // The children of an object are objects: no cast to find out.
 void Engine::Impl::MarkTree(GameObject* go) {
     detail::HierarchyChanged();
+    detail::NoteTreeChange(&go->transform());
     go->MarkDead();
     for (auto& c : go->components()) {
         c->MarkDead();
@@ -414,6 +421,7 @@ void Engine::Impl::DeleteGameObjectTree(GameObject* go) {
         Unlist(c.get());  // clears its frame flags with its slots
     }
     detail::HierarchyChanged();
+    detail::NoteTreeChange(go->transform_);
     go->transform_->children_.clear();
     go->transform_->parent_ = nullptr;
     go->transform_->worldDirty_ = true;  // its kept matrix had the parent in it

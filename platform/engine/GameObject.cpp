@@ -172,6 +172,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, uint32_t typeId, u
     raw->typeId_ = typeId;
     components_.push_back(std::move(component));
     ++detail::structureVersion;
+    detail::NoteTreeChange(transform_);
     detail::RequireImpl("AddComponent").RegisterComponent(raw, framePhases);
 }
 
@@ -187,6 +188,7 @@ void GameObject::SetActive(bool active) {
     bool parentActive = !transform_->parent() || transform_->parent()->gameObject().activeInHierarchy();
     activeSelf_ = active;
     ++detail::activationVersion;
+    detail::NoteTreeChange(transform_);
     if (!parentActive || IsAsset() || !IsAlive()) return;
     if (auto* impl = detail::CurrentImpl()) impl->ActivationChanged(this, active);
 }
@@ -306,6 +308,10 @@ bool Component::CompareTag(const std::string& tag) const {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    // Also when no enable hook runs (an inactive object, one still being built): caches of what
+    // the flags of an object's behaviours say compare the structure's version.
+    ++detail::structureVersion;
+    detail::NoteTreeChange(&gameObject().transform());
     auto* impl = detail::CurrentImpl();
     if (!impl || !IsAlive() || !awoken_ || impl->constructionDepth > 0) return;
     if (enabled) {

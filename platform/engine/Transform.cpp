@@ -18,9 +18,31 @@ Vector3 SafeDivide(Vector3 a, Vector3 b) {
 
 }  // namespace
 
+namespace detail {
+
+void NoteTreeChange(const Transform* anyInTree) {
+    const Transform* top = anyInTree;
+    if (top)
+        while (top->parent()) top = top->parent();
+    treeChangeTops[treeChangeCount % kTreeChanges] = top;
+    ++treeChangeCount;
+}
+
+bool ChangedOnlyElsewhere(uint64_t since, const Transform* top) {
+    if (since > treeChangeCount || treeChangeCount - since > kTreeChanges) return false;
+    for (uint64_t k = since; k < treeChangeCount; ++k) {
+        const Transform* changed = treeChangeTops[k % kTreeChanges];
+        if (!changed || changed == top) return false;
+    }
+    return true;
+}
+
+}  // namespace detail
+
 void Transform::DetachFromParent() {
     if (!parent_) return;
     detail::HierarchyChanged();
+    detail::NoteTreeChange(this);  // the tree it leaves
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -42,6 +64,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkWorldDirty();
     ++detail::placementVersion;
     detail::HierarchyChanged();
+    detail::NoteTreeChange(parent ? parent : this);  // the tree it joins, or its own
     if (parent) {
         parent->children_.push_back(this);
         if (auto* impl = detail::CurrentImpl();
@@ -117,6 +140,7 @@ void Transform::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
     ++detail::structureVersion;
+    detail::NoteTreeChange(this);
 }
 
 void Transform::SetAsLastSibling() {

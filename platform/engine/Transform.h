@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Transform;
+
 namespace detail {
 // Changes whenever what a walk up the parents could find changes: a parent is set or
 // dropped, an object or a component is destroyed, or a component type that caches such a
@@ -23,6 +25,20 @@ inline void HierarchyChanged() {
 // Changes whenever any transform's local placement or parent changes: caches of world
 // placements of many objects at once (the physics bounds) compare it instead of each chain.
 inline uint64_t placementVersion = 1;
+
+// The tops of the trees that the latest changes of the hierarchy's, activation's and structure's
+// versions happened in, the newest last (null: a change that may be anywhere), each one's top as
+// it was then; kept for the last kTreeChanges changes. A cache of what one tree holds knows from
+// them that every change since it was made was in other trees: a change that moves objects
+// between trees names the tree they joined. Main thread only, like the scene.
+inline constexpr uint64_t kTreeChanges = 256;
+inline uint64_t treeChangeCount = 0;
+inline const Transform* treeChangeTops[kTreeChanges] = {};
+// Notes a change in the tree of the transform (nullptr: anywhere).
+void NoteTreeChange(const Transform* anyInTree);
+// Whether every change noted since `since` (a treeChangeCount) was in a tree whose top is not `top`,
+// all of them still known.
+bool ChangedOnlyElsewhere(uint64_t since, const Transform* top);
 }  // namespace detail
 
 class Transform : public Component {

@@ -13,6 +13,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/detail/RaycastSetup.h"
 
 namespace platform {
 
@@ -24,8 +25,14 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 class Canvas : public Behaviour {
   public:
     // A new canvas changes which canvases are roots.
-    Canvas() { detail::HierarchyChanged(); }
-    ~Canvas() override { detail::HierarchyChanged(); }
+    Canvas() {
+        detail::HierarchyChanged();
+        detail::NoteTreeChange(nullptr);
+    }
+    ~Canvas() override {
+        detail::HierarchyChanged();
+        detail::NoteTreeChange(nullptr);
+    }
 
     RenderMode renderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode);
@@ -41,7 +48,11 @@ class Canvas : public Behaviour {
     int sortingOrder() const;
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     bool overrideSorting() const { return overrideSorting_; }
-    void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+    void SetOverrideSorting(bool value) {
+        if (overrideSorting_ == value) return;
+        overrideSorting_ = value;
+        ++ui_detail::raycastSetupVersion;
+    }
     int sortingLayerID() const { return sortingLayerId_; }
     void SetSortingLayerID(int id) { sortingLayerId_ = id; }
 

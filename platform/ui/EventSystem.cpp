@@ -5,7 +5,9 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
+#include <optional>
 
+#include "platform/engine/ActivationVersion.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -158,26 +160,67 @@ int GraphicRaycaster::renderOrderPriority() const {
     return std::numeric_limits<int>::min();
 }
 
-void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastResult>& results) {
-    using namespace ui_detail;
-    Canvas* own = canvas();
-    if (!own || !own->isActiveAndEnabled()) return;
-    const Canvas* sorting = own->sortingCanvas();
-    if (!sorting->isActiveAndEnabled() || !sorting->gameObject().activeInHierarchy()) return;
-    const ScreenProjector* camera = eventCamera();
-    Vector2 point = eventData.position;
-    Vector3 rayOrigin(point, -1.0e5f), rayDir(0, 0, 1);
-    if (camera) camera->ScreenPointToRay(point, rayOrigin, rayDir);
+// What a cast tests, found by one walk over the sorting canvas's tree in draw order, and the
+// versions the walk read it at.
+struct GraphicRaycaster::Targets {
+    struct Key {
+        const Canvas* sorting = nullptr;
+        uint64_t hierarchy = 0;
+        uint64_t activation = 0;
+        uint64_t structure = 0;
+        uint64_t groups = 0;
+        uint64_t setup = 0;
+        bool operator==(const Key&) const = default;
+    };
+    bool valid = false;
+    Key key;
+    // The top of the sorting canvas's tree and the count of noted tree changes at the walk.
+    const Transform* top = nullptr;
+    uint64_t treeChanges = 0;
+    // The objects on the way down to a target, each after the one above it (-1: the top of the
+    // walk, whose outer matrix is what lies above the sorting canvas).
+    struct Node {
+        const Transform* transform;
+        int parent;
+    };
+    std::vector<Node> nodes;
+    struct Target {
+        int node;
+        GameObject* gameObject;
+        RectTransform* rectTransform;
+        Graphic* graphic;
+        int depth;
+        uint32_t filtersBegin;
+        uint32_t filtersEnd;
+    };
+    std::vector<Target> targets;
+    // The raycast filters on each target's object and above it, from the top down, target by target.
+    std::vector<ICanvasRaycastFilter*> filters;
+    // A cast's world matrices, one per node, each made only when a test needs it.
+    std::vector<WalkMatrix> matrices;
+    WalkMatrix above;
+    Matrix4x4 aboveWorld{1.f};
+};
 
-    // One walk over the sorting canvas's tree in draw order. Depth counts every shown graphic
-    // (so nested canvases sort against their parent's graphics); hits are only taken for the
-    // graphics this raycaster answers for: those whose nearest canvas with a raycaster is its
-    // own. Canvas groups and raycast filters are gathered on the way down, and each object's
-    // world matrix is built from its parent's, instead of walking up again for every graphic.
+GraphicRaycaster::GraphicRaycaster() = default;
+GraphicRaycaster::~GraphicRaycaster() = default;
+
+void GraphicRaycaster::ForgetTargets() {
+    if (targets_) targets_->valid = false;
+}
+
+void GraphicRaycaster::FindTargets(Targets& into, const Canvas& sorting) {
+    using namespace ui_detail;
+    into.nodes.clear();
+    into.targets.clear();
+    into.filters.clear();
+    // Depth counts every shown graphic (so nested canvases sort against their parent's graphics);
+    // targets are only taken among the graphics this raycaster answers for: those whose nearest
+    // canvas with a raycaster is its own. Canvas groups and raycast filters are gathered on the
+    // way down. Every object walked gets a node; those no target lies under are dropped after.
     std::vector<ICanvasRaycastFilter*> filters;
     int depth = 0;
-    size_t first = results.size();
-    auto visit = [&](auto& self, Transform& t, const WalkMatrix& parentMatrix, const GraphicRaycaster* owner,
+    auto visit = [&](auto& self, Transform& t, int parentNode, const GraphicRaycaster* owner,
                      bool groupBlocked) -> void {
         GameObject& go = t.gameObject();
         if (!go.IsAlive() || !go.activeSelf()) return;
@@ -191,7 +234,7 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
                 auto& group = static_cast<const CanvasGroup&>(*c);
                 blockedHere = blockedHere || !group.blocksRaycasts();
                 ignoreParents = ignoreParents || group.ignoreParentGroups();
-            } else if ((kind & kCanvas) && &t != &sorting->transform()) {
+            } else if ((kind & kCanvas) && &t != &sorting.transform()) {
                 auto& nested = static_cast<const Canvas&>(*c);
                 if (!nested.enabled() || nested.overrideSorting()) {  // hidden, or sorts on its own
                     filters.resize(filterMark);
@@ -199,7 +242,7 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
                 }
             } else if (kind & kGraphicRaycaster) {
                 auto* r = static_cast<const GraphicRaycaster*>(c.get());
-                if (&t != &sorting->transform() && r->isActiveAndEnabled() && go.GetComponent<Canvas>())
+                if (&t != &sorting.transform() && r->isActiveAndEnabled() && go.GetComponent<Canvas>())
                     owner = r;
             }
             if (kind & kRaycastFilter) {
@@ -208,11 +251,8 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
             }
         }
         bool blocked = ignoreParents ? blockedHere : (groupBlocked || blockedHere);
-        WalkMatrix here;
-        here.parent = &parentMatrix;
-        here.transform = &t;
-        here.memos = &matrices_;
-
+        const int here = static_cast<int>(into.nodes.size());
+        into.nodes.push_back({&t, parentNode});
         if (anyGraphic)
             for (auto& c : go.components()) {
                 if (!c->IsAlive() || !Is(*c, kGraphic)) continue;
@@ -220,65 +260,150 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
                 if (!graphic->enabled()) continue;
                 int graphicDepth = depth++;
                 if (owner != this || blocked || !graphic->raycastTarget() || !Is(t, kRectTransform)) continue;
-                const Matrix4x4& world = here.Get();
-                if (ignoreReversed_ && glm::dot(Vector3(world * Vector4(0, 0, 1, 0)), rayDir) <= 0) continue;
-                // The ray in the graphic's own space, met with its plane (z = 0).
-                const Matrix4x4& inverse = here.Inverse();
-                Vector3 o(inverse * Vector4(rayOrigin, 1.f));
-                Vector3 d(inverse * Vector4(rayDir, 0.f));
-                if (std::abs(d.z) < 1e-12f) continue;
-                float along = -o.z / d.z;
-                if (along < 0) continue;
-                Vector3 hitLocal = o + d * along;
-                Rect r = static_cast<RectTransform&>(t).rect();
-                if (hitLocal.x < r.xMin() || hitLocal.x > r.xMax() || hitLocal.y < r.yMin() ||
-                    hitLocal.y > r.yMax())
-                    continue;
-                bool accepted = true;
-                for (ICanvasRaycastFilter* filter : filters)
-                    if (!filter->IsRaycastLocationValid(point, camera)) {
-                        accepted = false;
-                        break;
-                    }
-                if (!accepted || !graphic->AcceptsRaycastAt(point, camera)) continue;
-                RaycastResult hit;
-                hit.gameObject = &go;
-                hit.module = this;
-                hit.depth = graphicDepth;
-                hit.sortingLayer = sorting->sortingLayerID();
-                hit.sortingOrder = sorting->sortingOrder();
-                hit.renderOrder = static_cast<int>(sorting->creationOrder());
-                hit.screenPosition = point;
-                hit.distance = camera ? along : 0.f;
-                hit.worldPosition = rayOrigin + rayDir * along;
-                hit.worldNormal = glm::normalize(Vector3(world * Vector4(0, 0, -1, 0)));
-                results.push_back(std::move(hit));
+                const auto begin = static_cast<uint32_t>(into.filters.size());
+                into.filters.insert(into.filters.end(), filters.begin(), filters.end());
+                into.targets.push_back({here, &go, &static_cast<RectTransform&>(t), graphic, graphicDepth, begin,
+                                        static_cast<uint32_t>(into.filters.size())});
             }
         for (Transform* child : t.children()) self(self, *child, here, owner, blocked);
         filters.resize(filterMark);
     };
 
-    Transform& root = sorting->transform();
-    // The entries are checked, not trusted, so dropping them all now and then only costs a cast;
-    // it keeps the table to the objects of the current screens.
-    // (Never under a cast of its own that is still walking: a filter could cast again.)
-    if (castDepth_ == 0 && matrices_.size() > kMaxMatrixMemos) matrices_.clear();
-    const Matrix4x4 aboveWorld = root.parent() ? root.parent()->localToWorldMatrix() : Matrix4x4(1.f);
-    if (aboveStamp_ == 0 || !SameBits(aboveWorld, aboveWorld_)) {
-        aboveWorld_ = aboveWorld;
-        aboveStamp_ = ++lastMatrixStamp;
-    }
-    WalkMatrix above;
-    above.known = true;
-    above.stamp = aboveStamp_;
-    above.world = &aboveWorld;
-    auto* sortingRaycaster = sorting->gameObject().GetComponent<GraphicRaycaster>();
+    Transform& root = sorting.transform();
+    auto* sortingRaycaster = sorting.gameObject().GetComponent<GraphicRaycaster>();
     const GraphicRaycaster* rootOwner =
         sortingRaycaster && sortingRaycaster->isActiveAndEnabled() ? sortingRaycaster : nullptr;
     // Groups above the sorting canvas still apply to it.
     bool blockedAbove = root.parent() && BlockedAbove(*root.parent());
+    visit(visit, root, -1, rootOwner, blockedAbove);
+
+    // Only the nodes on the way to a target stay; a node always comes after the one above it.
+    std::vector<int> kept(into.nodes.size(), -1);
+    for (const Targets::Target& target : into.targets)
+        for (int n = target.node; n >= 0 && kept[n] < 0; n = into.nodes[n].parent) kept[n] = 0;
+    int count = 0;
+    for (size_t n = 0; n < into.nodes.size(); ++n) {
+        if (kept[n] < 0) continue;
+        const int parent = into.nodes[n].parent;
+        into.nodes[count] = {into.nodes[n].transform, parent < 0 ? -1 : kept[parent]};
+        kept[n] = count++;
+    }
+    into.nodes.resize(static_cast<size_t>(count));
+    for (Targets::Target& target : into.targets) target.node = kept[target.node];
+    into.matrices.assign(into.nodes.size(), WalkMatrix{});
+    for (size_t n = 0; n < into.nodes.size(); ++n) {
+        WalkMatrix& m = into.matrices[n];
+        const int parent = into.nodes[n].parent;
+        m.parent = parent < 0 ? &into.above : &into.matrices[static_cast<size_t>(parent)];
+        m.transform = into.nodes[n].transform;
+        m.memos = &matrices_;
+    }
+}
+
+void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastResult>& results) {
+    Canvas* own = canvas();
+    if (!own || !own->isActiveAndEnabled()) return;
+    const Canvas* sorting = own->sortingCanvas();
+    if (!sorting->isActiveAndEnabled() || !sorting->gameObject().activeInHierarchy()) return;
+    const ScreenProjector* camera = eventCamera();
+    Vector2 point = eventData.position;
+    Vector3 rayOrigin(point, -1.0e5f), rayDir(0, 0, 1);
+    if (camera) camera->ScreenPointToRay(point, rayOrigin, rayDir);
+
+    // The targets the last walk found while nothing it read has changed: no version moved, or
+    // only by changes noted in other trees. A cast inside a cast (a filter that casts) walks on
+    // its own, as the outer one is still going through its list.
+    const Targets::Key key{sorting,
+                           detail::hierarchyVersion,
+                           detail::activationVersion,
+                           detail::structureVersion,
+                           ui_detail::groupVersion,
+                           ui_detail::raycastSetupVersion};
+    std::optional<Targets> inner;
+    Targets* found = nullptr;
+    if (castDepth_ == 0) {
+        if (!targets_) targets_ = std::make_unique<Targets>();
+        found = targets_.get();
+    } else {
+        found = &inner.emplace();
+    }
+    Transform& root = sorting->transform();
+    const Transform* top = &root;
+    while (top->parent()) top = top->parent();
+    const uint64_t changesNow = detail::treeChangeCount;
+    const auto& was = found->key;
+    const bool kept = found->valid && was.sorting == key.sorting && was.groups == key.groups &&
+                      was.setup == key.setup && found->top == top &&
+                      ((was.hierarchy == key.hierarchy && was.activation == key.activation &&
+                        was.structure == key.structure) ||
+                       detail::ChangedOnlyElsewhere(found->treeChanges, top));
+    if (!kept) {
+        found->valid = false;
+        FindTargets(*found, *sorting);
+        found->valid = true;
+    }
+    found->key = key;
+    found->top = top;
+    found->treeChanges = changesNow;
+
+    // The entries are checked, not trusted, so dropping them all now and then only costs a cast;
+    // it keeps the table to the objects of the current screens.
+    // (Never under a cast of its own that is still walking: a filter could cast again.)
+    if (castDepth_ == 0 && matrices_.size() > kMaxMatrixMemos) matrices_.clear();
+    found->aboveWorld = root.parent() ? root.parent()->localToWorldMatrix() : Matrix4x4(1.f);
+    if (aboveStamp_ == 0 || !SameBits(found->aboveWorld, aboveWorld_)) {
+        aboveWorld_ = found->aboveWorld;
+        aboveStamp_ = ++lastMatrixStamp;
+    }
+    found->above.known = true;
+    found->above.stamp = aboveStamp_;
+    found->above.world = &found->aboveWorld;
+    for (WalkMatrix& m : found->matrices) {
+        m.memo = nullptr;
+        m.known = false;
+        m.stamp = 0;
+        m.world = nullptr;
+    }
+
+    // The targets in draw order, each one's world matrix built from its parent's only when a test
+    // gets that far.
+    size_t first = results.size();
     ++castDepth_;
-    visit(visit, root, above, rootOwner, blockedAbove);
+    for (const Targets::Target& target : found->targets) {
+        const WalkMatrix& here = found->matrices[static_cast<size_t>(target.node)];
+        const Matrix4x4& world = here.Get();
+        if (ignoreReversed_ && glm::dot(Vector3(world * Vector4(0, 0, 1, 0)), rayDir) <= 0) continue;
+        // The ray in the graphic's own space, met with its plane (z = 0).
+        const Matrix4x4& inverse = here.Inverse();
+        Vector3 o(inverse * Vector4(rayOrigin, 1.f));
+        Vector3 d(inverse * Vector4(rayDir, 0.f));
+        if (std::abs(d.z) < 1e-12f) continue;
+        float along = -o.z / d.z;
+        if (along < 0) continue;
+        Vector3 hitLocal = o + d * along;
+        Rect r = target.rectTransform->rect();
+        if (hitLocal.x < r.xMin() || hitLocal.x > r.xMax() || hitLocal.y < r.yMin() || hitLocal.y > r.yMax())
+            continue;
+        bool accepted = true;
+        for (uint32_t f = target.filtersBegin; f < target.filtersEnd; ++f)
+            if (!found->filters[f]->IsRaycastLocationValid(point, camera)) {
+                accepted = false;
+                break;
+            }
+        if (!accepted || !target.graphic->AcceptsRaycastAt(point, camera)) continue;
+        RaycastResult hit;
+        hit.gameObject = target.gameObject;
+        hit.module = this;
+        hit.depth = target.depth;
+        hit.sortingLayer = sorting->sortingLayerID();
+        hit.sortingOrder = sorting->sortingOrder();
+        hit.renderOrder = static_cast<int>(sorting->creationOrder());
+        hit.screenPosition = point;
+        hit.distance = camera ? along : 0.f;
+        hit.worldPosition = rayOrigin + rayDir * along;
+        hit.worldNormal = glm::normalize(Vector3(world * Vector4(0, 0, -1, 0)));
+        results.push_back(std::move(hit));
+    }
     --castDepth_;
 
     std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),

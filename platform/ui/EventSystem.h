@@ -50,8 +50,21 @@ class BaseRaycaster : public Behaviour {
 };
 
 // Hits the graphics of the canvas on the same object.
+//
+// A cast tests only the graphics it could hit: those this raycaster answers for, enabled, targets of
+// rays and not under a group that lets rays through, with their draw depth and the raycast filters
+// above them. That list comes from one walk over the sorting canvas's tree and is kept until
+// something it was read from may have changed: the canvas groups' version or
+// ui_detail::raycastSetupVersion (ray targets, nested canvases' sorting overrides) moved, or a
+// change of the hierarchy, an activation or the structure was noted in the canvas's own tree
+// (detail::NoteTreeChange; changes in other trees, such as a level's model, keep the list).
+// Placements, rectangles and the filters' and graphics' own answers are read anew by every cast.
+// Filters and graphics are expected to answer without changing the hierarchy.
 class GraphicRaycaster : public BaseRaycaster {
   public:
+    GraphicRaycaster();
+    ~GraphicRaycaster() override;
+
     bool ignoreReversedGraphics() const { return ignoreReversed_; }
     void SetIgnoreReversedGraphics(bool ignore) { ignoreReversed_ = ignore; }
 
@@ -61,8 +74,17 @@ class GraphicRaycaster : public BaseRaycaster {
     int renderOrderPriority() const override;
     Canvas* canvas() const;
 
+    // Drops the kept list of what a cast tests, so the next cast walks the tree again (tests
+    // compare a kept list's answers with a fresh walk's).
+    void ForgetTargets();
+
+    struct Targets;
+
   private:
     bool ignoreReversed_ = true;
+    // What the last walk found; a cast inside a cast (a filter that casts) walks on its own.
+    std::unique_ptr<Targets> targets_;
+    void FindTargets(Targets& into, const Canvas& sorting);
     // The object's canvas, looked up again once the hierarchy version moved (a canvas made or
     // destroyed moves it): every ray cast and every sort of its hits asks for it.
     mutable Canvas* canvas_ = nullptr;

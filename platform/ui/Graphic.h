@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/ILayoutElement.h"
+#include "platform/ui/detail/RaycastSetup.h"
 
 namespace platform {
 
@@ -26,7 +27,11 @@ class Graphic : public Behaviour, public ILayoutElement {
     Color color() const { return color_; }
     virtual void SetColor(Color color) { color_ = color; }
     bool raycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+    void SetRaycastTarget(bool target) {
+        if (raycastTarget_ == target) return;
+        raycastTarget_ = target;
+        ++ui_detail::raycastSetupVersion;
+    }
     bool maskable() const { return maskable_; }
     void SetMaskable(bool maskable) { maskable_ = maskable; }
     // The material by name; empty is the default UI material.

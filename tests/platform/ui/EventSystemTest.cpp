@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,195 @@ TEST(Raycast, GroupsAboveTheCanvasApplyAsTheyChange) {
     EXPECT_TRUE(HitNames(ui, center).empty()) << "with the nearer group gone, the upper one counts again";
     upper->SetBlocksRaycasts(true);
     EXPECT_EQ(HitNames(ui, center).size(), 1u);
+}
+
+// A raycaster keeps the list of graphics it tests until something that list was made from
+// changes. After each change below, a cast from the kept list answers exactly as a fresh walk
+// does (every hit, its order, depth, sorting keys and module), and the answer is the one the
+// change calls for.
+struct Hit {
+    std::string name;
+    int depth;
+    int sortingOrder;
+    int renderOrder;
+    float index;
+    const BaseRaycaster* module;
+    bool operator==(const Hit&) const = default;
+};
+
+void PrintTo(const Hit& h, std::ostream* os) {
+    *os << h.name << "@" << h.depth << "/" << h.index;
+}
+
+std::vector<Hit> Hits(UiScene& ui, Vector2 point) {
+    PointerEventData data(ui.events);
+    data.position = point;
+    std::vector<RaycastResult> results;
+    ui.events->RaycastAll(data, results);
+    std::vector<Hit> hits;
+    for (auto& r : results)
+        hits.push_back({r.gameObject->name(), r.depth, r.sortingOrder, r.renderOrder, r.index, r.module.Get()});
+    return hits;
+}
+
+std::vector<std::string> Names(const std::vector<Hit>& hits) {
+    std::vector<std::string> names;
+    for (const Hit& h : hits) names.push_back(h.name);
+    return names;
+}
+
+void ForgetAllTargets() {
+    for (BaseRaycaster* r : BaseRaycaster::All())
+        if (auto* g = dynamic_cast<GraphicRaycaster*>(r)) g->ForgetTargets();
+}
+
+// back, then a panel (an image that lets rays through, a button), an inactive image, a disabled
+// image, and a nested canvas (no raycaster, no override) with an image: all centred. Beside the
+// canvas, a tree of its own with an image in it.
+struct TargetScene : UiScene {
+    GameObject* back = MakeImage("back", canvasGo, {400, 400});
+    GameObject* panel = MakeRect("panel", canvasGo, {300, 300});
+    GameObject* deco = MakeImage("deco", panel, {300, 300});
+    GameObject* button = MakeImage("button", panel, {200, 200});
+    GameObject* hidden = MakeImage("hidden", canvasGo, {200, 200});
+    GameObject* off = MakeImage("off", canvasGo, {200, 200});
+    GameObject* nested = MakeRect("nested", canvasGo, {100, 100});
+    GameObject* nestedImage = nullptr;
+    Canvas* nestedCanvas = nullptr;
+    GameObject* outside = MakeRect("outside", nullptr, {10, 10});
+    GameObject* stray = MakeImage("stray", outside, {200, 200});
+
+    TargetScene() {
+        deco->GetComponent<Image>()->SetRaycastTarget(false);
+        hidden->SetActive(false);
+        off->GetComponent<Image>()->SetEnabled(false);
+        nestedCanvas = nested->AddComponent<Canvas>();
+        nestedImage = MakeImage("nestedImage", nested, {100, 100});
+    }
+};
+
+struct TargetCase {
+    const char* name;
+    std::function<void(TargetScene&)> change;
+    std::vector<std::string> atCentre;
+};
+
+TEST(Raycast, AKeptListOfTargetsAnswersAsAFreshWalkAfterEachChange) {
+    using Names_ = std::vector<std::string>;
+    const Names_ before{"nestedImage", "button", "back"};
+    const TargetCase cases[] = {
+        {"nothing changes", [](TargetScene&) {}, before},
+        {"an image becomes a ray target",
+         [](TargetScene& s) { s.deco->GetComponent<Image>()->SetRaycastTarget(true); },
+         {"nestedImage", "button", "deco", "back"}},
+        {"an image stops being a ray target",
+         [](TargetScene& s) { s.button->GetComponent<Image>()->SetRaycastTarget(false); },
+         {"nestedImage", "back"}},
+        {"an image is enabled", [](TargetScene& s) { s.off->GetComponent<Image>()->SetEnabled(true); },
+         {"nestedImage", "off", "button", "back"}},
+        {"an image is disabled", [](TargetScene& s) { s.button->GetComponent<Image>()->SetEnabled(false); },
+         {"nestedImage", "back"}},
+        {"an object is activated", [](TargetScene& s) { s.hidden->SetActive(true); },
+         {"nestedImage", "hidden", "button", "back"}},
+        {"an inactive object's image is disabled, then the object is activated",
+         [](TargetScene& s) {
+             s.hidden->GetComponent<Image>()->SetEnabled(false);
+             s.hidden->SetActive(true);
+         },
+         before},
+        {"an object is deactivated", [](TargetScene& s) { s.panel->SetActive(false); }, {"nestedImage", "back"}},
+        {"an image is reparented into the nested canvas",
+         [](TargetScene& s) { s.button->transform().SetParent(&s.nested->transform(), false); },
+         {"button", "nestedImage", "back"}},
+        {"siblings are reordered", [](TargetScene& s) { s.back->transform().SetAsLastSibling(); },
+         {"back", "nestedImage", "button"}},
+        {"a group that lets rays through is added",
+         [](TargetScene& s) { s.panel->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); },
+         {"nestedImage", "back"}},
+        {"a group below one that lets rays through ignores its parents",
+         [](TargetScene& s) {
+             s.panel->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+             s.button->AddComponent<CanvasGroup>()->SetIgnoreParentGroups(true);
+         },
+         {"nestedImage", "button", "back"}},
+        {"the nested canvas starts sorting on its own",
+         [](TargetScene& s) { s.nestedCanvas->SetOverrideSorting(true); }, {"button", "back"}},
+        {"the nested canvas is disabled", [](TargetScene& s) { s.nestedCanvas->SetEnabled(false); },
+         {"button", "back"}},
+        {"the nested canvas gets a raycaster of its own",
+         [](TargetScene& s) { s.nested->AddComponent<GraphicRaycaster>(); }, before},
+        {"an image is added", [](TargetScene& s) { s.panel->AddComponent<Image>(); },
+         {"nestedImage", "button", "panel", "back"}},
+        {"an image is destroyed", [](TargetScene& s) { Object::DestroyImmediate(s.button); },
+         {"nestedImage", "back"}},
+        {"an image is destroyed at the end of the frame",
+         [](TargetScene& s) { Object::Destroy(s.button->GetComponent<Image>()); }, {"nestedImage", "back"}},
+        {"an object in another tree is deactivated", [](TargetScene& s) { s.stray->SetActive(false); }, before},
+        {"an object in another tree is destroyed", [](TargetScene& s) { Object::DestroyImmediate(s.stray); },
+         before},
+        {"an image from another tree is moved under the panel",
+         [](TargetScene& s) { s.stray->transform().SetParent(&s.panel->transform(), false); },
+         {"nestedImage", "stray", "button", "back"}},
+        {"the canvas is put under another tree",
+         [](TargetScene& s) { s.canvasGo->transform().SetParent(&s.outside->transform(), false); }, before},
+        {"the panel leaves for another tree",
+         [](TargetScene& s) { s.panel->transform().SetParent(&s.outside->transform(), false); },
+         {"nestedImage", "back"}},
+        {"more changes elsewhere than are kept, then one in the canvas",
+         [](TargetScene& s) {
+             for (int k = 0; k < 300; ++k) s.stray->SetActive(k % 2 == 1);
+             s.panel->SetActive(false);
+         },
+         {"nestedImage", "back"}},
+        {"the canvas's raycaster is disabled",
+         [](TargetScene& s) { s.canvasGo->GetComponent<GraphicRaycaster>()->SetEnabled(false); }, {}},
+    };
+    const Vector2 centre(540, 960), besideTheButton(540 + 170, 960);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TargetScene scene;
+        ASSERT_EQ(Names(Hits(scene, centre)), before);
+        ASSERT_EQ(Names(Hits(scene, besideTheButton)), (Names_{"back"}));
+
+        c.change(scene);
+        const std::vector<Hit> kept = Hits(scene, centre);
+        const std::vector<Hit> keptBeside = Hits(scene, besideTheButton);
+        ForgetAllTargets();
+        EXPECT_EQ(kept, Hits(scene, centre)) << "a fresh walk";
+        EXPECT_EQ(keptBeside, Hits(scene, besideTheButton)) << "a fresh walk";
+        EXPECT_EQ(Names(kept), c.atCentre);
+    }
+}
+
+// A filter that casts again while the outer cast is still going through its targets.
+class CastingFilter : public Behaviour, public ICanvasRaycastFilter {
+  public:
+    bool IsRaycastLocationValid(Vector2, const ScreenProjector*) override {
+        if (auto* es = EventSystem::current(); es && ++depth_ == 1) {
+            PointerEventData data(es);
+            data.position = Vector2(540 + 120, 960);  // on deco and back only
+            es->RaycastAll(data, inner);
+        }
+        --depth_;
+        return true;
+    }
+    std::vector<RaycastResult> inner;
+
+  private:
+    int depth_ = 0;
+};
+
+TEST(Raycast, AFilterThatCastsAgainSeesTheTreeAsItIsAndLeavesTheOuterCastWhole) {
+    TargetScene scene;
+    auto* filter = scene.panel->AddComponent<CastingFilter>();
+    const std::vector<std::string> all{"nestedImage", "button", "back"};
+    EXPECT_EQ(Names(Hits(scene, {540, 960})), all);
+    ASSERT_EQ(filter->inner.size(), 1u);
+    EXPECT_EQ(filter->inner.front().gameObject->name(), "back");
+    scene.deco->GetComponent<Image>()->SetRaycastTarget(true);
+    EXPECT_EQ(Names(Hits(scene, {540, 960})), (std::vector<std::string>{"nestedImage", "button", "deco", "back"}));
+    ASSERT_EQ(filter->inner.size(), 2u);
+    EXPECT_EQ(filter->inner.front().gameObject->name(), "deco");
 }
 
 TEST(Raycast, CameraCanvasIsHitThroughItsCamera) {
