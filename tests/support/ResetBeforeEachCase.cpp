@@ -3,7 +3,7 @@
 // the cached animation configurations (assets of an engine an earlier case destroyed), and the
 // header-bidding adapter's settings, read once per run (a case that read them before its ads
 // settings were set would hand the next case its empty slot ids), and the pool of inner-layer
-// objects.
+// objects, and the kept remote reads.
 #include "ads/startup/APSAdapterManager.h"
 #include "framework/time/TimeCheatingDetector.h"
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
@@ -11,6 +11,7 @@
 #include "gameplay/level/LevelExitGate.h"
 #include "gameplay/model/InnerLayerPool.h"
 #include "platform/support/ProcessState.h"
+#include "remote_config/CV_Data.h"
 #include "ui_kit/frames/PopupAnimations.h"
 #include "ui_kit/widgets/BoosterIconAnim.h"
 
@@ -26,6 +27,7 @@ void ResetGameState() {
     LevelExitGate::ResetForTests();
     APSAdapterManager::Reset();
     InnerLayerPool::Clear();
+    CV_Data::ForgetKeptReads();
 }
 
 [[maybe_unused]] const bool kInstalled = [] {
