@@ -35,6 +35,7 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
+#include "remote_config/CV_Data.h"
 #include "remote_config/FirebaseManager.h"
 #include "ui_kit/frames/FrameManager.h"
 
@@ -109,6 +110,9 @@ struct LeaderboardHost::Impl {
     bool offlineRegistered = false;
     // The lifecycle text and the event last served (or tried); none before the first Poll.
     std::optional<std::string> lifecycle;
+    // The remote source the lifecycle text was read from, when its key has a row: while it
+    // stays, the text does.
+    std::optional<CV_Data::ReadSource> lifecycleSource;
     std::optional<ServedEvent> served;
     std::unique_ptr<platform::LeaderboardServer> server;
     std::optional<uint64_t> tokenSeed;
@@ -191,8 +195,17 @@ void LeaderboardHost::Poll() {
     Impl& impl = *impl_;
     if (impl.offline || !impl.origin || impl.apiKey.empty()) return;
     if (!FirebaseManager::Exists() || !FirebaseManager::IsRemoteConfigReady()) return;
-    // The lifecycle is parsed again only when its text changed; the event id is one stored read.
+    // The lifecycle is read again only when the remote rows or the store changed (a key without a
+    // row is read, and its warning logged, every time), and parsed again only when its text
+    // changed; the event id is one stored read.
+    const CV_Data::ReadSource source = CV_Data::CurrentSource();
+    if (impl.served && impl.lifecycleSource == source &&
+        impl.served->eventId == DizivUdedaruveService::CurrentLbEventId())
+        return;
     std::string lifecycle = DizivUdedaruveService::GetLifecycleJson();
+    FirebaseManager* manager = FirebaseManager::Instance();
+    const bool hasRow = manager && manager->GetRemoteConfigData(DizivUdedaruveService::LifecycleRemoteKey);
+    impl.lifecycleSource = hasRow ? std::optional<CV_Data::ReadSource>(source) : std::nullopt;
     if (impl.served && impl.lifecycle == lifecycle &&
         impl.served->eventId == DizivUdedaruveService::CurrentLbEventId())
         return;

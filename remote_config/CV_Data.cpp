@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <string>
+#include <unordered_map>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
@@ -26,6 +27,42 @@ const RemoteConfigData* FindRow(std::string_view key) {
     return row;
 }
 
+// The features ask their switches every frame: a number read stays the answer while its source
+// stays. Only reads that found their row and a readable default are kept, so a missing row or a
+// broken default is logged on every read as before.
+using Source = CV_Data::ReadSource;
+
+struct KeptRead {
+    Source source;
+    int32_t value = 0;
+};
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+using KeptReads = std::unordered_map<std::string, KeptRead, KeyHash, std::equal_to<>>;
+KeptReads& KeptInts() {
+    static KeptReads reads;
+    return reads;
+}
+KeptReads& KeptBools() {
+    static KeptReads reads;
+    return reads;
+}
+
+const KeptRead* Kept(const KeptReads& reads, std::string_view key, const Source& source) {
+    const auto found = reads.find(key);
+    return found != reads.end() && found->second.source == source ? &found->second : nullptr;
+}
+
+void Keep(KeptReads& reads, std::string_view key, const Source& source, int32_t value) {
+    const auto found = reads.find(key);
+    if (found != reads.end())
+        found->second = {source, value};
+    else
+        reads.emplace(std::string(key), KeptRead{source, value});
+}
+
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
@@ -33,6 +70,13 @@ std::string_view Trim(std::string_view text) {
 }
 
 }  // namespace
+
+CV_Data::ReadSource CV_Data::CurrentSource() {
+    FirebaseManager* manager = FirebaseManager::Instance();
+    const CV_RemoteConfig* table = manager ? manager->Table() : nullptr;
+    platform::DeviceStore* store = Store();
+    return {table ? table->Revision() : 0, store ? store->ChangeStamp() : 0};
+}
 
 int32_t CV_Data::ParseDefaultInt(std::string_view text) {
     std::string_view digits = Trim(text);
@@ -55,9 +99,12 @@ bool CV_Data::ParseDefaultBool(std::string_view text) {
 }
 
 int32_t CV_Data::GetIntData(std::string_view key) {
+    const Source source = CV_Data::CurrentSource();
+    if (const KeptRead* kept = Kept(KeptInts(), key, source)) return kept->value;
     const RemoteConfigData* row = FindRow(key);
     if (!row) return 0;
     int32_t fallback = 0;
+    bool keep = true;
     try {
         fallback = ParseDefaultInt(row->DefaultValue);
     } catch (const platform::FormatException& e) {
@@ -65,17 +112,29 @@ int32_t CV_Data::GetIntData(std::string_view key) {
         CV_Utils::Log(
             "Remote Config default of " + std::string(key) + " is broken (" + e.what() + "); using 0 instead",
             platform::LogType::Error);
+        keep = false;
     }
     auto* store = Store();
-    return store ? store->GetInt(key, fallback) : fallback;
+    const int32_t value = store ? store->GetInt(key, fallback) : fallback;
+    if (keep) Keep(KeptInts(), key, source, value);
+    return value;
 }
 
 bool CV_Data::GetBoolData(std::string_view key) {
+    const Source source = CV_Data::CurrentSource();
+    if (const KeptRead* kept = Kept(KeptBools(), key, source)) return kept->value == 1;
     const RemoteConfigData* row = FindRow(key);
     if (!row) return false;
     const int32_t fallback = ParseDefaultBool(row->DefaultValue) ? 1 : 0;
     auto* store = Store();
-    return (store ? store->GetInt(key, fallback) : fallback) == 1;
+    const int32_t value = store ? store->GetInt(key, fallback) : fallback;
+    Keep(KeptBools(), key, source, value);
+    return value == 1;
+}
+
+void CV_Data::ForgetKeptReads() {
+    KeptInts().clear();
+    KeptBools().clear();
 }
 
 std::optional<std::string> CV_Data::GetStringData(std::string_view key) {

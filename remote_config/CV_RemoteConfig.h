@@ -32,11 +32,16 @@ class CV_RemoteConfig : public platform::ScriptableObject {
     // The first row of the key, or none. The features read their values every frame, so the rows
     // are found through an index by name, built on the first look-up after the rows changed.
     const RemoteConfigData* Find(std::string_view key) const;
+    // Names the rows as they stand: moves whenever they are set or read again (another buffer or
+    // size), and no two tables of the process ever answer the same value, so a reader that keeps
+    // what it read of a row may trust it while the revision stays.
+    uint64_t Revision() const;
     // For tools and tests that build a table in code.
     void SetData(std::vector<RemoteConfigData> rows) {
         data = std::move(rows);
         index_.clear();
         indexed_ = nullptr;
+        revision_ = NextRevision();
     }
     // The shipped table's rows made in code (CV_RemoteConfigBuiltIn.cpp): what a shipped table
     // that cannot be read falls back to.
@@ -58,4 +63,9 @@ class CV_RemoteConfig : public platform::ScriptableObject {
     mutable std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index_;
     mutable const RemoteConfigData* indexed_ = nullptr;
     mutable size_t indexedSize_ = 0;
+    // The rows Revision() last named, and the name it gave them.
+    static uint64_t NextRevision();
+    mutable uint64_t revision_ = NextRevision();
+    mutable const RemoteConfigData* revised_ = nullptr;
+    mutable size_t revisedSize_ = 0;
 };

@@ -75,6 +75,11 @@ std::atomic<const CultureInfo*>& CurrentSlot() {
     return current;
 }
 
+std::atomic<uint64_t>& GenerationSlot() {
+    static std::atomic<uint64_t> generation{1};
+    return generation;
+}
+
 }  // namespace
 
 CultureInfo::CultureInfo(std::string name, std::string isoCurrencySymbol, NumberFormatInfo numberFormat)
@@ -160,6 +165,11 @@ const CultureInfo& CultureInfo::CurrentCulture() {
 
 void CultureInfo::SetCurrentCulture(const CultureInfo& culture) {
     CurrentSlot().store(&culture, std::memory_order_release);
+    GenerationSlot().fetch_add(1, std::memory_order_acq_rel);
+}
+
+uint64_t CultureInfo::CurrentGeneration() {
+    return GenerationSlot().load(std::memory_order_acquire);
 }
 
 bool CultureInfo::SetCurrentCulture(std::string_view name) {

@@ -9,6 +9,7 @@
 // zh-CN, es-MX, th-TH, en-IN (groups of 3 then 2), pt-BR, tr-TR, id-ID, and
 // ru-RU, pl-PL, sv-SE (no-break space between digit groups). Each carries its
 // region's ISO currency code, currency symbol, digits and patterns.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,9 @@ class CultureInfo {
     static const CultureInfo& CurrentCulture();
     // The culture must outlive its use as current (those of the table live for the program).
     static void SetCurrentCulture(const CultureInfo& culture);
+    // Moves with every SetCurrentCulture (never 0): what a caller works out from the current
+    // culture stays true while it stays, without comparing the culture's name.
+    static uint64_t CurrentGeneration();
     // By name, ignoring case; an unknown name logs a warning and keeps the current culture.
     static bool SetCurrentCulture(std::string_view name);
     // The culture of that name (case ignored), or nullptr when the table has none.

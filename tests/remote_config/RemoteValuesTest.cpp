@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/Services.h"
 #include "platform/store/DeviceStore.h"
@@ -343,6 +345,77 @@ TEST_F(RemoteValuesTest, CountersAndOverridesAndTheKitLog) {
     EXPECT_EQ(lines[1].type, LogType::Log);
     EXPECT_EQ(lines[2].type, LogType::Error);
     EXPECT_EQ(lines[3].type, LogType::Error);
+}
+
+// Number and switch reads are kept between frames: each change of what they read from gives the
+// new answer on the very next read.
+TEST_F(RemoteValuesTest, AKeptReadGivesTheNewAnswerOnceItsSourceChanged) {
+    using Type = RemoteConfigData::DATA_TYPE;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        int32_t reviveCost;
+        bool showOpenAds;
+    };
+    auto table = [] { return platform::Resources::Load<CV_RemoteConfig>(CV_RemoteConfig::Path); };
+    const std::vector<Case> cases = {
+        {"the store written", [&] { Store().SetInt("revive_cost", 9); Store().SetInt("show_open_ads", 0); }, 9, false},
+        {"the same values written again", [&] { Store().SetInt("revive_cost", 9); }, 9, false},
+        {"another key written", [&] { Store().SetInt("unrelated", 1); }, 9, false},
+        {"the store's keys deleted",
+         [&] { Store().DeleteKey("revive_cost"); Store().DeleteKey("show_open_ads"); }, 5, true},
+        {"the rows replaced",
+         [&] {
+             table()->SetData({{"revive_cost", Type::NUMBER, "6"}, {"show_open_ads", Type::BOOLEAN, "false"}});
+         },
+         6, false},
+        {"the store written over the new rows",
+         [&] { Store().SetInt("revive_cost", 2); Store().SetInt("show_open_ads", 1); }, 2, true},
+        {"the store cleared", [&] { Store().DeleteAll(); }, 6, false},
+    };
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 5);
+    EXPECT_TRUE(CV_Data::GetBoolData("show_open_ads"));
+    // The manager's table, loaded by the first read.
+    ASSERT_EQ(table(), FirebaseManager::Instance()->Table());
+    for (const Case& c : cases) {
+        c.apply();
+        EXPECT_EQ(CV_Data::GetIntData("revive_cost"), c.reviveCost) << c.change;
+        EXPECT_EQ(CV_Data::GetBoolData("show_open_ads"), c.showOpenAds) << c.change;
+        // Asked again, the kept answer is the same one.
+        EXPECT_EQ(CV_Data::GetIntData("revive_cost"), c.reviveCost) << c.change;
+    }
+}
+
+// A missing row and a broken default are never kept: every read logs them again, and a row added
+// later is read at once.
+TEST_F(RemoteValuesTest, MissingRowsAndBrokenDefaultsAreLoggedOnEveryRead) {
+    platform::ScopedLogCapture log;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(CV_Data::GetIntData("bad_default"), 0);
+        EXPECT_FALSE(CV_Data::GetBoolData("missing_flag"));
+    }
+    EXPECT_EQ(log->CountContaining("Remote Config default of bad_default is broken"), 2);
+    EXPECT_EQ(log->CountContaining("Key missing_flag not found!"), 2);
+    using Type = RemoteConfigData::DATA_TYPE;
+    platform::Resources::Load<CV_RemoteConfig>(CV_RemoteConfig::Path)
+        ->SetData({{"missing_flag", Type::BOOLEAN, "true"}, {"bad_default", Type::NUMBER, "4"}});
+    EXPECT_TRUE(CV_Data::GetBoolData("missing_flag"));
+    EXPECT_EQ(CV_Data::GetIntData("bad_default"), 4);
+}
+
+// A read kept in one engine is no answer in the next one, though the store's file is the same:
+// the new engine's table has other defaults.
+TEST_F(RemoteValuesTest, AKeptReadDoesNotOutliveItsEngine) {
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 5);
+    EXPECT_TRUE(CV_Data::GetBoolData("show_open_ads"));
+    engine.reset();
+    std::ofstream(resources.path() / "RemoteConfig" / "RemoteConfigData.json") << R"({"data": [
+        {"VariableName": "revive_cost", "Type": 0, "DefaultValue": "8"},
+        {"VariableName": "show_open_ads", "Type": 1, "DefaultValue": "false"}
+    ]})";
+    Start(false);
+    EXPECT_EQ(CV_Data::GetIntData("revive_cost"), 8);
+    EXPECT_FALSE(CV_Data::GetBoolData("show_open_ads"));
 }
 
 class RemoteValuesWithoutTable : public RemoteValuesTest {

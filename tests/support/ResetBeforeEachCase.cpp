@@ -2,8 +2,8 @@
 // input, language), the run flags the features share, the time-cheat detector's login time, and
 // the cached animation configurations (assets of an engine an earlier case destroyed), and the
 // header-bidding adapter's settings, read once per run (a case that read them before its ads
-// settings were set would hand the next case its empty slot ids), and the pools of inner-layer
-// objects and of the play area's boxes and slots.
+// settings were set would hand the next case its empty slot ids), the pools of inner-layer
+// objects and of the play area's boxes and slots, and the kept remote reads.
 #include "ads/startup/APSAdapterManager.h"
 #include "framework/time/TimeCheatingDetector.h"
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
@@ -12,6 +12,7 @@
 #include "gameplay/model/InnerLayerPool.h"
 #include "gameplay/play_area/PlayAreaPool.h"
 #include "platform/support/ProcessState.h"
+#include "remote_config/CV_Data.h"
 #include "ui_kit/frames/PopupAnimations.h"
 #include "ui_kit/widgets/BoosterIconAnim.h"
 
@@ -28,6 +29,7 @@ void ResetGameState() {
     APSAdapterManager::Reset();
     InnerLayerPool::Clear();
     PlayAreaPool::Clear();
+    CV_Data::ForgetKeptReads();
 }
 
 [[maybe_unused]] const bool kInstalled = [] {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/text/Culture.h"
 #include "platform/text/NumberFormat.h"
 
@@ -35,5 +37,32 @@ TEST(Culture, FindByCurrencyAndItsCurrencyFormat) {
         EXPECT_EQ(culture->Name(), c.culture);
         const double value = std::string(c.iso) == "INR" ? 123456.56 : 1234.56;
         EXPECT_EQ(ToString(value, "C", *culture), c.formatted) << c.iso;
+    }
+}
+
+// What was worked out from the current culture may be kept while its generation stays: every set
+// moves it, an unknown name (nothing set) does not, and a culture made later at the address of one
+// gone still comes with a new generation.
+TEST(Culture, TheGenerationMovesWithEverySet) {
+    const CultureInfo& before = CultureInfo::CurrentCulture();
+    const uint64_t start = CultureInfo::CurrentGeneration();
+    EXPECT_NE(start, 0u);
+    ASSERT_TRUE(CultureInfo::SetCurrentCulture("de-DE"));
+    const uint64_t german = CultureInfo::CurrentGeneration();
+    EXPECT_NE(german, start);
+    EXPECT_EQ(CultureInfo::CurrentGeneration(), german) << "asking does not move it";
+    EXPECT_FALSE(CultureInfo::SetCurrentCulture("xx-YY"));
+    EXPECT_EQ(CultureInfo::CurrentGeneration(), german);
+    ASSERT_TRUE(CultureInfo::SetCurrentCulture("de-DE"));
+    EXPECT_NE(CultureInfo::CurrentGeneration(), german) << "the same culture set again";
+    uint64_t last = CultureInfo::CurrentGeneration();
+    for (const char* name : {"fr-FR", "ja-JP"}) {
+        auto made = std::make_unique<CultureInfo>(name, "", NumberFormatInfo{});
+        CultureInfo::SetCurrentCulture(*made);
+        EXPECT_NE(CultureInfo::CurrentGeneration(), last) << name;
+        last = CultureInfo::CurrentGeneration();
+        CultureInfo::SetCurrentCulture(before);
+        EXPECT_NE(CultureInfo::CurrentGeneration(), last) << name;
+        last = CultureInfo::CurrentGeneration();
     }
 }

@@ -6,12 +6,16 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+#include <functional>
 
 #include "events/EventPayloadStorage.h"
 #include "events/EventService.h"
 #include "events/cards/CardConfig.h"
 #include "framework/time/TrustTimeProvider.h"
 #include "platform/engine/Debug.h"
+#include "platform/store/DeviceStore.h"
+#include "platform/text/Culture.h"
 #include "platform/time/DateTimeOffset.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/UserSegmentData.h"
@@ -361,6 +365,51 @@ TEST_F(CardGuaranteedPackHandlerTest, TheDefaultSourceIsTheAlbumsOwnSeasonAndUnl
     EXPECT_TRUE(CardGuaranteedPackService::ReadCardSeason().cardCollectionFeature);
     ASSERT_TRUE(Gold().TryActivateOnHomeEnter());
     EXPECT_EQ(Stored().lastActivatedCycleKey, "1-10");
+}
+
+// The home buttons ask the unlock every frame, and its remote switches are kept between frames:
+// each change of what it reads gives the new answer on the very next ask.
+TEST_F(CardGuaranteedPackHandlerTest, TheDefaultUnlockFollowsEveryChangeOnTheNextAsk) {
+    std::filesystem::copy_file(std::filesystem::path(TANGLORY_RESOURCE_DIR) / "Configs" / "CardConfigSO.json",
+                               resources.path() / "Configs" / "CardConfigSO.json");
+    CardConfig::ForgetConfig();
+    CardGuaranteedPackService::SetCardSeasonProbe(nullptr);
+    SetLocalNow(DateTime(2026, 10, 10, 10, 0, 0, DateTimeKind::Local));
+    GameData::Instance()->level = CardConfigSO::UnlockLevel;
+    struct CultureBack {
+        const platform::CultureInfo& culture = platform::CultureInfo::CurrentCulture();
+        ~CultureBack() { platform::CultureInfo::SetCurrentCulture(culture); }
+    } cultureBack;
+    platform::DeviceStore& store = *engine->Store();
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        bool unlocked;
+        // The month the packs' season starts in: the old season's while the album is switched off.
+        int startMonth = 10;
+    };
+    const std::vector<Step> steps = {
+        {"the feature switch written off", [&] { store.SetInt("card_collection_feature", 0); }, false},
+        {"the feature switch written on", [&] { store.SetInt("card_collection_feature", 1); }, true},
+        {"the album switch written off", [&] { store.SetInt("turn_on_card_album", 0); }, false, 8},
+        {"the album switch back to its default", [&] { store.DeleteKey("turn_on_card_album"); }, true},
+        {"the culture changed", [] { platform::CultureInfo::SetCurrentCulture("de-DE"); }, true},
+        {"the clock past the season's end", [] { SetLocalNow(DateTime(2026, 12, 2, 10, 0, 0, DateTimeKind::Local)); },
+         false},
+        {"the clock back inside the season", [] { SetLocalNow(DateTime(2026, 11, 29, 10, 0, 0, DateTimeKind::Local)); },
+         true},
+        {"the level below the unlock", [] { GameData::Instance()->level = CardConfigSO::UnlockLevel - 1; }, false},
+    };
+    ASSERT_TRUE(Gold().IsCardCollectionUnlocked());
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(Gold().IsCardCollectionUnlocked(), step.unlocked) << step.change;
+        EXPECT_EQ(CardGuaranteedPackService::RainbowHandler().IsCardCollectionUnlocked(), step.unlocked)
+            << step.change;
+        // The season's dates follow too, under whichever culture.
+        const CardGuaranteedPackCardSeason read = CardGuaranteedPackService::ReadCardSeason();
+        EXPECT_EQ(read.start.Ticks(), DateTime(2026, step.startMonth, 1, 0, 0, 0).Ticks()) << step.change;
+    }
 }
 
 }  // namespace
