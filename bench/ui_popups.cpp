@@ -18,20 +18,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "support/UiRects.h"
 
 using namespace platform;
 
 namespace {
 
-RectTransform& RT(GameObject* go) {
-    return static_cast<RectTransform&>(go->transform());
-}
-
-GameObject* Rect(const std::string& name, GameObject* parent, Vector2 size) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name, &parent->transform());
-    RT(go).SetSizeDelta(size);
-    return go;
-}
+using bench::Rect;
+using bench::RT;
 
 struct PopupStack {
     Engine engine;
