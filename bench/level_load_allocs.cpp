@@ -7,7 +7,8 @@
 // "last_*_allocs" the hundredth's: objects reused from one load to the next show as a mean well
 // under the first and a last no higher than the mean. Of a later load, "steps_allocs" is the mean
 // of the level manager's load steps (from its first step to the start of the intro: the level
-// built and set up), "template_allocs" of its template step (the level template's build) and
+// built and set up), "template_allocs" of its template step (the level template's build, its plain
+// pieces kept from the last load) and
 // "inner_layers_allocs" of its inner layers step (the copies of the pieces' inner layers),
 // "waiting_area_allocs" and "boxes_allocs" of the waiting area's and the box row's set-up (their
 // slots and boxes kept from the last scene); the rest of a load is the level scene's own build and

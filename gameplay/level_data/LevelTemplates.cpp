@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "gameplay/model/InnerLayerPool.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/model/ModelDragRotate.h"
 #include "gameplay/model/RopeBakeUtil.h"
@@ -737,14 +738,14 @@ bool BuildLevel(const LevelTemplateData& data, platform::GameObject& root) {
         if (known == shapeKeys.end())
             known = shapeKeys.emplace(p.shape, LevelTemplates::PieceTemplateKey(data.shapes.at(p.shape))).first;
         const std::string& key = known->second;
-        platform::GameObject* object = platform::Templates::Build(key, &model->transform());
+        // A piece of the same shape kept from an earlier level stands in for a new build.
+        platform::GameObject* object = InnerLayerPool::Build(key, &model->transform(), PieceName(i));
         RuviPart* part = object ? object->GetComponent<RuviPart>() : nullptr;
         if (!part) {
             platform::Debug::LogError("Level template '" + root.name() + "': piece template '" + key +
                                       "' could not be built");
             return false;
         }
-        object->SetName(PieceName(i));
         object->transform().SetLocalPosition(p.position);
         object->transform().SetLocalRotation(glm::normalize(p.rotation));
         object->transform().SetLocalScale(p.scale);

@@ -12,7 +12,8 @@
 //      └─ ...
 //
 // Each surface piece is itself built from a piece template ("Levels/Pieces/..." named after its
-// shape), so the layer spawner can copy it for the inner layers. A missing or broken file logs
+// shape), so the layer spawner can copy it for the inner layers; a plain piece of that shape kept
+// from an earlier level (InnerLayerPool) stands in for a new build. A missing or broken file logs
 // an error and gives no template.
 #include <cstdint>
 #include <map>

@@ -35,10 +35,11 @@ bool IsTweening(const platform::GameObject& object) {
 }  // namespace
 
 void InnerLayerPool::DropIfEngineGone() {
-    if (holder_ || (kinds_.empty() && handedOut_.empty())) return;
+    if (holder_ || (kinds_.empty() && builds_.empty() && handedOut_.empty())) return;
     // The holder is gone (with its engine, or destroyed): what waited under it went with it, and
     // what was handed out belongs to no engine of the pool's.
     kinds_.clear();
+    builds_.clear();
     handedOut_.clear();
     idle_ = 0;
 }
@@ -138,6 +139,29 @@ void InnerLayerPool::SetBack(const Fresh& fresh, platform::GameObject& object) {
     }
 }
 
+platform::GameObject* InnerLayerPool::Reuse(Kind& kind) {
+    auto& idle = kind.idle;
+    while (!idle.empty()) {
+        platform::GameObject* candidate = idle.back().Get();
+        idle.pop_back();
+        --idle_;
+        if (candidate && Matches(kind.fresh, *candidate) && candidate->Renew()) {
+            // Still under the inactive holder: nothing wakes before it is placed.
+            SetBack(kind.fresh, *candidate);
+            candidate->AddComponent<RuviPart>();
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+void InnerLayerPool::HandOut(platform::GameObject* object, bool built) {
+    // Objects destroyed in play leave their entries: dropped before the list grows.
+    if (handedOut_.size() == handedOut_.capacity())
+        std::erase_if(handedOut_, [](const Out& out) { return !out.object; });
+    handedOut_.push_back(Out{platform::Ref<platform::GameObject>(object), built});
+}
+
 platform::GameObject* InnerLayerPool::Copy(const platform::GameObject& original,
                                            platform::Transform* parent) {
     DropIfEngineGone();
@@ -145,21 +169,8 @@ platform::GameObject* InnerLayerPool::Copy(const platform::GameObject& original,
     Holder();
     const std::string& key = platform::Templates::KeyOf(&original);
     auto kind = key.empty() ? kinds_.end() : kinds_.find(key);
-    platform::GameObject* object = nullptr;
-    if (kind != kinds_.end()) {
-        auto& idle = kind->second.idle;
-        while (!object && !idle.empty()) {
-            platform::GameObject* candidate = idle.back().Get();
-            idle.pop_back();
-            --idle_;
-            if (candidate && Matches(kind->second.fresh, *candidate) && candidate->Renew())
-                object = candidate;
-        }
-    }
+    platform::GameObject* object = kind != kinds_.end() ? Reuse(kind->second) : nullptr;
     if (object) {
-        // Still under the inactive holder: nothing wakes before it is placed.
-        SetBack(kind->second.fresh, *object);
-        object->AddComponent<RuviPart>();
         object->SetName(original.name() + "(Clone)");
         object->SetActive(original.activeSelf());
         platform::Transform& to = object->transform();
@@ -174,10 +185,39 @@ platform::GameObject* InnerLayerPool::Copy(const platform::GameObject& original,
         // As its build left it, before it wakes: what a later copy of the template is set back to.
         if (!key.empty()) kinds_[key].fresh = Describe(*object);
     }
-    // Copies destroyed in play leave their entries: dropped before the list grows.
-    if (handedOut_.size() == handedOut_.capacity())
-        std::erase_if(handedOut_, [](const auto& ref) { return !ref; });
-    handedOut_.emplace_back(object);
+    HandOut(object, false);
+    return object;
+}
+
+platform::GameObject* InnerLayerPool::Build(const std::string& key, platform::Transform* parent,
+                                            const std::string& name) {
+    // A template asset's pieces are assets too: never a scene object of the pool's. A piece at
+    // the scene's root is no level's.
+    if (!parent || parent->gameObject().IsAsset()) {
+        platform::GameObject* object = platform::Templates::Build(key, parent);
+        if (object) object->SetName(name);
+        return object;
+    }
+    DropIfEngineGone();
+    Holder();
+    auto kind = builds_.find(key);
+    platform::GameObject* object = kind != builds_.end() ? Reuse(kind->second) : nullptr;
+    if (object) {
+        object->SetName(name);
+        object->SetActive(true);
+        platform::Transform& to = object->transform();
+        to.SetParent(parent, false);
+        to.SetLocalPosition(platform::Vector3(0.f));
+        to.SetLocalRotation(platform::Quaternion(1.f, 0.f, 0.f, 0.f));
+        to.SetLocalScale(platform::Vector3(1.f));
+    } else {
+        object = platform::Templates::Build(key, parent);
+        if (!object) return nullptr;
+        object->SetName(name);
+        if (kind == builds_.end()) kind = builds_.emplace(key, Kind{}).first;
+        kind->second.fresh = Describe(*object);
+    }
+    HandOut(object, true);
     return object;
 }
 
@@ -193,15 +233,16 @@ void InnerLayerPool::TakeBack(const platform::GameObject& level) {
     };
     size_t kept = 0;
     for (size_t i = 0; i < handedOut_.size(); ++i) {
-        platform::GameObject* object = handedOut_[i].Get();
+        platform::GameObject* object = handedOut_[i].object.Get();
         if (!object) continue;
         if (!belongs(*object)) {
             handedOut_[kept++] = handedOut_[i];
             continue;
         }
         if (idle_ >= MaxIdle || IsTweening(*object)) continue;
-        auto kind = kinds_.find(platform::Templates::KeyOf(object));
-        if (kind == kinds_.end() || !Matches(kind->second.fresh, *object)) continue;
+        auto& kinds = handedOut_[i].built ? builds_ : kinds_;
+        auto kind = kinds.find(platform::Templates::KeyOf(object));
+        if (kind == kinds.end() || !Matches(kind->second.fresh, *object)) continue;
         // Disabled first, as its level's end would; then its piece goes, with every reference
         // to it.
         object->transform().SetParent(&Holder()->transform(), false);
@@ -221,13 +262,14 @@ size_t InnerLayerPool::IdleCount() {
 size_t InnerLayerPool::HandedOutCount() {
     DropIfEngineGone();
     return static_cast<size_t>(std::count_if(handedOut_.begin(), handedOut_.end(),
-                                             [](const auto& ref) { return static_cast<bool>(ref); }));
+                                             [](const Out& out) { return static_cast<bool>(out.object); }));
 }
 
 void InnerLayerPool::Clear() {
     if (platform::GameObject* holder = holder_.Get()) platform::Object::DestroyImmediate(holder);
     holder_.Reset();
     kinds_.clear();
+    builds_.clear();
     handedOut_.clear();
     idle_ = 0;
 }

@@ -11,6 +11,11 @@
 // piece itself (mesh, renderer, collider). A copy whose components are not the template's (or of
 // a kind the pool cannot set back) is not taken back: its level destroys it as before.
 //
+// The level template's surface pieces are kept the same way: built from their piece template
+// (not copied), they wait apart from the copies (a copy carries its source's look, a build the
+// template's) and come out as a new build would, for the same level's retry or any level with
+// pieces of that shape.
+//
 // The pool belongs to the engine that filled it: with another engine it starts empty.
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +38,16 @@ class InnerLayerPool {
     // listed as handed out. Call inside a ConstructionScope: the copy wakes when it closes.
     // None when the original cannot be copied.
     static platform::GameObject* Copy(const platform::GameObject& original, platform::Transform* parent);
+
+    // A build of the piece template under the parent named `name`, as platform::Templates::Build
+    // makes it and a rename (placed at the parent's origin, active): one waiting
+    // built from that key when there is one, else a new build. Listed as handed out when it is a
+    // scene object under a parent; at the scene's root or under a template asset it is always a
+    // new build. Call inside a
+    // ConstructionScope (a template's build is one): the piece wakes when it closes. None for an
+    // unknown key.
+    static platform::GameObject* Build(const std::string& key, platform::Transform* parent,
+                                       const std::string& name);
 
     // Takes back the objects handed out that are alive under the level's tree: each moves under
     // the holder (which disables it) and its piece is destroyed at once. One with a tween still
@@ -77,8 +92,20 @@ class InnerLayerPool {
     static bool Matches(const Fresh& fresh, const platform::GameObject& object);
     static void SetBack(const Fresh& fresh, platform::GameObject& object);
 
+    struct Out {
+        platform::Ref<platform::GameObject> object;
+        // Built from its template (a surface piece), not copied.
+        bool built = false;
+    };
+    static void HandOut(platform::GameObject* object, bool built);
+    // Takes one waiting of the kind that can be renewed, set back and given a fresh piece, still
+    // under the inactive holder; none when none waits.
+    static platform::GameObject* Reuse(Kind& kind);
+
+    // Copies by their template's key, and builds by theirs.
     static inline std::map<std::string, Kind, std::less<>> kinds_;
-    static inline std::vector<platform::Ref<platform::GameObject>> handedOut_;
+    static inline std::map<std::string, Kind, std::less<>> builds_;
+    static inline std::vector<Out> handedOut_;
     static inline platform::Ref<platform::GameObject> holder_;
     static inline size_t idle_ = 0;
 };

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gameplay/level_data/LevelGenerator.h"
 #include "gameplay/level_data/LevelTemplates.h"
+#include "gameplay/model/InnerLayerPool.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
 #include "gameplay/model/RuviDecoration.h"
 #include "gameplay/model/RuviPart.h"
@@ -19,7 +23,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tween.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -57,6 +64,8 @@ class LevelTemplatesTest : public ::testing::Test {
         LevelTemplates::Register();
         std::filesystem::create_directories(dir.path() / "Levels");
     }
+    // The pieces kept for a next level are this engine's.
+    ~LevelTemplatesTest() override { InnerLayerPool::Clear(); }
 
     void WriteLevel(const std::string& name, const std::string& text) {
         std::ofstream(dir.path() / "Levels" / (name + ".json"), std::ios::binary) << text;
@@ -341,6 +350,112 @@ TEST_F(LevelTemplatesTest, EveryBuildIsOfTheFileAsItStandsNow) {
     WriteLevel("Level9", soft);
     EXPECT_FLOAT_EQ(popUpTimeOfSecondPiece(platform::Instantiate("Levels/Level9")), 0.1f);
     EXPECT_TRUE(LevelTemplates::LastBuildError().empty());
+}
+
+// Everything of a level's pieces a player or the game can meet: each object under the root in
+// order with its placement, its live components and their state, then the pieces in the order the
+// searches by type meet them.
+std::string DescribeLevel(const platform::GameObject& root) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(4);
+    std::function<void(const platform::Transform&, const std::string&)> walk =
+        [&](const platform::Transform& t, const std::string& path) {
+            const platform::GameObject& o = t.gameObject();
+            const Vector3 p = t.localPosition(), s = t.localScale();
+            const platform::Quaternion r = t.localRotation();
+            out << path << " active=" << o.activeSelf() << " layer=" << o.layer() << " tag=" << o.tag() << " at "
+                << p.x << "," << p.y << "," << p.z << " turn " << r.w << "," << r.x << "," << r.y << "," << r.z
+                << " scale " << s.x << "," << s.y << "," << s.z << "\n";
+            for (const auto& c : o.components()) {
+                if (!c->IsAlive()) continue;
+                const platform::Component& component = *c;
+                out << "  " << typeid(component).name();
+                if (const auto* behaviour = platform::As<platform::Behaviour>(c.get()))
+                    out << " enabled=" << behaviour->enabled();
+                if (const auto* renderer = platform::As<platform::MeshRenderer>(c.get())) {
+                    out << " block=" << renderer->HasPropertyBlock() << " off=" << renderer->forceRenderingOff()
+                        << " on=" << renderer->enabled() << " materials";
+                    for (platform::Material* m : renderer->sharedMaterials()) out << " " << (m ? m->name() : "-");
+                }
+                if (const auto* collider = platform::As<platform::MeshCollider>(c.get()))
+                    out << " on=" << collider->enabled() << " trigger=" << collider->isTrigger()
+                        << " mesh=" << (collider->sharedMesh() ? collider->sharedMesh()->name() : "-");
+                if (const auto* piece = platform::As<RuviPart>(c.get()))
+                    out << " colour=" << static_cast<int>(piece->CurrentColor()) << " init="
+                        << static_cast<int>(piece->initColor) << " inner=" << piece->totalInnerCount
+                        << " layer=" << piece->layerIndex << " own=" << (piece->ancestor.Get() == piece)
+                        << " decorations=" << piece->decorations.size() << " child=" << bool(piece->childPart)
+                        << " holding=" << piece->isHolding << " dissolve=" << piece->DissolveProgress()
+                        << " pop=" << piece->popUpTime;
+                out << "\n";
+            }
+            for (int32_t i = 0; i < t.childCount(); ++i)
+                walk(*t.GetChild(i), path + "/" + t.GetChild(i)->gameObject().name());
+        };
+    walk(root.transform(), root.name());
+    out << "met:";
+    for (RuviPart* piece : platform::FindObjectsOfType<RuviPart>(true)) out << " " << piece->gameObject().name();
+    return out.str();
+}
+
+// A retry builds the same level again: its plain pieces are the last build's, set back to a new
+// build, and what the pool cannot set back (a decoration, a tutorial marker, a tween still running)
+// is left to go with its level.
+TEST_F(LevelTemplatesTest, ALevelBuiltAgainReusesItsPlainPiecesAsNewBuilds) {
+    WriteLevel("Level7", kLevel);
+    platform::GameObject* first = platform::Instantiate("Levels/Level7");
+    ASSERT_NE(first, nullptr);
+    engine->Tick();
+    const std::string fresh = DescribeLevel(*first);
+    const std::vector<RuviPart*> pieces = Pieces(*first->GetComponent<LevelRuviInfoHolder>());
+    ASSERT_EQ(pieces.size(), 4u);
+    std::vector<platform::Ref<platform::GameObject>> objects;
+    for (RuviPart* piece : pieces) objects.emplace_back(&piece->gameObject());
+
+    // The first life marks the plain piece everywhere the pool keeps, and keeps a tween on another.
+    platform::GameObject& played = pieces[0]->gameObject();
+    played.SetTag("Picked");
+    played.SetLayer(0);
+    played.transform().SetLocalScale({3, 3, 3});
+    played.GetComponent<platform::MeshCollider>()->SetEnabled(false);
+    pieces[0]->ApplyColor(RuviColor::Green);
+    pieces[0]->SetTransparent();
+    pieces[0]->isHolding = true;
+    pieces[0]->childPart = pieces[3];
+    platform::DOScale(&pieces[3]->transform(), {2, 2, 2}, 10.f);
+    engine->Tick();
+
+    InnerLayerPool::TakeBack(*first);
+    EXPECT_EQ(InnerLayerPool::IdleCount(), 1u);
+    platform::Object::DestroyImmediate(first);
+    engine->Tick();
+    EXPECT_TRUE(objects[0]) << "the plain piece waits";
+    for (size_t i : {1u, 2u, 3u}) EXPECT_FALSE(objects[i]) << "piece " << i << " went with its level";
+
+    platform::GameObject* again = platform::Instantiate("Levels/Level7");
+    ASSERT_NE(again, nullptr);
+    engine->Tick();
+    EXPECT_EQ(InnerLayerPool::IdleCount(), 0u);
+    EXPECT_EQ(&Pieces(*again->GetComponent<LevelRuviInfoHolder>())[0]->gameObject(), objects[0].Get());
+    EXPECT_EQ(DescribeLevel(*again), fresh);
+    EXPECT_EQ(log->Count(platform::LogType::Error), 0);
+}
+
+// Asset builds (a level read for its data, then copied) never take the pool's scene objects.
+TEST_F(LevelTemplatesTest, ALevelAssetTakesNoWaitingPiece) {
+    WriteLevel("Level7", kLevel);
+    platform::GameObject* played = platform::Instantiate("Levels/Level7");
+    ASSERT_NE(played, nullptr);
+    engine->Tick();
+    InnerLayerPool::TakeBack(*played);
+    platform::Object::DestroyImmediate(played);
+    ASSERT_EQ(InnerLayerPool::IdleCount(), 2u);
+    auto* asset = platform::Resources::Load<platform::GameObject>("Levels/Level7");
+    ASSERT_NE(asset, nullptr);
+    for (RuviPart* piece : Pieces(*asset->GetComponent<LevelRuviInfoHolder>()))
+        EXPECT_TRUE(piece->gameObject().IsAsset());
+    EXPECT_EQ(InnerLayerPool::IdleCount(), 2u);
+    EXPECT_EQ(InnerLayerPool::HandedOutCount(), 0u);
 }
 
 TEST_F(LevelTemplatesTest, WrittenTextReadsBackToTheSameLevel) {

@@ -159,9 +159,10 @@ TEST(InnerLayerPoolEngineTest, ThePoolGoesWithItsEngine) {
         {
             platform::ConstructionScope scope;
             InnerLayerPool::Copy(*source, &root->transform());
+            InnerLayerPool::Build(kPiece, &root->transform(), "Piece002");
         }
         InnerLayerPool::TakeBack(*root);
-        EXPECT_EQ(InnerLayerPool::IdleCount(), 1u);
+        EXPECT_EQ(InnerLayerPool::IdleCount(), 2u);
     }
     platform::Engine engine;
     EXPECT_EQ(InnerLayerPool::IdleCount(), 0u);
@@ -170,8 +171,11 @@ TEST(InnerLayerPoolEngineTest, ThePoolGoesWithItsEngine) {
     {
         platform::ConstructionScope scope;
         EXPECT_NE(InnerLayerPool::Copy(*source, &root->transform()), nullptr);
+        platform::GameObject* built = InnerLayerPool::Build(kPiece, &root->transform(), "Piece002");
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(built->name(), "Piece002");
     }
-    EXPECT_EQ(InnerLayerPool::HandedOutCount(), 1u);
+    EXPECT_EQ(InnerLayerPool::HandedOutCount(), 2u);
     EXPECT_EQ(InnerLayerPool::IdleCount(), 0u);
     InnerLayerPool::Clear();
     platform::Templates::Unregister(kPiece);
