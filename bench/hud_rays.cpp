@@ -12,7 +12,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/SystemInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -50,13 +49,7 @@ struct PlayHud {
     Text* counter = nullptr;
 
     PlayHud() {
-        Screen::SetSize(1080, 1920);
-        GameObject* canvas = GameObject::CreateWith<RectTransform>("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<GraphicRaycaster>();
-        GameObject* es = GameObject::Create("EventSystem");
-        es->AddComponent<EventSystem>();
-        es->AddComponent<StandaloneInputModule>();
+        GameObject* canvas = bench::ScreenCanvas();
         GameObject* hud = Rect("Hud", canvas, {0, 0});
         RT(hud).SetAnchors({0, 0}, {1, 1});
         hud->AddComponent<CanvasGroup>();

@@ -9,7 +9,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/SystemInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -32,13 +31,7 @@ struct PopupStack {
     std::vector<Text*> titles;
 
     explicit PopupStack(int popups) {
-        Screen::SetSize(1080, 1920);
-        GameObject* canvas = GameObject::CreateWith<RectTransform>("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<GraphicRaycaster>();
-        GameObject* es = GameObject::Create("EventSystem");
-        es->AddComponent<EventSystem>();
-        es->AddComponent<StandaloneInputModule>();
+        GameObject* canvas = bench::ScreenCanvas();
         for (int p = 0; p < popups; ++p) {
             GameObject* popup = Rect("Popup" + std::to_string(p), canvas, {800, 0});
             popup->AddComponent<CanvasGroup>();

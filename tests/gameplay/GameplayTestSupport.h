@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "analytics/SessionPlayData.h"
 #include "gameplay/level/GameManager.h"
 #include "gameplay/level/GameplayScene.h"
 #include "gameplay/model/LevelRuviInfoHolder.h"
@@ -16,9 +17,18 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Renderer.h"
+#include "player_data/record/GameData.h"
 #include "remote_config/FirebaseManager.h"
 
 namespace gameplay_test {
+
+// A new session over a fresh player record at `level`, as a level test starts from.
+inline void StartWithFreshRecord(int32_t level) {
+    SessionPlayData::Current().Reset();
+    auto record = GameData::CreateGameData();
+    record->level = level;
+    GameData::Install(std::move(record));
+}
 
 // An engine whose device store lives in `dataDir`, with the remote-values manager that every
 // remote read of the level code goes through.

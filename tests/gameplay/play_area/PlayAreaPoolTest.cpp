@@ -128,10 +128,7 @@ class PlayAreaPoolTest : public ::testing::Test {
     gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         engine.Tick();
-        SessionPlayData::Current().Reset();
-        auto record = GameData::CreateGameData();
-        record->level = 5;
-        GameData::Install(std::move(record));
+        gameplay_test::StartWithFreshRecord(5);
     }
     void TearDown() override {
         TempData::IsGameplayClicked = false;

@@ -63,10 +63,7 @@ class PlayAreaTest : public ::testing::Test {
     gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         engine.Tick();
-        SessionPlayData::Current().Reset();
-        auto record = GameData::CreateGameData();
-        record->level = 5;
-        GameData::Install(std::move(record));
+        gameplay_test::StartWithFreshRecord(5);
 
         gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
         gm->currentLevel = 5;

@@ -54,10 +54,7 @@ class KnitPickerRunTest : public ::testing::Test {
     gameplay_test::ScopedGameplayWiring wiring;
     void SetUp() override {
         engine.Tick();
-        SessionPlayData::Current().Reset();
-        auto record = GameData::CreateGameData();
-        record->level = 5;
-        GameData::Install(std::move(record));
+        gameplay_test::StartWithFreshRecord(5);
         gm = platform::GameObject::Create("GameManager")->AddComponent<GameManager>();
         gm->currentLevel = gm->realCurrentLevel = 5;
         auto* holderObject = platform::GameObject::Create("Level");
