@@ -36,18 +36,15 @@ struct KeptRead {
     Source source;
     int32_t value = 0;
 };
-struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+using KeptReads = std::unordered_map<std::string, KeptRead, CV_RemoteConfig::NameHash, std::equal_to<>>;
+// Made on first use: a read may come from another unit's start-up.
+struct AllKept {
+    KeptReads ints;
+    KeptReads bools;
 };
-using KeptReads = std::unordered_map<std::string, KeptRead, KeyHash, std::equal_to<>>;
-KeptReads& KeptInts() {
-    static KeptReads reads;
-    return reads;
-}
-KeptReads& KeptBools() {
-    static KeptReads reads;
-    return reads;
+AllKept& Reads() {
+    static AllKept kept;
+    return kept;
 }
 
 const KeptRead* Kept(const KeptReads& reads, std::string_view key, const Source& source) {
@@ -100,7 +97,7 @@ bool CV_Data::ParseDefaultBool(std::string_view text) {
 
 int32_t CV_Data::GetIntData(std::string_view key) {
     const Source source = CV_Data::CurrentSource();
-    if (const KeptRead* kept = Kept(KeptInts(), key, source)) return kept->value;
+    if (const KeptRead* kept = Kept(Reads().ints, key, source)) return kept->value;
     const RemoteConfigData* row = FindRow(key);
     if (!row) return 0;
     int32_t fallback = 0;
@@ -116,25 +113,25 @@ int32_t CV_Data::GetIntData(std::string_view key) {
     }
     auto* store = Store();
     const int32_t value = store ? store->GetInt(key, fallback) : fallback;
-    if (keep) Keep(KeptInts(), key, source, value);
+    if (keep) Keep(Reads().ints, key, source, value);
     return value;
 }
 
 bool CV_Data::GetBoolData(std::string_view key) {
     const Source source = CV_Data::CurrentSource();
-    if (const KeptRead* kept = Kept(KeptBools(), key, source)) return kept->value == 1;
+    if (const KeptRead* kept = Kept(Reads().bools, key, source)) return kept->value == 1;
     const RemoteConfigData* row = FindRow(key);
     if (!row) return false;
     const int32_t fallback = ParseDefaultBool(row->DefaultValue) ? 1 : 0;
     auto* store = Store();
     const int32_t value = store ? store->GetInt(key, fallback) : fallback;
-    Keep(KeptBools(), key, source, value);
+    Keep(Reads().bools, key, source, value);
     return value == 1;
 }
 
 void CV_Data::ForgetKeptReads() {
-    KeptInts().clear();
-    KeptBools().clear();
+    Reads().ints.clear();
+    Reads().bools.clear();
 }
 
 std::optional<std::string> CV_Data::GetStringData(std::string_view key) {

@@ -52,12 +52,14 @@ class CV_RemoteConfig : public platform::ScriptableObject {
 
     PLATFORM_RECORD_FRIEND(CV_RemoteConfig, data)
 
-  private:
-    std::vector<RemoteConfigData> data;
+    // Hashes a row's name from a string view, so maps keyed by names find without a temporary.
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
+
+  private:
+    std::vector<RemoteConfigData> data;
     // Names to row positions, and the rows they were taken from: rows filled again leave another
     // buffer or size, and the index is rebuilt.
     mutable std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index_;

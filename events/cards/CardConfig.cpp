@@ -40,39 +40,25 @@ platform::Ref<CardConfigSO>& HeldConfig() {
 }
 
 // The seasons' dates are constants that the season's questions read on every frame that asks:
-// each is parsed once per culture (whose date separator the pattern follows) and kept. The
-// current culture's answers are found by the culture's generation, without comparing its name.
+// each is parsed once per culture (whose date separator the pattern follows) and kept until the
+// culture is set again.
 platform::DateTime Fixed(const char* text) {
     struct Parsed {
-        const char* text;
-        std::string culture;
-        platform::DateTime value;
-    };
-    struct Current {
         const char* text;
         platform::DateTime value;
     };
     static std::vector<Parsed> parsed;
-    static std::vector<Current> current;
-    static uint64_t currentGeneration = 0;
-    // The generation before the culture: a culture set in between is seen as a new generation.
+    static uint64_t parsedGeneration = 0;
     const uint64_t generation = platform::CultureInfo::CurrentGeneration();
-    if (generation != currentGeneration) {
-        current.clear();
-        currentGeneration = generation;
+    if (generation != parsedGeneration) {
+        parsed.clear();
+        parsedGeneration = generation;
     }
-    for (const Current& c : current)
-        if (c.text == text) return c.value;
-    const std::string& culture = platform::CultureInfo::CurrentCulture().Name();
     for (const Parsed& p : parsed)
-        if (p.text == text && p.culture == culture) {
-            current.push_back({text, p.value});
-            return p.value;
-        }
+        if (p.text == text) return p.value;
     platform::DateTime value;
     CardConfigSO::TryParseFixedDate(text, value);
-    parsed.push_back({text, culture, value});
-    current.push_back({text, value});
+    parsed.push_back({text, value});
     return value;
 }
 

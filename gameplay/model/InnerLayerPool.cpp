@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gameplay/model/RuviPart.h"
+#include "framework/kit/WaitingHolder.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Transform.h"
@@ -45,13 +46,7 @@ void InnerLayerPool::DropIfEngineGone() {
 }
 
 platform::GameObject* InnerLayerPool::Holder() {
-    if (!holder_) {
-        platform::GameObject* holder = platform::GameObject::Create("InnerLayerPool");
-        holder->SetActive(false);
-        platform::Object::DontDestroyOnLoad(holder);
-        holder_ = holder;
-    }
-    return holder_.Get();
+    return WaitingHolder(holder_, "InnerLayerPool");
 }
 
 InnerLayerPool::Fresh InnerLayerPool::Describe(const platform::GameObject& copy) {

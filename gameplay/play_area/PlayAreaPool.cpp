@@ -4,6 +4,7 @@
 #include "gameplay/play_area/BoxUnlockButton.h"
 #include "gameplay/play_area/Slot.h"
 #include "platform/anim/Animator.h"
+#include "framework/kit/WaitingHolder.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Transform.h"
@@ -114,13 +115,7 @@ void PlayAreaPool::DropIfEngineGone() {
 }
 
 GameObject* PlayAreaPool::Holder() {
-    if (!holder_) {
-        GameObject* holder = GameObject::Create("PlayAreaPool");
-        holder->SetActive(false);
-        platform::Object::DontDestroyOnLoad(holder);
-        holder_ = holder;
-    }
-    return holder_.Get();
+    return WaitingHolder(holder_, "PlayAreaPool");
 }
 
 GameObject* PlayAreaPool::Take(const GameObject& original, Transform* parent) {
