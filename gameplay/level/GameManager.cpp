@@ -38,18 +38,82 @@ void GameManager::OnDestroy() {
     if (auto* holder = levelHolder.Get()) InnerLayerPool::TakeBack(holder->gameObject());
     if (auto* boxes = ActiveBoxManager()) boxes->ReturnBoxesToPlayAreaPool();
     if (auto* waiting = WaitingAreaManager::Instance()) waiting->ReturnSlotsToPlayAreaPool();
+    KeepIndex();
     if (instance_.Get() == this) instance_.Reset();
+}
+
+void GameManager::KeepIndex() {
+    ClearLink();
+    for (auto& [color, list] : piecesByColor) list.clear();
+    // The bigger storage is kept: it serves more levels without growing.
+    if (nodes_.size() < kept_.nodes.size()) return;
+    kept_.nodes = std::move(nodes_);
+    kept_.runtimeLink = std::move(runtimeLink);
+    kept_.infoToPart = std::move(infoToPart);
+    kept_.spareLinks = std::move(spareLinks_);
+    kept_.spareInfoLinks = std::move(spareInfoLinks_);
+    kept_.piecesByColor = std::move(piecesByColor);
+    nodes_.clear();
+    nodesUsed_ = 0;
+}
+
+void GameManager::TakeKeptIndex() {
+    // A manager that has indexed a level keeps its own.
+    if (!nodes_.empty() || kept_.nodes.empty()) return;
+    nodes_ = std::move(kept_.nodes);
+    runtimeLink = std::move(kept_.runtimeLink);
+    infoToPart = std::move(kept_.infoToPart);
+    spareLinks_ = std::move(kept_.spareLinks);
+    spareInfoLinks_ = std::move(kept_.spareInfoLinks);
+    piecesByColor = std::move(kept_.piecesByColor);
+    ForgetKeptIndex();
+}
+
+void GameManager::ForgetKeptIndex() {
+    kept_ = KeptIndex{};
 }
 
 // ---- building ----
 
+namespace {
+
+// Sets the key's value, in an entry kept from an earlier level when one waits.
+template <class Map, class K, class V>
+void PutLink(Map& map, std::vector<typename Map::node_type>& spare, K key, V value) {
+    if (auto it = map.find(key); it != map.end()) {
+        it->second = std::move(value);
+        return;
+    }
+    if (spare.empty()) {
+        map.emplace(key, std::move(value));
+        return;
+    }
+    typename Map::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = key;
+    node.mapped() = std::move(value);
+    map.insert(std::move(node));
+}
+
+}  // namespace
+
 void GameManager::ClearLink() {
     ++indexVersion_;
-    runtimeLink.clear();
-    infoToPart.clear();
+    while (!runtimeLink.empty()) spareLinks_.push_back(runtimeLink.extract(runtimeLink.begin()));
+    while (!infoToPart.empty()) {
+        spareInfoLinks_.push_back(infoToPart.extract(infoToPart.begin()));
+        // Waiting, it holds no piece.
+        spareInfoLinks_.back().mapped().Reset();
+    }
 }
 
 RuviPartInfo* GameManager::NewNode(RuviColor color, int32_t layer, RuviPartInfo* parent) {
+    if (nodesUsed_ < nodes_.size()) {
+        RuviPartInfo& node = nodes_[nodesUsed_++];
+        node.Reset(color, layer, parent);
+        return &node;
+    }
+    ++nodesUsed_;
     return &nodes_.emplace_back(color, layer, parent);
 }
 
@@ -74,11 +138,22 @@ bool GameManager::RemoveFromColorList(RuviPartInfo* node, RuviColor color) {
 
 void GameManager::BuildAllPartData() {
     ++indexVersion_;
+    TakeKeptIndex();
     ClearLink();
-    piecesByColor.clear();
-    nodes_.clear();
+    // The colour lists keep their room from the last level when they are the same lists.
+    const std::vector<RuviColor>& keys = RuviColorKeys();
+    const bool sameLists = piecesByColor.size() == keys.size() &&
+                           std::equal(keys.begin(), keys.end(), piecesByColor.begin(),
+                                      [](RuviColor key, const auto& entry) { return entry.first == key; });
+    if (sameLists) {
+        for (auto& [color, list] : piecesByColor) list.clear();
+    } else {
+        piecesByColor.clear();
+        for (RuviColor color : keys) piecesByColor.emplace(color, std::vector<RuviPartInfo*>{});
+    }
+    // The last level's nodes are made again as this level's are built.
+    nodesUsed_ = 0;
     levelLoadBroken_ = false;
-    for (RuviColor color : RuviColorKeys()) piecesByColor.emplace(color, std::vector<RuviPartInfo*>{});
     if (!levelHolder) return;
 
     for (const auto& ref : levelHolder->allBaseRuviParts) {
@@ -140,8 +215,8 @@ void GameManager::LinkPartInfo(RuviPart* part, RuviPartInfo* info) {
                 runtimeLink.erase(back);
         }
     }
-    runtimeLink[part] = info;
-    infoToPart[info] = part;
+    PutLink(runtimeLink, spareLinks_, static_cast<const RuviPart*>(part), info);
+    PutLink(infoToPart, spareInfoLinks_, static_cast<const RuviPartInfo*>(info), platform::Ref<RuviPart>(part));
 }
 
 void GameManager::UnlinkPart(RuviPart* part) {
@@ -166,7 +241,8 @@ bool GameManager::TryGetPartByInfo(const RuviPartInfo* info, RuviPart*& part) co
 
 bool GameManager::OwnsPartInfo(const RuviPartInfo* info) const {
     if (!info) return false;
-    return std::any_of(nodes_.begin(), nodes_.end(), [info](const RuviPartInfo& node) { return &node == info; });
+    const auto used = nodes_.begin() + static_cast<std::ptrdiff_t>(nodesUsed_);
+    return std::any_of(nodes_.begin(), used, [info](const RuviPartInfo& node) { return &node == info; });
 }
 
 // ---- changes ----

@@ -306,6 +306,8 @@ class GameManager : public platform::Behaviour,
 
     void Awake() override;
     void OnDestroy() override;
+    // Forgets the index storage kept for the next level scene's manager (tests).
+    static void ForgetKeptIndex();
 
   private:
     // Order levels up to this one report their start, win and loss to the analytics backend.
@@ -329,10 +331,33 @@ class GameManager : public platform::Behaviour,
     // Owns every node built for the current level (consumed ones included, so pointers held by
     // others stay valid until the next load). A deque keeps them in place as it grows, in blocks
     // rather than one allocation a node.
+    // The current level's are the first nodesUsed_; the rest are a bigger level's, made again
+    // (their child lists keeping their room) as the next level's are built.
     std::deque<RuviPartInfo> nodes_;
-    std::unordered_map<const RuviPart*, RuviPartInfo*> runtimeLink;
+    size_t nodesUsed_ = 0;
+    using PartLinks = std::unordered_map<const RuviPart*, RuviPartInfo*>;
+    using InfoLinks = std::unordered_map<const RuviPartInfo*, platform::Ref<RuviPart>>;
+    PartLinks runtimeLink;
     // Held as Ref: a piece destroyed before the next build answers as unlinked, never dangling.
-    std::unordered_map<const RuviPartInfo*, platform::Ref<RuviPart>> infoToPart;
+    InfoLinks infoToPart;
+    // Entries of the last level's links, emptied, for the next level's: every load links every
+    // piece again.
+    std::vector<PartLinks::node_type> spareLinks_;
+    std::vector<InfoLinks::node_type> spareInfoLinks_;
+    // The index's storage a manager leaves when its level scene goes, for the next level scene's
+    // manager (plain memory, no scene object: it outlives any engine). Bounded by the biggest
+    // level indexed.
+    struct KeptIndex {
+        std::deque<RuviPartInfo> nodes;
+        PartLinks runtimeLink;
+        InfoLinks infoToPart;
+        std::vector<PartLinks::node_type> spareLinks;
+        std::vector<InfoLinks::node_type> spareInfoLinks;
+        std::map<RuviColor, std::vector<RuviPartInfo*>> piecesByColor;
+    };
+    static inline KeptIndex kept_;
+    void KeepIndex();
+    void TakeKeptIndex();
     std::map<RuviColor, std::vector<int32_t>> _priorityLists;
     NextBoxColorChooser colorChooser_;
     bool levelLoadBroken_ = false;

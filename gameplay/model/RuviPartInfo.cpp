@@ -6,6 +6,16 @@ RuviPartInfo::RuviPartInfo(RuviColor color, int32_t layer, RuviPartInfo* parent)
     ++changes_;
 }
 
+void RuviPartInfo::Reset(RuviColor color, int32_t layer, RuviPartInfo* parent) {
+    color_ = color;
+    layerIndex_ = layer;
+    state_ = PartState::OnBoard;
+    parent_ = parent;
+    children_.clear();
+    if (parent_) parent_->children_.push_back(this);
+    ++changes_;
+}
+
 int32_t RuviPartInfo::Priority() const {
     switch (state_) {
         case PartState::InBox:

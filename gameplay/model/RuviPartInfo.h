@@ -12,6 +12,9 @@ class RuviPartInfo {
     RuviPartInfo(RuviColor color, int32_t layer, RuviPartInfo* parent);
     RuviPartInfo(const RuviPartInfo&) = delete;
     RuviPartInfo& operator=(const RuviPartInfo&) = delete;
+    // Made again in place as the constructor makes a node, for the index's next level (the child
+    // list keeps its room).
+    void Reset(RuviColor color, int32_t layer, RuviPartInfo* parent);
 
     RuviColor Color() const { return color_; }
     int32_t LayerIndex() const { return layerIndex_; }

@@ -3,11 +3,13 @@
 // the cached animation configurations (assets of an engine an earlier case destroyed), and the
 // header-bidding adapter's settings, read once per run (a case that read them before its ads
 // settings were set would hand the next case its empty slot ids), the pools of inner-layer
-// objects and of the play area's boxes and slots, and the kept remote reads.
+// objects and of the play area's boxes and slots, the storage the level index keeps for the next
+// level scene, and the kept remote reads.
 #include "ads/startup/APSAdapterManager.h"
 #include "framework/time/TimeCheatingDetector.h"
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
 #include "gameplay/TempData.h"
+#include "gameplay/level/GameManager.h"
 #include "gameplay/level/LevelExitGate.h"
 #include "gameplay/model/InnerLayerPool.h"
 #include "gameplay/play_area/PlayAreaPool.h"
@@ -28,6 +30,7 @@ void ResetGameState() {
     LevelExitGate::ResetForTests();
     APSAdapterManager::Reset();
     InnerLayerPool::Clear();
+    GameManager::ForgetKeptIndex();
     PlayAreaPool::Clear();
     CV_Data::ForgetKeptReads();
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "gameplay/GameplayTestSupport.h"
@@ -104,6 +107,111 @@ TEST_F(GameManagerIndexTest, EachStackBecomesAChainOfNodesLinkedAtItsSurface) {
     EXPECT_FALSE(manager->TryGetInfoByPart(layer2, stale));
     EXPECT_EQ(manager->GetAllPartInfos().size(), 5u);
     EXPECT_NE(Node(deep), nullptr);
+}
+
+// Everything the index answers about the holder's level: each stack's chain (colour, layer, state,
+// parent, children, linked piece), then every colour's list as positions in those chains.
+std::string DescribeIndex(GameManager& manager, const LevelRuviInfoHolder& level) {
+    std::map<const RuviPartInfo*, std::string> where;
+    std::ostringstream out;
+    for (size_t s = 0; s < level.allBaseRuviParts.size(); ++s) {
+        RuviPartInfo* node = nullptr;
+        if (!manager.TryGetInfoByPart(level.allBaseRuviParts[s].Get(), node)) out << "stack " << s << " unlinked\n";
+        for (size_t depth = 0; node; ++depth) {
+            const std::string at = std::to_string(s) + "." + std::to_string(depth);
+            where[node] = at;
+            RuviPart* part = nullptr;
+            manager.TryGetPartByInfo(node, part);
+            out << at << " colour=" << static_cast<int>(node->Color()) << " layer=" << node->LayerIndex()
+                << " state=" << static_cast<int>(node->State()) << " parent="
+                << (node->Parent() ? where[node->Parent()] : "-") << " children=" << node->Children().size()
+                << " piece=" << (part == level.allBaseRuviParts[s].Get() ? "surface" : part ? "other" : "-")
+                << " owned=" << manager.OwnsPartInfo(node) << "\n";
+            node = node->Children().empty() ? nullptr : node->Children().front();
+        }
+    }
+    for (RuviColor color : manager.GetPartInfoColors()) {
+        out << "colour " << static_cast<int>(color) << ":";
+        for (RuviPartInfo* node : manager.GetPartInfosOfColor(color)) out << " " << where[node];
+        out << "\n";
+    }
+    out << "nodes=" << manager.GetAllPartInfos().size() << " broken=" << manager.LevelLoadBroken();
+    return out.str();
+}
+
+// The index keeps its nodes, links and lists from one level to the next: a level indexed after a
+// bigger one that was played answers as a fresh index of it.
+TEST_F(GameManagerIndexTest, ALevelIndexedAfterAPlayedBiggerOneIsAsIndexedFresh) {
+    auto fill = [this](LevelRuviInfoHolder& level) {
+        holder = &level;
+        AddFixedStack(RuviColor::Blue, {RuviColor::Teal, RuviColor::Pink});
+        AddStack(RuviColor::Pink, 0);
+        AddStack(RuviColor::Teal, 2, {InnerColorType::Fixed}, {RuviColor::Blue});
+    };
+    auto* next = platform::GameObject::Create("Level2")->AddComponent<LevelRuviInfoHolder>();
+    fill(*next);
+    manager->levelHolder = next;
+    manager->RandomColorPool = {RuviColor::Lime};
+    platform::Random::InitState(7);
+    manager->BuildAllPartData();
+    const std::string fresh = DescribeIndex(*manager, *next);
+
+    // The bigger level, played: nodes picked, boxed, consumed and recoloured, inner pieces linked.
+    auto* other = platform::GameObject::Create("GameManager2")->AddComponent<GameManager>();
+    auto* bigger = platform::GameObject::Create("Level1")->AddComponent<LevelRuviInfoHolder>();
+    holder = bigger;
+    RuviPart* deep = AddFixedStack(RuviColor::Lime, {RuviColor::Teal, RuviColor::Pink, RuviColor::Blue, RuviColor::Lime});
+    RuviPart* flat = AddStack(RuviColor::Coral, 0);
+    for (int i = 0; i < 4; ++i) AddFixedStack(RuviColor::Plum, {RuviColor::Plum, RuviColor::Coral});
+    other->levelHolder = bigger;
+    other->BuildAllPartData();
+    RuviPartInfo* top = nullptr;
+    ASSERT_TRUE(other->TryGetInfoByPart(deep, top));
+    const std::vector<RuviPartInfo*> chain = Chain(top);
+    ASSERT_EQ(chain.size(), 5u);
+    auto spawn = [&](RuviPartInfo* info) {
+        auto* piece = platform::GameObject::Create("layer", &bigger->transform())->AddComponent<RuviPart>();
+        piece->ancestor = deep;
+        piece->layerIndex = info->LayerIndex();
+        other->LinkPartInfo(piece, info);
+        return piece;
+    };
+    RuviPart* layer2 = spawn(chain[1]);
+    spawn(chain[2]);
+    other->HandlePartPicked(flat);
+    other->HandlePartBoxed(flat);
+    other->ConsumeRuviPart(layer2);
+    chain[3]->ChangeColor(RuviColor::Rainbow);
+    RuviPartInfo* lastStack = nullptr;
+    ASSERT_TRUE(other->TryGetInfoByPart(bigger->allBaseRuviParts.back().Get(), lastStack));
+    const RuviPartInfo* lastOfBigger = Chain(lastStack).back();  // the last node it made
+
+    // Indexed again by the same manager (a retry's scene), then by the next level scene's manager.
+    auto indexNext = [&](GameManager& by) {
+        by.levelHolder = next;
+        by.RandomColorPool = {RuviColor::Lime};
+        platform::Random::InitState(7);
+        by.BuildAllPartData();
+        EXPECT_EQ(DescribeIndex(by, *next), fresh);
+        EXPECT_FALSE(by.OwnsPartInfo(lastOfBigger)) << "a node of the last level past this one's is not this level's";
+        RuviPartInfo* stale = nullptr;
+        EXPECT_FALSE(by.TryGetInfoByPart(layer2, stale));
+        EXPECT_FALSE(by.TryGetInfoByPart(deep, stale));
+    };
+    {
+        SCOPED_TRACE("same manager");
+        indexNext(*other);
+    }
+    // The bigger level played again, and its scene gone with its manager.
+    other->levelHolder = bigger;
+    other->BuildAllPartData();
+    other->HandlePartPicked(flat);
+    platform::Object::DestroyImmediate(&other->gameObject());
+    auto* after = platform::GameObject::Create("GameManager3")->AddComponent<GameManager>();
+    {
+        SCOPED_TRACE("next scene's manager");
+        indexNext(*after);
+    }
 }
 
 TEST_F(GameManagerIndexTest, FixedLayersTakeTheirColourAndRandomLayersDrawFromThePool) {
