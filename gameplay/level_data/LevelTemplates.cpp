@@ -702,7 +702,26 @@ void WarnAboutCounts(const std::string& path, const LevelTemplateData& data) {
     }
 }
 
-bool BuildLevel(const LevelTemplateData& data, platform::GameObject& root) {
+// The rope bakes of a level's data as the pieces share them: one per shape that carries one, and
+// each piece's own. Made once per parsed level, since the pieces only read them.
+struct LevelBakes {
+    std::map<std::string, std::shared_ptr<const RopeRingBakeData>> shapes;
+    // By piece index; none where a piece has no bake of its own.
+    std::vector<std::shared_ptr<const RopeRingBakeData>> pieces;
+};
+
+std::shared_ptr<const LevelBakes> BakesOf(const LevelTemplateData& data) {
+    auto bakes = std::make_shared<LevelBakes>();
+    for (const auto& [name, shape] : data.shapes)
+        if (shape.ropeBakeData) bakes->shapes[name] = std::make_shared<const RopeRingBakeData>(*shape.ropeBakeData);
+    bakes->pieces.resize(data.pieces.size());
+    for (size_t i = 0; i < data.pieces.size(); ++i)
+        if (data.pieces[i].ropeBakeData)
+            bakes->pieces[i] = std::make_shared<const RopeRingBakeData>(*data.pieces[i].ropeBakeData);
+    return bakes;
+}
+
+bool BuildLevel(const LevelTemplateData& data, const LevelBakes& bakes, platform::GameObject& root) {
     auto* holder = root.AddComponent<LevelRuviInfoHolder>();
     holder->boxSpawnThresholds = data.boxSpawnThresholds;
     holder->randomColorEntries = data.randomColorEntries;
@@ -723,14 +742,11 @@ bool BuildLevel(const LevelTemplateData& data, platform::GameObject& root) {
         model->AddComponent<platform::SphereCollider>()->SetRadius(data.model.coreRadius);
     }
 
-    // One shared bake per shape (the pieces and their inner-layer copies only read it).
-    std::map<std::string, std::shared_ptr<const RopeRingBakeData>> shapeBakes;
-    for (const auto& [name, shape] : data.shapes)
-        if (shape.ropeBakeData)
-            shapeBakes[name] = std::make_shared<const RopeRingBakeData>(*shape.ropeBakeData);
+    const auto& shapeBakes = bakes.shapes;
     std::set<std::string> shapesChecked;
     // The template key of each shape met, worked out once a build rather than once a piece.
     std::map<std::string, std::string> shapeKeys;
+    holder->allBaseRuviParts.reserve(data.pieces.size());
 
     for (size_t i = 0; i < data.pieces.size(); ++i) {
         const LevelPieceData& p = data.pieces[i];
@@ -762,7 +778,7 @@ bool BuildLevel(const LevelTemplateData& data, platform::GameObject& root) {
         const auto* filter = object->GetComponent<platform::MeshFilter>();
         const platform::Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
         if (p.ropeBakeData) {
-            part->ropeBakeData = std::make_shared<const RopeRingBakeData>(*p.ropeBakeData);
+            part->ropeBakeData = bakes.pieces[i];
             WarnAboutRopeBake(root.name(), At("pieces", i), *p.ropeBakeData, mesh, ringCount);
         } else if (auto bake = shapeBakes.find(p.shape); bake != shapeBakes.end()) {
             part->ropeBakeData = bake->second;
@@ -826,6 +842,7 @@ std::string& LastBuildErrorSlot() {
 struct ParsedLevel {
     std::string text;
     std::shared_ptr<const LevelTemplateData> data;
+    std::shared_ptr<const LevelBakes> bakes;
     std::vector<std::string> warnings;
 };
 
@@ -838,10 +855,12 @@ std::map<std::string, ParsedLevel>& ParsedLevels() {
 // none (with the reason in `error`) for text that is no level. A broken text is not kept.
 std::shared_ptr<const LevelTemplateData> ParseCached(const std::string& file, std::string text,
                                                      std::string& error,
-                                                     const std::vector<std::string>*& warnings) {
+                                                     const std::vector<std::string>*& warnings,
+                                                     std::shared_ptr<const LevelBakes>& bakes) {
     auto& cache = ParsedLevels();
     if (auto found = cache.find(file); found != cache.end() && found->second.text == text) {
         warnings = &found->second.warnings;
+        bakes = found->second.bakes;
         return found->second.data;
     }
     ParsedLevel entry;
@@ -852,8 +871,10 @@ std::shared_ptr<const LevelTemplateData> ParseCached(const std::string& file, st
     }
     entry.text = std::move(text);
     entry.data = std::make_shared<const LevelTemplateData>(std::move(*data));
+    entry.bakes = BakesOf(*entry.data);
     ParsedLevel& kept = cache[file] = std::move(entry);
     warnings = &kept.warnings;
+    bakes = kept.bakes;
     return kept.data;
 }
 
@@ -1032,14 +1053,15 @@ bool LevelTemplates::Build(const std::string& path, platform::GameObject& root) 
 
     std::string error;
     const std::vector<std::string>* warnings = nullptr;
+    std::shared_ptr<const LevelBakes> bakes;
     const std::shared_ptr<const LevelTemplateData> data =
-        ParseCached(file.string(), std::move(buffer).str(), error, warnings);
+        ParseCached(file.string(), std::move(buffer).str(), error, warnings, bakes);
     if (!data) return fail(error + " (" + file.string() + ")");
     for (const std::string& warning : *warnings)
         platform::Debug::LogWarning("Level template '" + path + "': " + warning);
     WarnAboutCounts(path, *data);
     // The builder logs which piece failed.
-    if (!BuildLevel(*data, root)) {
+    if (!BuildLevel(*data, *bakes, root)) {
         reason = "a piece template could not be built";
         return false;
     }

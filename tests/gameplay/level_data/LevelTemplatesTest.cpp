@@ -352,6 +352,51 @@ TEST_F(LevelTemplatesTest, EveryBuildIsOfTheFileAsItStandsNow) {
     EXPECT_TRUE(LevelTemplates::LastBuildError().empty());
 }
 
+// The rope bakes come from the file once it is read: the shape's for its pieces, a piece's own for
+// that piece, the same objects on every build of that text, and new ones once the file changes.
+TEST_F(LevelTemplatesTest, RopeBakesAreThoseOfTheFileAsItStandsNow) {
+    const auto bake = [](const std::string& point) {
+        return "\"ropeBakeData\": {\"uv2MinY\": 0, \"uv2MaxY\": 1, \"vertexCount\": 1, \"triCount\": 1, "
+               "\"uv2Count\": 1, \"rings\": [[" + point + "]]}";
+    };
+    const auto text = [&](const std::string& shapePoint, const std::string& ownPoint) {
+        std::string level = Replaced(kLevel, "\"segments\": 12}", "\"segments\": 12, " + bake(shapePoint) + "}");
+        return Replaced(level, "\"overrideRingSampleCount\": 24", "\"overrideRingSampleCount\": 24, " + bake(ownPoint));
+    };
+    // Piece 0 and 3 are big (3 with its own bake), 1 small (no bake), 2 big.
+    const auto ringPointOf = [](const RuviPart* piece) {
+        return piece && piece->ropeBakeData && !piece->ropeBakeData->rings.empty() &&
+                       !piece->ropeBakeData->rings[0].points.empty()
+                   ? piece->ropeBakeData->rings[0].points[0]
+                   : Vector3(-1, -1, -1);
+    };
+    WriteLevel("Level5", text("[1, 2, 3]", "[4, 5, 6]"));
+    platform::GameObject* first = platform::Instantiate("Levels/Level5");
+    ASSERT_NE(first, nullptr);
+    const std::vector<RuviPart*> a = Pieces(*first->GetComponent<LevelRuviInfoHolder>());
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(ringPointOf(a[0]), Vector3(1, 2, 3));
+    EXPECT_EQ(a[1]->ropeBakeData, nullptr);
+    EXPECT_EQ(a[2]->ropeBakeData, a[0]->ropeBakeData) << "one bake for the shape";
+    EXPECT_EQ(ringPointOf(a[3]), Vector3(4, 5, 6));
+
+    platform::GameObject* second = platform::Instantiate("Levels/Level5");
+    ASSERT_NE(second, nullptr);
+    const std::vector<RuviPart*> b = Pieces(*second->GetComponent<LevelRuviInfoHolder>());
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_EQ(b[0]->ropeBakeData, a[0]->ropeBakeData);
+    EXPECT_EQ(b[3]->ropeBakeData, a[3]->ropeBakeData);
+
+    WriteLevel("Level5", text("[7, 8, 9]", "[4, 5, 6]"));
+    platform::GameObject* changed = platform::Instantiate("Levels/Level5");
+    ASSERT_NE(changed, nullptr);
+    const std::vector<RuviPart*> c = Pieces(*changed->GetComponent<LevelRuviInfoHolder>());
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(ringPointOf(c[0]), Vector3(7, 8, 9));
+    EXPECT_EQ(ringPointOf(c[3]), Vector3(4, 5, 6));
+    EXPECT_EQ(ringPointOf(a[0]), Vector3(1, 2, 3)) << "a built level keeps the bake it was built with";
+}
+
 // Everything of a level's pieces a player or the game can meet: each object under the root in
 // order with its placement, its live components and their state, then the pieces in the order the
 // searches by type meet them.
