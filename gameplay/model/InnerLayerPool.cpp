@@ -117,7 +117,9 @@ void InnerLayerPool::SetBack(const Fresh& fresh, platform::GameObject& object) {
         filter->SetSharedMesh(fresh.filterMesh.Get());
     if (auto* renderer = object.GetComponent<platform::MeshRenderer>()) {
         for (int i = 0; i < renderer->materialCount(); ++i) renderer->SetPropertyBlock(nullptr, i);
-        renderer->SetPropertyBlock(nullptr);
+        // An empty block reads as none, and keeps its room for the block the new piece sets.
+        static const platform::MaterialPropertyBlock none;
+        renderer->SetPropertyBlock(none);
         std::vector<platform::Material*> materials;
         for (const auto& material : fresh.materials) materials.push_back(material.Get());
         renderer->SetSharedMaterials(std::move(materials));
