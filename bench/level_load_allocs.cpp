@@ -8,8 +8,9 @@
 // under the first and a last no higher than the mean. Of a later load, "steps_allocs" is the mean
 // of the level manager's load steps (from its first step to the start of the intro: the level
 // built and set up), "template_allocs" of its template step (the level template's build, its plain
-// pieces kept from the last load) and
-// "inner_layers_allocs" of its inner layers step (the copies of the pieces' inner layers),
+// pieces kept from the last load), "index_allocs" of its index step (the nodes, links and colour
+// lists of the level's pieces, kept from the last load), "inner_layers_allocs" of its inner layers
+// step (the copies of the pieces' inner layers),
 // "waiting_area_allocs" and "boxes_allocs" of the waiting area's and the box row's set-up (their
 // slots and boxes kept from the last scene); the rest of a load is the level scene's own build and
 // the intro's frames.
@@ -111,6 +112,7 @@ void BM_LevelLoadAndHomeReturnAllocs(benchmark::State& state) {
     const double later = kCycles - 1;
     state.counters["steps_allocs"] = steps.MeanOfAll(later);
     state.counters["template_allocs"] = steps.MeanOf("template", later);
+    state.counters["index_allocs"] = steps.MeanOf("index", later);
     state.counters["inner_layers_allocs"] = steps.MeanOf("inner_layers", later);
     state.counters["waiting_area_allocs"] = steps.MeanOf("waiting_area", later);
     state.counters["boxes_allocs"] = steps.MeanOf("boxes", later);
