@@ -30,7 +30,8 @@
 // "visit: shop home_shop", "visit: pack tooltip Gold", "visit: shop buy <product>",
 // "visit: album set 1 2/4, set 2 1/4",
 // "visit: vibration", "visit: support",
-// "visit: gift_code <answer>", "visit: copy_uid", "visit: community group",
+// "visit: gift_code <rewards>", "visit: gift_code <message term>, tooltip \"<its text>\"",
+// "visit: copy_uid", "visit: community group",
 // "visit: account sign-in Google", "visit: frame 2",
 // "visit: name <name>"). Each step waits at most
 // kVisitStepBoundSeconds of game time; a wait that runs past it ends the run with
