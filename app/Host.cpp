@@ -6,6 +6,7 @@
 #include "HostBuy.h"
 #include "HostHome.h"
 #include "HostDevTool.h"
+#include "HostGiftCodes.h"
 #include "HostLeaderboard.h"
 #include "HostFeedback.h"
 #include "HostOffers.h"
@@ -2493,6 +2494,15 @@ int RunHost(const HostOptions& options) {
             // The leaderboard service answers from the first frame on; its key never shows.
             LeaderboardHost leaderboard(engineOptions.dataDir, options.offline,
                                         options.seed ? std::optional<uint64_t>(*options.seed) : std::nullopt);
+            // simulate's sessions: the gift-code service's stand-in answers the claims, on the time
+            // server's clock. Offline it is not there, as no server is.
+            std::optional<GiftCodeStandIn> giftCodes;
+            if (options.giftCodeService && !options.offline) {
+                const int64_t offset = options.trustedNow && engineOptions.clockStart
+                                           ? int64_t((*options.trustedNow - *engineOptions.clockStart).TotalSeconds())
+                                           : 0;
+                giftCodes.emplace(*options.giftCodeService, offset);
+            }
             JoinWatch joins(cycleJoins, !cycleJoins.empty() || options.trustedNow.has_value());
             GameWatch game(sceneReachedAt);
             AdsLines ads;

@@ -306,6 +306,9 @@ struct HostOptions {
     std::optional<std::vector<std::pair<std::string, std::string>>> conversionData;
     // `redeem`: the gift code claimed at "Home", as typed; none: no claim.
     std::optional<std::string> redeemCode;
+    // The gift-code service's stand-in (HostGiftCodes.h) answers the game's claims in this run, its
+    // token and key drawn from this seed; none: the gift-code settings decide (simulate sets it).
+    std::optional<uint64_t> giftCodeService;
     // `shop`: at "Home" the host taps the menu bar's Shop tab and prints the page's groups and cards;
     // with shopPopup it opens the shop popup instead, as a coin shortfall does.
     bool shop = false;

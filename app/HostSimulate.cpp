@@ -237,6 +237,8 @@ struct Totals {
     // What the phone had scheduled at each launch's end: "exits", "exits planned", "scheduled" and
     // the scheduled notifications by tier.
     Counts notifications;
+    // The gift codes' outcomes: "redeemed" and the message terms of the refused ones.
+    Counts giftCodes;
     int64_t lastBuyDay = -1, lastFailedWeek = -1;
     // The game time of every level played, in tenths of a second.
     int64_t levelTenths = 0;
@@ -257,6 +259,7 @@ nlohmann::json ToJson(const Totals& t) {
             {"visits", t.visits},           {"clock", t.clock},
             {"rollbacks", t.rollbacks}, {"background", t.background},
             {"purchasesFailed", t.purchasesFailed}, {"notifications", t.notifications},
+            {"giftCodes", t.giftCodes},
             {"lastBuyDay", t.lastBuyDay},   {"lastFailedWeek", t.lastFailedWeek},
             {"levelTenths", t.levelTenths}};
 }
@@ -291,6 +294,8 @@ bool FromJson(const nlohmann::json& j, Totals& t) {
         t.purchasesFailed = j.value("purchasesFailed", Counts{});
         // Nor one kept before the schedule was.
         t.notifications = j.value("notifications", Counts{});
+        // Nor one kept before the gift codes' outcomes were.
+        t.giftCodes = j.value("giftCodes", Counts{});
         t.lastBuyDay = j.value("lastBuyDay", int64_t(-1));
         t.lastFailedWeek = j.value("lastFailedWeek", int64_t(-1));
         // Nor one kept before the levels' time was: the time counts from the resume on.
@@ -410,6 +415,11 @@ class SessionWatch : public HostObserver {
             // "visit: pack tooltip <type>" a look at the card-pack tooltip.
             const std::string rest = line.substr(7);
             const std::string kind = rest.substr(0, rest.find(' '));
+            // "visit: gift_code +100 coins, +1 AddSlot" granted; "visit: gift_code INVALID_CODE, tooltip
+            // "..."" refused.
+            if (kind == "gift_code" && rest.size() > 10)
+                ++totals_.giftCodes[rest[10] == '+' ? std::string("redeemed")
+                                                    : rest.substr(10, rest.find_first_of(" ,", 10) - 10)];
             ++totals_.visits[rest.rfind("shop buy ", 0) == 0       ? std::string("shop buy")
                              : rest.rfind("pack tooltip ", 0) == 0 ? std::string("pack tooltip")
                                                                    : kind];
@@ -561,6 +571,12 @@ void PrintSummary(const Totals& t, const SimulateOptions& o) {
     Print(fmt::format("summary daily reward: {} claimed", t.dailyClaims));
     Print(fmt::format("summary keys: {} collected", t.keys));
     Print(fmt::format("summary visits: {}", List(t.visits)));
+    {
+        Counts refused = t.giftCodes;
+        const int64_t redeemed = refused.contains("redeemed") ? refused.at("redeemed") : 0;
+        refused.erase("redeemed");
+        Print(fmt::format("summary gift codes: {} redeemed, {} refused ({})", redeemed, Sum(refused), List(refused)));
+    }
     {
         // The tiers show which of the game's sources reached the schedule; fillers fill the rest.
         Counts tiers;
@@ -1002,6 +1018,10 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
             stampCardDay && buys && (!small || ListPriceWithin(kCardTreasuresProduct, options.smallPriceCap));
         run.visits = PlanVisits(session.day, session.slot, options.sessionsPerDay,
                                 options.spend == SimulateOptions::Spend::Whale, buysCardTreasures);
+        // The promotional code redeemed on a day the seed draws, a failing try later (HostVisits.h),
+        // against the stand-in service every session answers with keys of its own.
+        PlanGiftCodes(*run.visits, session.day, options.seed);
+        run.giftCodeService = Mix(mixed ^ 0x61F7C0DEull);
         // Once a run, the first screen with a card-pack cell a finger reaches (a popup of the home
         // flow, or a shop page on the guaranteed packs' days) has the cell tapped and its tooltip read.
         run.visits->packTooltip = !totals.visits.count("pack tooltip");

@@ -37,6 +37,38 @@ VisitPlan PlanVisits(int day, int slot, int perDay, bool whale, bool stampCardDa
     return plan;
 }
 
+namespace {
+
+// splitmix64's finaliser: draws that do not follow from the seed's neighbours.
+uint64_t Draw(uint32_t seed, uint64_t salt) {
+    uint64_t z = (uint64_t(seed) << 32 ^ salt) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
+int GiftCodeRedeemDay(uint32_t seed) {
+    return 3 + int(Draw(seed, 0x61F7) % 4);
+}
+
+const char* GiftCodeRetry(uint32_t seed) {
+    static constexpr const char* kRetries[] = {kMistypedCode, kUsedUpCode, kExpiredCode};
+    return kRetries[Draw(seed, 0x2E7) % 3];
+}
+
+void PlanGiftCodes(VisitPlan& plan, int day, uint32_t seed) {
+    if (!plan.settings) return;
+    if (day == GiftCodeRedeemDay(seed)) {
+        plan.giftCode = true;
+        plan.giftCodeTyped = kPromotionCode;
+    } else if (day == kGiftCodeDay) {
+        plan.giftCode = true;
+        plan.giftCodeTyped = GiftCodeRetry(seed);
+    }
+}
+
 std::string PlanText(const VisitPlan& plan) {
     std::string text;
     auto add = [&text](bool on, const char* name) {

@@ -30,6 +30,7 @@
 #include "home/account/SaveProgressSucceededPopup.h"
 #include "home/gift_code/RedeemCodePopUp.h"
 #include "home/gift_code/RuviGiftCodeHandler.h"
+#include "ui_kit/kit/KitTooltipManager.h"
 #include "home/profile/BadgeInforPopup.h"
 #include "home/profile/ChangeNamePopup.h"
 #include "home/profile/ProfileConfig.h"
@@ -375,18 +376,18 @@ struct MenuVisits::Impl {
 
     // The gift-code button: the code typed into the field, redeem, the answer read (the reward
     // presentation, which closes both popups, or the error tooltip), the code popup closed.
-    void AddGiftCode() {
+    void AddGiftCode(const std::string& typed) {
         Add("the gift-code button could not be tapped", [this](double now) {
             SettingHomePopup* popup = ActiveObject<SettingHomePopup>();
             if (!popup || !Tap(ButtonObject(popup->btnRedeemCode), now)) return Step::Busy;
             return Step::Done;
         });
-        Add("the gift-code popup did not take the code", [this](double now) {
+        Add("the gift-code popup did not take the code", [this, typed](double now) {
             RedeemCodePopUp* popup = ActiveObject<RedeemCodePopUp>();
             platform::InputField* field = popup ? popup->inputField.Get() : nullptr;
             if (!FocusedField(field, [this, now](platform::GameObject* target) { return Tap(target, now); }))
                 return Step::Busy;
-            field->SimulateTyping(kGiftCode);
+            field->SimulateTyping(typed);
             return Step::Done;
         });
         Add("the gift code could not be redeemed", [this](double now) {
@@ -402,7 +403,14 @@ struct MenuVisits::Impl {
         });
         Add("the gift code got no answer", [this](double) {
             if (!giftOutcome) return Step::Busy;
-            Print("visit: gift_code " + RedeemSession::OutcomeLine(*giftOutcome).substr(std::string("redeem: ").size()));
+            const std::string shown = RedeemSession::OutcomeLine(*giftOutcome).substr(std::string("redeem: ").size());
+            if (giftOutcome->messageTerm.empty()) {
+                Print("visit: gift_code " + shown);
+                return Step::Done;
+            }
+            // A refusal is read off its tooltip, as the player reads it.
+            if (!KitTooltipManager::IsShowing()) return Step::Busy;
+            Print("visit: gift_code " + shown + ", tooltip \"" + KitTooltipManager::CurrentText() + "\"");
             return Step::Done;
         });
         AddClose<RedeemCodePopUp>("the gift-code popup did not close",
@@ -534,7 +542,7 @@ struct MenuVisits::Impl {
         AddSwitch(true);
         if (plan.vibration) AddVibration();
         if (plan.support) AddSupport();
-        if (plan.giftCode) AddGiftCode();
+        if (plan.giftCode) AddGiftCode(plan.giftCodeTyped);
         if (plan.copyUid) AddCopyUid();
         if (plan.joinGroup) AddCommunity(true);
         if (plan.likePage) AddCommunity(false);

@@ -18,8 +18,9 @@
 //   set's tile, the pager's next arrow, the page's close, the Home tab.
 // Now and then, inside the settings popup (after its switches): the vibration switch off and on;
 // the support button (the mail app takes the link and the player comes back after
-// kSupportAwaySeconds); the gift-code button, where the player types kGiftCode, redeems it, reads
-// the answer and closes the code popup; the user id's copy button; a community button (its page
+// kSupportAwaySeconds); the gift-code button, where the player types the plan's code, redeems it,
+// waits for the answer (the screen's blocker, then the reward presentation or the error tooltip)
+// and closes the code popup; the user id's copy button; a community button (its page
 // in the browser, back after kSupportAwaySeconds, the first time its coins' presentation, which
 // closes the settings: they are opened again for what follows); then, instead of the close, the save-progress button, the
 // Google button (sign-in and the cloud sync), the success popup's continue and the save-progress
@@ -29,15 +30,19 @@
 // "visit: shop home_shop", "visit: pack tooltip Gold", "visit: shop buy <product>",
 // "visit: album set 1 2/4, set 2 1/4",
 // "visit: vibration", "visit: support",
-// "visit: gift_code <answer>", "visit: copy_uid", "visit: community group",
+// "visit: gift_code <rewards>", "visit: gift_code <message term>, tooltip \"<its text>\"",
+// "visit: copy_uid", "visit: community group",
 // "visit: account sign-in Google", "visit: frame 2",
 // "visit: name <name>"). Each step waits at most
 // kVisitStepBoundSeconds of game time; a wait that runs past it ends the run with
 // "tanglory: visit: ..." (the session stalls at the popup on screen). Internal to the host
 // (Host.cpp's play session polls it).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "HostGiftCodes.h"
 
 namespace tanglory {
 
@@ -70,6 +75,7 @@ struct VisitPlan {
     bool vibration = false;  // the vibration switch off and on (where the popup offers it)
     bool support = false;    // the support mail, and back in the game
     bool giftCode = false;   // a gift code typed and redeemed
+    std::string giftCodeTyped = kPromotionCode;  // what the player types in the code's field
     bool copyUid = false;    // the user-id row's copy button (shown while signed in)
     bool joinGroup = false;  // the community group button: its page, its one-time coins
     bool likePage = false;   // the community page button: the same
@@ -103,8 +109,7 @@ inline constexpr int kLikePageDay = 23;
 inline constexpr int kNameDay = 14;
 // The day of the badge tab's look, in that day's profile session (a profile day).
 inline constexpr int kBadgeDay = 11;
-// What the player types: the code a promotion handed out, and the new display name.
-inline constexpr const char* kGiftCode = "TANGLORY100";
+// What the player types as the new display name (the gift codes: PlanGiftCodes).
 inline constexpr const char* kPlayerName = "Mirabel";
 // How long the mail app (the support button) or the browser (a community button) keeps the player
 // away from the game.
@@ -116,8 +121,8 @@ inline constexpr double kSupportAwaySeconds = 2.0;
 // its first coin pack there (every fourth day from day 3, its first bundle instead); every fourth day from day 2 (2, 6, ...) the day's first session opens the
 // Card tab's album, and then the album page's star button: the first star chest the player's stars
 // buy is bought (its reward popup continued), else the chests are only looked at. In the settings session: the vibration switch every seventh day from
-// day 3 (3, 10, 17, 24), the support mail every tenth day from day 6 (6, 16, 26), the gift code on
-// kGiftCodeDay, the user id copied on kCopyUidDay, the community group on kJoinGroupDay and the
+// day 3 (3, 10, 17, 24), the support mail every tenth day from day 6 (6, 16, 26), the failing gift
+// code on kGiftCodeDay (PlanGiftCodes), the user id copied on kCopyUidDay, the community group on kJoinGroupDay and the
 // community page on kLikePageDay, the sign-in on kAccountDay. In the profile session: a frame every ninth day from
 // day 8 (8, 17, 26), the name on kNameDay, the badge tab's first badge (its information popup) on
 // kBadgeDay. On a stamp-card day (the run's first day inside a stamp-card window; the caller passes
@@ -128,6 +133,15 @@ inline constexpr double kSupportAwaySeconds = 2.0;
 // leaves, so the next launch's home flow pays it as a completed card not yet collected. day counts
 // from 0, slot is the session's place among the day's slots (0 for 08:00), perDay the day's slot count.
 VisitPlan PlanVisits(int day, int slot, int perDay, bool whale, bool stampCardDay = false);
+
+// The month's gift codes, by the run's seed: the promotional code (posted on the game's social
+// page) is redeemed in the settings session of one of days 3 to 6; on kGiftCodeDay the player tries
+// once more and fails: the code mistyped, a code whose usage limit was reached, or an expired one.
+int GiftCodeRedeemDay(uint32_t seed);
+const char* GiftCodeRetry(uint32_t seed);
+// Sets the plan's gift code for the day (a settings session only): the redeem day's code, or the
+// retry's on kGiftCodeDay.
+void PlanGiftCodes(VisitPlan& plan, int day, uint32_t seed);
 
 // "visit: settings", "visit: language, profile, shop buy" for a plan (for a reader of the lines).
 std::string PlanText(const VisitPlan& plan);

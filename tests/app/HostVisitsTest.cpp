@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 
 #include "HostRunSupport.h"
 #include "HostVisits.h"
+#include "platform/store/DeviceStore.h"
 
 namespace {
 
@@ -74,6 +77,33 @@ TEST(HostVisitPlan, TheMonthsPlanBySessionDayAndSlot) {
             << "day " << c.day << " slot " << c.slot << " of " << c.perDay;
 }
 
+TEST(HostVisitPlan, TheSeedDrawsTheGiftCodesRedeemDayAndTheFailingTry) {
+    std::set<int> days;
+    std::set<std::string> retries;
+    for (uint32_t seed = 0; seed < 64; ++seed) {
+        const int day = tanglory::GiftCodeRedeemDay(seed);
+        ASSERT_GE(day, 3);
+        ASSERT_LE(day, 6);
+        days.insert(day);
+        retries.insert(tanglory::GiftCodeRetry(seed));
+        // The settings session of the redeem day types the promotion's code, the gift-code day's
+        // one the failing try; a session without the settings, and any other day, types nothing.
+        for (int d = 0; d < 30; ++d) {
+            tanglory::VisitPlan settings = PlanVisits(d, 1, 3, false);
+            tanglory::PlanGiftCodes(settings, d, seed);
+            tanglory::VisitPlan other = PlanVisits(d, 0, 3, false);
+            tanglory::PlanGiftCodes(other, d, seed);
+            EXPECT_FALSE(other.giftCode) << seed << " day " << d;
+            EXPECT_EQ(settings.giftCode, d == day || d == tanglory::kGiftCodeDay) << seed << " day " << d;
+            if (d == day) EXPECT_EQ(settings.giftCodeTyped, tanglory::kPromotionCode);
+            if (d == tanglory::kGiftCodeDay) EXPECT_EQ(settings.giftCodeTyped, tanglory::GiftCodeRetry(seed));
+        }
+    }
+    // Over seeds every early day and every kind of failing try occurs.
+    EXPECT_EQ(days, (std::set<int>{3, 4, 5, 6}));
+    EXPECT_EQ(retries, (std::set<std::string>{tanglory::kMistypedCode, tanglory::kUsedUpCode, tanglory::kExpiredCode}));
+}
+
 class HostVisitsMonthTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -86,7 +116,7 @@ class HostVisitsMonthTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     // 24 launches, one a day with one level: days 0 to 23 hold every visit of the plan once at
-    // least. No gift-code settings: the claim is answered without a service.
+    // least. No gift-code settings: the claims go to the simulation's own stand-in service.
     static host_test::RunResult Month(const fs::path& data) {
         return host_test::RunCommand("env -u TANGLORY_GIFT_CODE_SETTINGS " + std::string(TANGLORY_BINARY) +
                                          " simulate --days 24 --sessions-per-day 1 --levels-per-session 1 --seed 7"
@@ -119,7 +149,7 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     // The month's player stays below the album's unlock level: the Card tab's page shows its level
     // notice, with no set to open and no star chest to look at.
     EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, avatar_ad 8, badge 1, community 2, copy_uid 1, "
-                             "frame 2, gift_code 1, language 8, name 1, profile 8, settings 23, shop 12, "
+                             "frame 2, gift_code 2, language 8, name 1, profile 8, settings 23, shop 12, "
                              "support 2, vibration 3\n"),
               std::string::npos)
         << first.out;
@@ -161,9 +191,26 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     EXPECT_NE(Session(first.out, 12).find("  | visit: badge "), std::string::npos) << Session(first.out, 12);
     EXPECT_NE(Session(first.out, 12).find("BadgeInforPopup"), std::string::npos) << Session(first.out, 12);
     EXPECT_NE(Session(first.out, 15).find("  | visit: name Mirabel\n"), std::string::npos) << Session(first.out, 15);
-    // No gift-code service is set up: the player is shown the unknown error.
-    EXPECT_NE(Session(first.out, 21).find("  | visit: gift_code GIFTCODE_UNKNOWN_ERROR\n"), std::string::npos)
+    // Seed 7 redeems the promotional code on day 4 (launch 5): the grant, its presentation, its
+    // coins among those earned; on day 20 it tries last season's code and reads the refusal.
+    const std::string redeemed = Session(first.out, 5);
+    EXPECT_NE(redeemed.find("  | visit: gift_code +100 coins, +1 AddSlot\n  | success popup: REDEEMED_SUCCESSFULL\n"
+                            "  | success popup items: Coins 100, AddSlot 1\n"),
+              std::string::npos)
+        << redeemed;
+    EXPECT_NE(Session(first.out, 21).find("  | visit: gift_code CODE_EXPIRED, tooltip \"This code has expired.\"\n"),
+              std::string::npos)
         << Session(first.out, 21);
+    EXPECT_NE(first.out.find("\nsummary gift codes: 1 redeemed, 1 refused (CODE_EXPIRED 1)\n"), std::string::npos);
+    EXPECT_NE(first.out.find(", reward/gift_code coin 100, "), std::string::npos);
+    {
+        // The claim is kept on the device: one id, so the same answer can never pay twice.
+        auto store = platform::DeviceStore::Open(dir_ / "a");
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(std::regex_match(store->GetString("gift_code_payload", ""),
+                                     std::regex(R"(\{"claims_history":\["claim-[0-9a-f]{24}"\]\})")))
+            << store->GetString("gift_code_payload", "");
+    }
 
     // The cloud and the signed-in user live in the data directory; the saved name is the typed one.
     EXPECT_TRUE(fs::exists(dir_ / "a" / "auth_user.json"));
