@@ -413,7 +413,9 @@ void Engine::Impl::FreeGameObject(GameObject* go, bool callbacks) {
 
 void Engine::Impl::DeleteGameObjectTree(GameObject* go) {
     go->MarkDead();
-    auto kids = go->transform().children();
+    // The list is emptied below anyway: taken, not copied, for every object with children.
+    auto kids = std::move(go->transform_->children_);
+    go->transform_->children_.clear();
     for (Transform* child : kids) DeleteGameObjectTree(&child->gameObject());
     for (auto& c : go->components_) {
         c->MarkDead();
