@@ -384,8 +384,21 @@ void Engine::Impl::Free(Object* object) {
 
 void Engine::Impl::FreeGameObject(GameObject* go, bool callbacks) {
     if (callbacks && !go->IsAsset()) {
-        std::vector<GameObject*> tree;
-        std::vector<GameObject*> stack{go};
+        if (freeDepth == freeScratch.size()) freeScratch.push_back(std::make_unique<detail::FreeScratch>());
+        detail::FreeScratch& scratch = *freeScratch[freeDepth++];
+        struct Leave {
+            Engine::Impl& impl;
+            detail::FreeScratch& scratch;
+            ~Leave() {
+                scratch.tree.clear();
+                scratch.stack.clear();
+                scratch.behaviours.clear();
+                --impl.freeDepth;
+            }
+        } leave{*this, scratch};
+        auto& tree = scratch.tree;
+        auto& stack = scratch.stack;
+        stack.push_back(go);
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
@@ -393,7 +406,7 @@ void Engine::Impl::FreeGameObject(GameObject* go, bool callbacks) {
             auto& kids = g->transform().children();
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
         }
-        std::vector<Behaviour*> bs;
+        auto& bs = scratch.behaviours;
         for (GameObject* g : tree)
             for (auto& c : g->components())
                 if (auto* b = AsBehaviour(c.get())) bs.push_back(b);

@@ -137,6 +137,14 @@ struct ActivationScratch {
     std::vector<Ref<Behaviour>> targets;
 };
 
+// The lists one freeing of an object tree fills, kept between frees: a scene's end frees every
+// root of it. One set per nesting level, since destruction handlers free objects in turn.
+struct FreeScratch {
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack;
+    std::vector<Behaviour*> behaviours;
+};
+
 struct PendingResourceLoad {
     int issuedFrame = 0;
     std::shared_ptr<ResourceRequest> request;
@@ -202,6 +210,8 @@ struct Engine::Impl {
     int constructionDepth = 0;
     std::vector<Ref<Behaviour>> deferredWake;
     std::vector<std::unique_ptr<detail::ActivationScratch>> activationScratch;  // by nesting level
+    std::vector<std::unique_ptr<detail::FreeScratch>> freeScratch;  // by nesting level
+    size_t freeDepth = 0;
     size_t activationDepth = 0;
     std::vector<int> buildSceneOverride;  // 0 while building a template asset
     bool needsCompaction = false;
