@@ -317,7 +317,9 @@ void Engine::Impl::ActivationChanged(GameObject* root, bool nowActive) {
 }
 
 void Engine::Impl::EndConstruction() {
+    // The list and the one woken swap from build to build, so neither grows from nothing again.
     auto pending = std::move(deferredWake);
+    deferredWake = std::move(deferredWakeSpare);
     deferredWake.clear();
     auto byCreation = [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
         if (!a || !b) return static_cast<bool>(a) && !b;
@@ -328,6 +330,8 @@ void Engine::Impl::EndConstruction() {
         std::stable_sort(pending.begin(), pending.end(), byCreation);
     for (auto& ref : pending)
         if (auto* b = ref.Get()) WakeAndEnable(b);
+    pending.clear();  // lets go of the handles
+    deferredWakeSpare = std::move(pending);
 }
 
 int Engine::Impl::CurrentBuildScene() const {
@@ -560,7 +564,9 @@ void Engine::Impl::Compact() {
 void Engine::Impl::RunStartChecks() {
     if (startQueue.empty()) return;
     auto byOrder = [](const detail::StartWait& a, const detail::StartWait& b) { return a.order < b.order; };
+    // The queue and the walk swap lists from frame to frame, so neither grows from nothing again.
     std::vector<detail::StartWait> walk = std::move(startQueue);
+    startQueue = std::move(startWalkSpare);
     startQueue.clear();
     if (!std::is_sorted(walk.begin(), walk.end(), byOrder)) std::sort(walk.begin(), walk.end(), byOrder);
     std::vector<detail::StartWait> nextFrame;
@@ -587,7 +593,9 @@ void Engine::Impl::RunStartChecks() {
         }
         startQueue.clear();
     }
-    startQueue = std::move(nextFrame);
+    if (!nextFrame.empty()) startQueue = std::move(nextFrame);
+    walk.clear();  // lets go of the handles
+    startWalkSpare = std::move(walk);
 }
 
 // One frame phase: the behaviours whose class has the handler, in creation order. Indexed,
