@@ -13,7 +13,10 @@
 // step (the copies of the pieces' inner layers),
 // "waiting_area_allocs" and "boxes_allocs" of the waiting area's and the box row's set-up (their
 // slots and boxes kept from the last scene); the rest of a load is the level scene's own build and
-// the intro's frames.
+// the intro's frames: "scene_build_allocs" is the mean from the scene change to the level
+// manager's first step (the home screen torn down, the level scene built and woken) and
+// "intro_allocs" from the intro's step until the level takes taps (the intro's frames), so a later
+// load is scene_build + steps + intro.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -54,8 +57,12 @@ struct StepCounts {
     std::string_view current;  // the steps are named by literals
     long long since = 0;
     bool counting = false;
+    long long firstStepAt = -1;  // this load's count at its first step, and at the intro's
+    long long introAt = -1;
     void Step(std::string_view step) {
         const long long now = Now();
+        if (firstStepAt < 0) firstStepAt = now;
+        if (step == "intro") introAt = now;
         if (counting && !current.empty()) {
             auto it = made.find(current);
             if (it == made.end()) it = made.emplace(std::string(current), 0).first;
@@ -91,6 +98,7 @@ void BM_LevelLoadAndHomeReturnAllocs(benchmark::State& state) {
     if (!game.ready) return state.SkipWithError("the game did not boot");
     Counts load, home;
     StepCounts steps;
+    long long sceneBuild = 0, intro = 0;
     GameManager::loadTrace = [&steps](std::string_view step) { steps.Step(step); };
     struct TraceOff {
         ~TraceOff() { GameManager::loadTrace = nullptr; }
@@ -99,9 +107,17 @@ void BM_LevelLoadAndHomeReturnAllocs(benchmark::State& state) {
         for (int cycle = 0; cycle < kCycles; ++cycle) {
             steps.counting = cycle > 0;
             steps.current = {};
+            steps.firstStepAt = steps.introAt = -1;
             long long before = Now();
             if (!game.EnterLevel()) return state.SkipWithError("the level did not start");
-            load.Add(Now() - before, cycle == 0);
+            const long long entered = Now();
+            load.Add(entered - before, cycle == 0);
+            if (steps.firstStepAt < 0 || steps.introAt < 0)
+                return state.SkipWithError("the level manager's steps were not traced");
+            if (cycle > 0) {
+                sceneBuild += steps.firstStepAt - before;
+                intro += entered - steps.introAt;
+            }
             if (const std::string wrong = game.NotTheHeaviest(); !wrong.empty())
                 return state.SkipWithError(wrong.c_str());
             before = Now();
@@ -116,6 +132,8 @@ void BM_LevelLoadAndHomeReturnAllocs(benchmark::State& state) {
     state.counters["inner_layers_allocs"] = steps.MeanOf("inner_layers", later);
     state.counters["waiting_area_allocs"] = steps.MeanOf("waiting_area", later);
     state.counters["boxes_allocs"] = steps.MeanOf("boxes", later);
+    state.counters["scene_build_allocs"] = static_cast<double>(sceneBuild) / later;
+    state.counters["intro_allocs"] = static_cast<double>(intro) / later;
     state.counters["first_load_allocs"] = static_cast<double>(load.first);
     state.counters["load_allocs"] = static_cast<double>(load.later) / later;
     state.counters["last_load_allocs"] = static_cast<double>(load.last);

@@ -72,6 +72,14 @@ std::shared_ptr<const platform::RuntimeAnimatorController> LockAnimation() {
     return controller;
 }
 
+// The lose warning's animation: idle, or the two-second slot warning. Read once, like the padlock's:
+// every level scene builds this screen again.
+std::shared_ptr<const platform::RuntimeAnimatorController> WarningLoseAnimation() {
+    static const auto controller = platform::RuntimeAnimatorController::FromJson(
+        R"({"defaultState": "Idle", "states": [{"name": "Idle"}, {"name": "Warning_slot", "length": 2}]})");
+    return controller;
+}
+
 // One booster button: the icon, the padlock overlay (with its animation), the count badge and the
 // plus badge, on a button of its own. Its kit button gives the tap its click sound and haptic
 // before the booster answers; it keeps no press scale, since the hint pulse scales the button.
@@ -209,8 +217,16 @@ void AddSkinOptions(GameObject& root, GameUIController& ui) {
 }  // namespace
 
 void GameUIController::KeepTapsForButtons(GameObject& root) {
-    for (platform::Graphic* graphic : root.GetComponentsInChildren<platform::Graphic>(true))
-        if (!graphic->GetComponentInParent<platform::Button>(true)) graphic->SetRaycastTarget(false);
+    // Walked in place, depth first as the search by type goes: the screen is built on every level
+    // scene, and a list per object with a graphic would be an allocation each.
+    auto keep = [](auto& self, platform::Transform& at) -> void {
+        if (!at.gameObject().IsAlive()) return;
+        for (const auto& component : at.gameObject().components())
+            if (auto* graphic = platform::As<platform::Graphic>(component.get()); graphic && graphic->IsAlive())
+                if (!graphic->GetComponentInParent<platform::Button>(true)) graphic->SetRaycastTarget(false);
+        for (platform::Transform* child : at.children()) self(self, *child);
+    };
+    keep(keep, root.transform());
 }
 
 GameUIController* GameUIController::BuildDefault() {
@@ -289,8 +305,7 @@ GameUIController* GameUIController::BuildDefault() {
     ui->transWarningVeryHard = Rect(UiTemplate::Child(*root, "WarningVeryHard"));
     GameObject* warningLose = UiTemplate::Child(*base, "WarningLose");
     auto* animator = warningLose->AddComponent<platform::Animator>();
-    animator->SetRuntimeAnimatorController(platform::RuntimeAnimatorController::FromJson(
-        R"({"defaultState": "Idle", "states": [{"name": "Idle"}, {"name": "Warning_slot", "length": 2}]})"));
+    animator->SetRuntimeAnimatorController(WarningLoseAnimation());
     ui->warningLose = animator;
     warningLose->SetActive(false);
 

@@ -111,6 +111,9 @@ void BuildBackground(platform::Camera& modelCamera, platform::Camera& playAreaCa
                                   "; the level shows its clear colour");
         return;
     }
+    // Every level scene shows the same picture: kept loaded across the clean-ups between levels,
+    // so the next scene does not read its file again.
+    sprite->SetDontUnloadUnusedAsset(true);
     GameObject* cameraObject = GameObject::Create("BackgroundCamera");
     cameraObject->transform().SetPosition(playAreaCamera.transform().position());
     cameraObject->transform().SetRotation(playAreaCamera.transform().rotation());

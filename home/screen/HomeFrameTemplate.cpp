@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -225,9 +226,21 @@ void BuildProgressWidgets(GameObject& root, HomeFrame& frame) {
 void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
     constexpr platform::Vector2 ButtonSize{130, 130};
     constexpr float Spacing = 14;
+    // The paths the layout below places, gathered as the buttons are made: room for the columns'
+    // buttons at once, and each path made to its length in one go (the home screen is built on
+    // every return home).
     std::vector<std::string> buttonPaths;
     std::vector<std::string> dotPaths;
     std::vector<std::string> labelPaths;
+    buttonPaths.reserve(64);
+    labelPaths.reserve(64);
+    dotPaths.reserve(16);
+    auto joined = [](std::string_view parent, std::string_view name, std::string_view tail = {}) {
+        std::string path;
+        path.reserve(parent.size() + 1 + name.size() + tail.size());
+        path.append(parent).append("/").append(name).append(tail);
+        return path;
+    };
 
     auto column = [&](const char* name) {
         GameObject* holder = UiTemplate::Child(root, name);
@@ -245,8 +258,8 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
         platform::Button* made = UiTemplate::ButtonChild(parent, name);
         UiTemplate::TextChild(made->gameObject(), "Txt", {0, 0}, {0, 0}, label)->SetRaycastTarget(false);
         made->gameObject().SetActive(false);
-        buttonPaths.push_back(path + "/" + name);
-        labelPaths.push_back(path + "/" + name + "/Txt");
+        buttonPaths.push_back(joined(path, name));
+        labelPaths.push_back(joined(path, name, "/Txt"));
         return made;
     };
     // The notice dot in the button's corner: an image that takes no touches, hidden until decided.
@@ -254,7 +267,7 @@ void BuildFeatureButtons(GameObject& root, HomeFrame& frame) {
         GameObject* made = UiTemplate::Child(owner.gameObject(), name);
         made->AddComponent<platform::Image>()->SetRaycastTarget(false);
         made->SetActive(false);
-        dotPaths.push_back(ownerPath + "/" + name);
+        dotPaths.push_back(joined(ownerPath, name));
         return made;
     };
 

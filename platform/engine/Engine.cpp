@@ -317,7 +317,9 @@ void Engine::Impl::ActivationChanged(GameObject* root, bool nowActive) {
 }
 
 void Engine::Impl::EndConstruction() {
+    // The list and the one woken swap from build to build, so neither grows from nothing again.
     auto pending = std::move(deferredWake);
+    deferredWake = std::move(deferredWakeSpare);
     deferredWake.clear();
     auto byCreation = [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
         if (!a || !b) return static_cast<bool>(a) && !b;
@@ -328,6 +330,8 @@ void Engine::Impl::EndConstruction() {
         std::stable_sort(pending.begin(), pending.end(), byCreation);
     for (auto& ref : pending)
         if (auto* b = ref.Get()) WakeAndEnable(b);
+    pending.clear();  // lets go of the handles
+    deferredWakeSpare = std::move(pending);
 }
 
 int Engine::Impl::CurrentBuildScene() const {
@@ -384,8 +388,21 @@ void Engine::Impl::Free(Object* object) {
 
 void Engine::Impl::FreeGameObject(GameObject* go, bool callbacks) {
     if (callbacks && !go->IsAsset()) {
-        std::vector<GameObject*> tree;
-        std::vector<GameObject*> stack{go};
+        if (freeDepth == freeScratch.size()) freeScratch.push_back(std::make_unique<detail::FreeScratch>());
+        detail::FreeScratch& scratch = *freeScratch[freeDepth++];
+        struct Leave {
+            Engine::Impl& impl;
+            detail::FreeScratch& scratch;
+            ~Leave() {
+                scratch.tree.clear();
+                scratch.stack.clear();
+                scratch.behaviours.clear();
+                --impl.freeDepth;
+            }
+        } leave{*this, scratch};
+        auto& tree = scratch.tree;
+        auto& stack = scratch.stack;
+        stack.push_back(go);
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
@@ -393,7 +410,7 @@ void Engine::Impl::FreeGameObject(GameObject* go, bool callbacks) {
             auto& kids = g->transform().children();
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
         }
-        std::vector<Behaviour*> bs;
+        auto& bs = scratch.behaviours;
         for (GameObject* g : tree)
             for (auto& c : g->components())
                 if (auto* b = AsBehaviour(c.get())) bs.push_back(b);
@@ -413,7 +430,9 @@ void Engine::Impl::FreeGameObject(GameObject* go, bool callbacks) {
 
 void Engine::Impl::DeleteGameObjectTree(GameObject* go) {
     go->MarkDead();
-    auto kids = go->transform().children();
+    // The list is emptied below anyway: taken, not copied, for every object with children.
+    auto kids = std::move(go->transform_->children_);
+    go->transform_->children_.clear();
     for (Transform* child : kids) DeleteGameObjectTree(&child->gameObject());
     for (auto& c : go->components_) {
         c->MarkDead();
@@ -545,7 +564,9 @@ void Engine::Impl::Compact() {
 void Engine::Impl::RunStartChecks() {
     if (startQueue.empty()) return;
     auto byOrder = [](const detail::StartWait& a, const detail::StartWait& b) { return a.order < b.order; };
+    // The queue and the walk swap lists from frame to frame, so neither grows from nothing again.
     std::vector<detail::StartWait> walk = std::move(startQueue);
+    startQueue = std::move(startWalkSpare);
     startQueue.clear();
     if (!std::is_sorted(walk.begin(), walk.end(), byOrder)) std::sort(walk.begin(), walk.end(), byOrder);
     std::vector<detail::StartWait> nextFrame;
@@ -572,7 +593,9 @@ void Engine::Impl::RunStartChecks() {
         }
         startQueue.clear();
     }
-    startQueue = std::move(nextFrame);
+    if (!nextFrame.empty()) startQueue = std::move(nextFrame);
+    walk.clear();  // lets go of the handles
+    startWalkSpare = std::move(walk);
 }
 
 // One frame phase: the behaviours whose class has the handler, in creation order. Indexed,

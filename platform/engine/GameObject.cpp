@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstddef>
+#include <new>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -16,10 +18,88 @@
 namespace platform {
 namespace {
 std::atomic<int32_t> g_nextInstanceId{1};
-}
+
+// Every object takes a life token, and a screen's build makes hundreds of objects in one go: the
+// tokens' blocks (a token with its shared counts) come back to a list of this thread when their
+// last holder lets go, and the next objects take theirs from it instead of the heap, so a screen
+// built again reuses what the last one freed. At most kKeptTokenBlocks wait; the rest go back.
+constexpr size_t kTokenBlockSize = 64;
+constexpr size_t kKeptTokenBlocks = 4096;
+
+struct FreeTokenBlock {
+    FreeTokenBlock* next;
+};
+// Trivially destructible, so it stays usable until the thread ends: a token let go of by a static
+// after the thread's closer ran goes straight back to the heap.
+struct FreeTokenBlocks {
+    FreeTokenBlock* head = nullptr;
+    size_t count = 0;
+    bool closed = false;
+};
+thread_local FreeTokenBlocks t_freeTokenBlocks;
+
+// Gives the waiting blocks back when the thread ends; armed by the first block kept.
+struct FreeTokenBlocksCloser {
+    bool armed = false;
+    ~FreeTokenBlocksCloser() {
+        FreeTokenBlocks& blocks = t_freeTokenBlocks;
+        while (FreeTokenBlock* block = blocks.head) {
+            blocks.head = block->next;
+            ::operator delete(block);
+        }
+        blocks.count = 0;
+        blocks.closed = true;
+    }
+};
+thread_local FreeTokenBlocksCloser t_freeTokenBlocksCloser;
+
+template <class T>
+struct TokenBlockAllocator {
+    using value_type = T;
+    TokenBlockAllocator() = default;
+    template <class U>
+    TokenBlockAllocator(const TokenBlockAllocator<U>&) {}
+
+    static constexpr bool Fits(size_t n) {
+        return n == 1 && sizeof(T) <= kTokenBlockSize && alignof(T) <= alignof(std::max_align_t);
+    }
+    T* allocate(size_t n) {
+        if (!Fits(n)) return static_cast<T*>(::operator new(n * sizeof(T)));
+        FreeTokenBlocks& blocks = t_freeTokenBlocks;
+        if (FreeTokenBlock* block = blocks.head) {
+            blocks.head = block->next;
+            --blocks.count;
+            return reinterpret_cast<T*>(block);
+        }
+        return static_cast<T*>(::operator new(kTokenBlockSize));
+    }
+    void deallocate(T* p, size_t n) noexcept {
+        if (!Fits(n)) {
+            ::operator delete(p);
+            return;
+        }
+        FreeTokenBlocks& blocks = t_freeTokenBlocks;
+        if (blocks.closed || blocks.count >= kKeptTokenBlocks) {
+            ::operator delete(p);
+            return;
+        }
+        t_freeTokenBlocksCloser.armed = true;
+        auto* block = reinterpret_cast<FreeTokenBlock*>(p);
+        block->next = blocks.head;
+        blocks.head = block;
+        ++blocks.count;
+    }
+    template <class U>
+    bool operator==(const TokenBlockAllocator<U>&) const {
+        return true;
+    }
+};
+
+}  // namespace
 
 Object::Object()
-    : instanceId_(g_nextInstanceId.fetch_add(1)), token_(std::make_shared<detail::LifeToken>()) {}
+    : instanceId_(g_nextInstanceId.fetch_add(1)),
+      token_(std::allocate_shared<detail::LifeToken>(TokenBlockAllocator<detail::LifeToken>())) {}
 
 Object::~Object() {
     token_->alive = false;

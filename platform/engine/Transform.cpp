@@ -66,6 +66,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     detail::HierarchyChanged();
     detail::NoteTreeChange(parent ? parent : this);  // the tree it joins, or its own
     if (parent) {
+        // Parents mostly get a few children in a row as a tree is built: room for them at once.
+        if (parent->children_.capacity() == 0) parent->children_.reserve(4);
         parent->children_.push_back(this);
         if (auto* impl = detail::CurrentImpl();
             impl && parent->gameObject().sceneHandle() != go.sceneHandle())

@@ -407,31 +407,17 @@ SequenceCore* Building(const std::shared_ptr<TweenCore>& core, const char* what)
 }
 
 bool CanNest(SequenceCore& sequence, const std::shared_ptr<TweenCore>& tween, const char* what) {
-    std::string prefix = std::string("Sequence.") + what + " ignored: ";
-    if (!tween) {
-        Debug::LogError(prefix + "no tween (a default handle)");
+    // The message is made only when one is logged: sequences are filled on every intro and effect.
+    auto refuse = [what](const char* reason) {
+        Debug::LogError(std::string("Sequence.") + what + " ignored: " + reason);
         return false;
-    }
-    if (tween.get() == &sequence) {
-        Debug::LogError(prefix + "a sequence cannot hold itself");
-        return false;
-    }
-    if (!tween->active) {
-        Debug::LogError(prefix + "the tween was killed");
-        return false;
-    }
-    if (tween->parent) {
-        Debug::LogError(prefix + "the tween already belongs to a sequence");
-        return false;
-    }
-    if (tween->locked) {
-        Debug::LogError(prefix + "the tween has already started");
-        return false;
-    }
-    if (tween->manager != sequence.manager) {
-        Debug::LogError(prefix + "the tween belongs to another engine");
-        return false;
-    }
+    };
+    if (!tween) return refuse("no tween (a default handle)");
+    if (tween.get() == &sequence) return refuse("a sequence cannot hold itself");
+    if (!tween->active) return refuse("the tween was killed");
+    if (tween->parent) return refuse("the tween already belongs to a sequence");
+    if (tween->locked) return refuse("the tween has already started");
+    if (tween->manager != sequence.manager) return refuse("the tween belongs to another engine");
     return true;
 }
 

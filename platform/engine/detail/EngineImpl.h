@@ -137,6 +137,14 @@ struct ActivationScratch {
     std::vector<Ref<Behaviour>> targets;
 };
 
+// The lists one freeing of an object tree fills, kept between frees: a scene's end frees every
+// root of it. One set per nesting level, since destruction handlers free objects in turn.
+struct FreeScratch {
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack;
+    std::vector<Behaviour*> behaviours;
+};
+
 struct PendingResourceLoad {
     int issuedFrame = 0;
     std::shared_ptr<ResourceRequest> request;
@@ -188,6 +196,7 @@ struct Engine::Impl {
     std::array<std::vector<uint8_t>, detail::kFramePhaseCount> phaseRunnable;
     // Behaviours enabled and not yet started: the Start check walks only these.
     std::vector<detail::StartWait> startQueue;
+    std::vector<detail::StartWait> startWalkSpare;  // the last walk's emptied list, for its room
     // The components by exact type id, for the scene searches by type.
     std::vector<detail::TypeInstances> instancesByType;
     std::vector<uint32_t> storedTypes;  // type ids with instances, in the order first met
@@ -201,7 +210,10 @@ struct Engine::Impl {
     std::vector<detail::DelayedDestroy> delayedDestroy;
     int constructionDepth = 0;
     std::vector<Ref<Behaviour>> deferredWake;
+    std::vector<Ref<Behaviour>> deferredWakeSpare;  // the last wake's emptied list, for its room
     std::vector<std::unique_ptr<detail::ActivationScratch>> activationScratch;  // by nesting level
+    std::vector<std::unique_ptr<detail::FreeScratch>> freeScratch;  // by nesting level
+    size_t freeDepth = 0;
     size_t activationDepth = 0;
     std::vector<int> buildSceneOverride;  // 0 while building a template asset
     bool needsCompaction = false;

@@ -23,6 +23,7 @@
 #include "platform/localization/LocalizedText.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
@@ -240,6 +241,46 @@ TEST_F(GameUIControllerTest, TheLoseWarningHidesAfterTwoSecondsAndThenPulsesAUsa
     ui->PlayWarningLose(false);
     EXPECT_EQ(ui->ChosenTweenBooster(), nullptr);
     EXPECT_EQ(ui->FindBoosterPulse(usable), nullptr);
+}
+
+// Every level scene builds the screen again and its warning shares the animation read once: the
+// warning plays on the screen that shows it, and a screen built after starts idle.
+TEST_F(GameUIControllerTest, TheLoseWarningOfAScreenBuiltAgainStartsIdleWhileAnotherPlays) {
+    ui->PlayWarningLose(true);
+    RunSeconds(0.5f);
+    ASSERT_EQ(ui->warningLose->GetCurrentStateName(0), "Warning_slot");
+    GameUIController* again = GameUIController::BuildDefault();
+    again->warningLose->gameObject().SetActive(true);
+    engine->Tick();
+    EXPECT_EQ(again->warningLose->GetCurrentStateName(0), "Idle");
+    EXPECT_EQ(ui->warningLose->GetCurrentStateName(0), "Warning_slot");
+    EXPECT_NE(again->warningLose.Get(), ui->warningLose.Get());
+}
+
+// Over the play area only the buttons take taps: every graphic of the screen outside a button
+// (inactive parts included) lets them through to the pieces and boxes beneath.
+TEST_F(GameUIControllerTest, OnlyTheScreensButtonsTakeTaps) {
+    int buttons = 0, others = 0;
+    for (platform::Graphic* graphic : ui->gameObject().GetComponentsInChildren<platform::Graphic>(true)) {
+        SCOPED_TRACE(graphic->gameObject().name());
+        if (graphic->GetComponentInParent<platform::Button>(true)) {
+            buttons += graphic->raycastTarget() ? 1 : 0;
+        } else {
+            EXPECT_FALSE(graphic->raycastTarget());
+            ++others;
+        }
+    }
+    EXPECT_GE(buttons, 5) << "the booster buttons' own images take taps";
+    EXPECT_GT(others, 0);
+    // A part added later is let through the same way; a destroyed one is passed over.
+    auto* late = platform::GameObject::CreateWith<platform::RectTransform>("Late", &ui->transform());
+    auto* lateImage = late->AddComponent<platform::Image>();
+    auto* gone = platform::GameObject::CreateWith<platform::RectTransform>("Gone", &ui->transform());
+    auto* goneImage = gone->AddComponent<platform::Image>();
+    platform::Object::Destroy(gone);
+    GameUIController::KeepTapsForButtons(ui->gameObject());
+    EXPECT_FALSE(lateImage->raycastTarget());
+    EXPECT_TRUE(goneImage->raycastTarget());
 }
 
 TEST_F(GameUIControllerTest, HintAndWarningPulsesOnOneButtonAreHeldApart) {

@@ -27,6 +27,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Physics2D.h"
@@ -234,6 +235,23 @@ TEST_F(GameplaySceneFittingTest, TheBackdropCoversThePlayAreaCameraViewAndIsDraw
         EXPECT_EQ(model->clearFlags(), platform::CameraClearFlags::Depth);
         EXPECT_EQ(backdrop->clearFlags(), platform::CameraClearFlags::SolidColor);
     }
+}
+
+// Every level scene shows the same picture: the clean-up between levels keeps it loaded, so the
+// next scene takes the same one instead of reading its file again.
+TEST_F(GameplaySceneFittingTest, TheBackdropsPictureOutlastsTheCleanUpsBetweenLevels) {
+    ASSERT_NO_FATAL_FAILURE(BuildAndPlay());
+    auto* scaler = platform::FindObjectOfType<BackgroundScaler>();
+    ASSERT_NE(scaler, nullptr) << Errors();
+    const platform::Sprite* picture = scaler->GetComponent<platform::SpriteRenderer>()->sprite();
+    ASSERT_NE(picture, nullptr);
+    const int32_t id = picture->GetInstanceID();  // no handle held: it would count as a use
+    platform::Object::Destroy(&scaler->gameObject());
+    engine->Tick();
+    platform::Resources::UnloadUnusedAssets();
+    const platform::Sprite* again = platform::Resources::Load<platform::Sprite>("Sprites/GameplayBackground");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetInstanceID(), id);
 }
 
 TEST_F(GameplaySceneFittingTest, TheGarlandHangsFromBothEndsAndComesToRest) {

@@ -299,6 +299,36 @@ class HomeFrameButtonsTest : public ::testing::Test {
     HomeFrame* frame = nullptr;
 };
 
+// ---------------------------------------------------------------- layout
+
+// The columns' buttons, their labels and their dots are all placed by the screen's layout: the
+// buttons at the column's size, the labels in the buttons' type, the dots in the corners' size.
+TEST_F(HomeFrameButtonsTest, EveryColumnButtonItsLabelAndItsDotAreLaidOut) {
+    int buttons = 0;
+    for (const char* columnName : {"LeftButtons", "RightButtons", "LeftButtons/DailyBtnContainer"}) {
+        platform::Transform* column = frame->transform().Find(columnName);
+        ASSERT_NE(column, nullptr) << columnName;
+        // The right column's pass and Halloween buttons are placed again by their progress widgets.
+        const bool sized = std::string(columnName) == "LeftButtons";
+        for (platform::Transform* child : column->children()) {
+            auto* button = child->gameObject().GetComponent<platform::Button>();
+            if (!button) continue;
+            SCOPED_TRACE(child->gameObject().name());
+            auto* rect = dynamic_cast<platform::RectTransform*>(child);
+            ASSERT_NE(rect, nullptr);
+            if (sized) EXPECT_EQ(rect->sizeDelta(), platform::Vector2(130, 130));
+            if (platform::Transform* label = child->Find("Txt"))
+                if (auto* text = label->gameObject().GetComponent<platform::Text>()) EXPECT_EQ(text->fontSize(), 26.f);
+            ++buttons;
+        }
+    }
+    EXPECT_GT(buttons, 10);
+    auto* dot = dynamic_cast<platform::RectTransform*>(
+        frame->transform().Find("LeftButtons/DailyBtnContainer/BtnDaily/DailyNotiIcon"));
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->sizeDelta(), platform::Vector2(36, 36));
+}
+
 // ---------------------------------------------------------------- visibility rules
 
 TEST_F(HomeFrameButtonsTest, DailyButtonFollowsLevelClaimAndMissedDays) {

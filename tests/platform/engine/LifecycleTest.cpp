@@ -130,6 +130,71 @@ TEST_F(LifecycleTest, DestroyImmediateFreesNowAndDestroyingAComponentLeavesTheOb
     EXPECT_FALSE(keep);
 }
 
+// A destruction handler that frees another tree: the tree being freed still has every one of its
+// behaviours disabled, then destroyed, around the nested free.
+class FreesAnother : public Tracer {
+  public:
+    Ref<GameObject> other;
+    void OnDestroy() override {
+        Tracer::OnDestroy();
+        Object::DestroyImmediate(other.Get());
+    }
+};
+
+TEST_F(LifecycleTest, ATreeFreedFromADestructionHandlerLeavesTheOuterFreeWhole) {
+    auto* outer = GameObject::Create("outer");
+    auto* first = GameObject::Create("first", &outer->transform());
+    auto* second = GameObject::Create("second", &first->transform());
+    auto* inner = GameObject::Create("inner");
+    auto* innerChild = GameObject::Create("innerChild", &inner->transform());
+    auto* freer = outer->AddComponent<FreesAnother>();
+    freer->id = "o";
+    freer->other = inner;
+    AddTracer(first, "f");
+    AddTracer(second, "s");
+    AddTracer(inner, "i");
+    AddTracer(innerChild, "c");
+    const Ref<GameObject> kept[] = {outer, first, second, inner, innerChild};
+    g_trace.clear();
+
+    Object::DestroyImmediate(outer);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"o:OnDisable", "f:OnDisable", "s:OnDisable", "o:OnDestroy",
+                                                 "i:OnDisable", "c:OnDisable", "i:OnDestroy", "c:OnDestroy",
+                                                 "f:OnDestroy", "s:OnDestroy"}));
+    for (const auto& ref : kept) EXPECT_FALSE(ref);
+    // Once more, with the lists the first frees left behind.
+    auto* again = GameObject::Create("again");
+    AddTracer(GameObject::Create("againChild", &again->transform()), "a");
+    g_trace.clear();
+    Object::DestroyImmediate(again);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a:OnDisable", "a:OnDestroy"}));
+}
+
+// Objects made after others were freed read as fresh ones, and no handle to a freed object
+// comes back to life through them.
+TEST_F(LifecycleTest, ObjectsMadeAfterOthersWereFreedStartAliveAndOldHandlesStayEmpty) {
+    std::vector<Ref<GameObject>> held;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<GameObject*> made;
+        for (int i = 0; i < 40; ++i) made.push_back(GameObject::Create("o" + std::to_string(i)));
+        for (GameObject* go : made) {
+            EXPECT_TRUE(go->IsAlive());
+            EXPECT_TRUE(go->transform().IsAlive());
+            EXPECT_EQ(Ref<GameObject>(go).Get(), go);
+        }
+        // Every other handle is kept past the free; the rest let their tokens go.
+        for (size_t i = 0; i < made.size(); i += 2) held.emplace_back(made[i]);
+        for (GameObject* go : made) Object::DestroyImmediate(go);
+        for (const auto& ref : held) EXPECT_FALSE(ref) << "round " << round;
+    }
+    auto* last = GameObject::Create("last");
+    Ref<GameObject> lastRef = last;
+    Object::Destroy(last);
+    EXPECT_FALSE(lastRef);
+    engine.Tick();
+    EXPECT_FALSE(lastRef);
+}
+
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
     auto* go = GameObject::Create("a");
     Ref<GameObject> ref = go;
