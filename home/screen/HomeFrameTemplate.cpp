@@ -104,7 +104,7 @@ void BuildProgressWidgets(GameObject& root, HomeFrame& frame) {
     auto noticeDot = [](GameObject& parent, const char* name) {
         GameObject* dot = UiTemplate::Child(parent, name);
         dot->AddComponent<platform::Image>()->SetRaycastTarget(false);
-        L::Apply(parent, L::At(name, L::TopLeft, {-10, 10}, {40, 40}, L::Colored(P::Badge)));
+        L::Apply(parent, {L::At(name, L::TopLeft, {-10, 10}, {40, 40}, L::Colored(P::Badge))});
         dot->SetActive(false);
         return dot;
     };

@@ -308,8 +308,8 @@ TEST_F(HomeFrameButtonsTest, EveryColumnButtonItsLabelAndItsDotAreLaidOut) {
     for (const char* columnName : {"LeftButtons", "RightButtons", "LeftButtons/DailyBtnContainer"}) {
         platform::Transform* column = frame->transform().Find(columnName);
         ASSERT_NE(column, nullptr) << columnName;
-        // The right column's pass and Halloween buttons are placed again by their progress widgets.
-        const bool sized = std::string(columnName) == "LeftButtons";
+        // The daily container's own button has its own size; every other column button the column's.
+        const bool sized = std::string(columnName) != "LeftButtons/DailyBtnContainer";
         for (platform::Transform* child : column->children()) {
             auto* button = child->gameObject().GetComponent<platform::Button>();
             if (!button) continue;
@@ -327,6 +327,13 @@ TEST_F(HomeFrameButtonsTest, EveryColumnButtonItsLabelAndItsDotAreLaidOut) {
         frame->transform().Find("LeftButtons/DailyBtnContainer/BtnDaily/DailyNotiIcon"));
     ASSERT_NE(dot, nullptr);
     EXPECT_EQ(dot->sizeDelta(), platform::Vector2(36, 36));
+    // The progress widgets' notice dots sit in their buttons' corner, leaving the buttons' size.
+    for (const char* path : {"RightButtons/BtnMasterPassActive/PassNotice", "RightButtons/BtnHalloween/HalloweenNotice"}) {
+        SCOPED_TRACE(path);
+        auto* notice = dynamic_cast<platform::RectTransform*>(frame->transform().Find(path));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->sizeDelta(), platform::Vector2(40, 40));
+    }
 }
 
 // ---------------------------------------------------------------- visibility rules
