@@ -32,6 +32,7 @@
 #include "home/support/InAppReview.h"
 #include "home/support/InAppUpdateChecker.h"
 #include "home/widgets/HomeController.h"
+#include "home/widgets/LoadingFrameBackground.h"
 #include "level_flow/outcome/NoConnectionPopup.h"
 #include "level_flow/outcome/RuviNoConnectionService.h"
 #include "platform/engine/TypeName.h"
@@ -236,6 +237,9 @@ void BuildEntry(const GameSceneOptions& options) {
     canvas->AddComponent<platform::Canvas>()->SetSortingOrder(kLoadingCoverSortingOrder);
     auto* container = UiTemplate::Child(*canvas, "LoadingContainer");
     container->AddComponent<platform::CanvasGroup>();
+    // The background first, behind the bar: its first frame decides the run's seasonal theme.
+    auto* background = UiTemplate::Child(*container, "Background");
+    background->AddComponent<LoadingFrameBackground>()->parent = &background->transform();
     auto* bar = UiTemplate::Child(*container, "LoadingBar");
     auto* sliderObject = UiTemplate::Child(*bar, "Slider");
     auto* slider = sliderObject->AddComponent<platform::Slider>();
@@ -248,6 +252,7 @@ void BuildEntry(const GameSceneOptions& options) {
     UiLayout::ScaleToReference(*canvas->AddComponent<platform::CanvasScaler>());
     UiLayout::Apply(*canvas, {
         UiLayout::Fill("LoadingContainer", {0, 0}, UiLayout::Colored(UiPalette::Backdrop)),
+        UiLayout::Fill("LoadingContainer/Background"),
         UiLayout::At("LoadingContainer/LoadingBar", UiLayout::Bottom, {0, 320}, {800, 64},
                      UiLayout::Colored(UiPalette::Bar)),
         UiLayout::Fill("LoadingContainer/LoadingBar/Slider", {6, 6}),
@@ -432,6 +437,7 @@ void GameScenes::Register(const GameSceneOptions& options) {
     GameplayScene::RegisterTemplates();
     platform::SceneManager::RegisterScene(EntryScene, [options] { BuildEntry(options); });
     HomeFrame::RegisterTemplates();
+    LoadingFrameBackground::RegisterTemplate();
     NoConnectionPopup::RegisterTemplates();
     // The notice before every interstitial the ads facade opens.
     AdsBreakPopup::RegisterTemplate();

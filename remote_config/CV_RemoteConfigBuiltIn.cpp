@@ -185,7 +185,9 @@ std::vector<RemoteConfigData> CV_RemoteConfig::BuiltInData() {
         {"reward_inter_cooldown", T::NUMBER, "20"},
         {"inter_no_ads_option", T::BOOLEAN, "false"},
         {"specialdeal_duration", T::NUMBER, "86400"},
-        {"theme_refresh_system", T::STRING, ""},
+        {"theme_refresh_system", T::STRING,
+         R"rc({"theme_system_enabled":true,"themes":[{"theme_id":"theme_autumn",)rc"
+         R"rc("start_utc":"10-15","end_utc":"11-30"}]})rc"},
         {"list_id_ads", T::STRING, ""},
         {"replace_rw_on_ecpm", T::BOOLEAN, "false"},
         {"replace_rw_on_failed", T::BOOLEAN, "false"},

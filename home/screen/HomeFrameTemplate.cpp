@@ -17,6 +17,7 @@
 #include "home/widgets/AddBoxBonusButtonPlay.h"
 #include "home/widgets/AvatarController.h"
 #include "home/widgets/ButtonPlayHome.h"
+#include "home/widgets/HomeFrameMascot.h"
 #include "home/widgets/LevelHome.h"
 #include "home/widgets/MasterPassButtonPlay.h"
 #include "home/widgets/MenuBarButton.h"
@@ -358,6 +359,9 @@ void BuildHomeFrame(GameObject& root) {
 
     GameObject* path = UiTemplate::Child(root, "LevelHome");
     frame->levelHome = path->AddComponent<LevelHome>();
+    // The mascot's place, behind the Play button; a seasonal theme leaves it empty.
+    GameObject* mascot = UiTemplate::Child(*path, "Mascot");
+    frame->levelHome->homeFrameMascot = mascot->AddComponent<HomeFrameMascot>();
     GameObject* play = UiTemplate::Child(*path, "ButtonPlayHome");
     auto* playButton = play->AddComponent<ButtonPlayHome>();
     playButton->btnPlayNormal = UiTemplate::ButtonChild(*play, "BtnPlayNormal");

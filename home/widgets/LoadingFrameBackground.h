@@ -10,4 +10,8 @@ class LoadingFrameBackground : public platform::Behaviour {
     platform::Ref<platform::Transform> parent;
 
     void Start() override;
+
+    // The default loading background ("ABTestMascot/BGR_Loading_Default"): one full-size picture in
+    // the loading screen's backdrop colour, the image a seasonal theme puts its picture on.
+    static void RegisterTemplate();
 };

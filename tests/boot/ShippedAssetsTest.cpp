@@ -66,6 +66,8 @@
 #include "events/streaks/streak_assist/StreakAssistConfig.h"
 #include "events/streaks/win_streak/WinStreakConfig.h"
 #include "platform/render/Sprite.h"
+#include "home/theme/GameThemeData.h"
+#include "home/theme/GameThemeResolver.h"
 #include "events/streaks/win_streak/WinStreakProgressMigrations.h"
 #include "shop/offers/card_packs/CardGuaranteedPackConfig.h"
 #include "shop/offers/chain_offer/EndlessOfferConfig.h"
@@ -96,6 +98,15 @@ namespace fs = std::filesystem;
 
 fs::path ShippedRoot() {
     return platform::Resources::DefaultRoot();
+}
+
+// A sprite asset that covers its whole texture, whose picture file ships beside it.
+void ExpectShippedPicture(const std::string& path) {
+    auto* sprite = platform::Resources::Load<platform::Sprite>(path);
+    ASSERT_NE(sprite, nullptr) << path;
+    EXPECT_GT(sprite->rect().width, 0.f) << path;
+    EXPECT_GT(sprite->rect().height, 0.f) << path;
+    EXPECT_TRUE(fs::exists(ShippedRoot() / "Textures" / (sprite->texture() + ".png"))) << sprite->texture();
 }
 
 platform::JsonDocument ReadShipped(const std::string& asset) {
@@ -706,6 +717,19 @@ const std::vector<AssetRow>& Rows() {
              EXPECT_GT(sprite->rect().height, 0.f);
              EXPECT_TRUE(fs::exists(ShippedRoot() / "Textures" / (sprite->texture() + ".png"))) << sprite->texture();
          }},
+        {"GameTheme/Themes/theme_autumn.json", "GameThemeResolver::LoadTheme",
+         [] {
+             // Complete under its own id, and both pictures are sprites that ship with their textures.
+             const GameThemeData* theme = GameThemeResolver::LoadTheme("theme_autumn");
+             ASSERT_NE(theme, nullptr);
+             EXPECT_EQ(theme->themeType, GameThemeType::AutumnTheme);
+             for (const std::string& name : {theme->homeBackground, theme->loadingBackground})
+                 ExpectShippedPicture("Sprites/" + name);
+         }},
+        {"Sprites/AutumnTheme_Home_BGR.json", "the autumn theme's home background",
+         [] { ExpectShippedPicture("Sprites/AutumnTheme_Home_BGR"); }},
+        {"Sprites/AutumnTheme_Loading_BGR.json", "the autumn theme's loading background",
+         [] { ExpectShippedPicture("Sprites/AutumnTheme_Loading_BGR"); }},
         {"WinStreak/WinStreakConfig.json", "WinStreakConfig::Load",
          [] {
              WinStreakConfig* config = WinStreakConfig::Load();

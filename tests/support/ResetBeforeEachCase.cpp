@@ -4,7 +4,8 @@
 // header-bidding adapter's settings, read once per run (a case that read them before its ads
 // settings were set would hand the next case its empty slot ids), the pools of inner-layer
 // objects and of the play area's boxes and slots, the storage the level index keeps for the next
-// level scene, and the kept remote reads.
+// level scene, the kept remote reads, and the seasonal theme's session (locked by the first
+// screen that asks, once per run).
 #include "ads/startup/APSAdapterManager.h"
 #include "framework/time/TimeCheatingDetector.h"
 #include "events/swamp_quest/SwampQuestLevelExitInterceptor.h"
@@ -13,6 +14,7 @@
 #include "gameplay/level/LevelExitGate.h"
 #include "gameplay/model/InnerLayerPool.h"
 #include "gameplay/play_area/PlayAreaPool.h"
+#include "home/theme/GameThemeService.h"
 #include "platform/support/ProcessState.h"
 #include "remote_config/CV_Data.h"
 #include "ui_kit/frames/PopupAnimations.h"
@@ -33,6 +35,7 @@ void ResetGameState() {
     GameManager::ForgetKeptIndex();
     PlayAreaPool::Clear();
     CV_Data::ForgetKeptReads();
+    GameThemeService::ResetStatics();
 }
 
 [[maybe_unused]] const bool kInstalled = [] {

@@ -2,24 +2,32 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/time/TrustTimeProvider.h"
+#include "home/screen/HomeFrame.h"
+#include "home/screen/HomeFrameBackground.h"
 #include "home/theme/GameThemeData.h"
 #include "home/theme/GameThemeRemoteConfig.h"
 #include "home/theme/GameThemeResolver.h"
 #include "home/theme/GameThemeSchedule.h"
 #include "home/theme/GameThemeService.h"
+#include "home/widgets/LoadingFrameBackground.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Templates.h"
+#include "platform/json/Json.h"
 #include "platform/net/Network.h"
 #include "platform/store/DeviceStore.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/ui/Image.h"
+#include "remote_config/CV_RemoteConfig.h"
+#include "ui_kit/kit/UIOptionUtils.h"
 #include "support/RemoteTable.h"
 #include "support/TempDir.h"
 
@@ -296,6 +304,77 @@ TEST_F(GameThemeServiceTest, TrustedTimeDecidesOverTheDeviceClock) {
     ASSERT_NE(TrustTimeProvider::Instance(), nullptr);
     EXPECT_FALSE(GameThemeService::ShouldShowHomeMascot());
     EXPECT_EQ(GameThemeService::ActiveThemeId(), "theme_autumn");
+}
+
+// The screens as the game builds them: the loading screen's background decides, the home
+// background follows, each picture on the image of its default template.
+TEST_F(GameThemeServiceTest, TheLoadingAndHomeBackgroundsWearTheTheme) {
+    struct Registered {
+        Registered() {
+            LoadingFrameBackground::RegisterTemplate();
+            HomeFrame::RegisterTemplates();
+        }
+        ~Registered() {
+            for (const char* key : {UIOptionUtils::LoadingBackgroundPath, UIOptionUtils::HomeBackgroundPath,
+                                    HomeFrame::TemplateName})
+                platform::Templates::Unregister(key);
+        }
+    } registered;
+    SetSchedule(kAutumnSchedule);
+    auto* loading = platform::GameObject::Create("LoadingBackground")->AddComponent<LoadingFrameBackground>();
+    auto* home = platform::GameObject::Create("HomeBackground")->AddComponent<HomeFrameBackground>();
+    home->parent = &home->transform();
+    engine->Tick();
+    auto picture = [](platform::Behaviour* holder) {
+        auto* image = holder->GetComponentInChildren<platform::Image>(true);
+        return image ? image->sprite() : std::string("no image");
+    };
+    EXPECT_EQ(picture(loading), "AutumnTheme_Loading_BGR");
+    EXPECT_EQ(picture(home), "AutumnTheme_Home_BGR");
+    EXPECT_EQ(log->CountContaining("[GameTheme] Session locked"), 1);
+}
+
+// The schedule the game ships: in the live answer and, the same text, in the default table (a
+// first launch reads that before any fetch was stored); its art loads from the shipped folder.
+TEST(GameThemeShipped, TheAutumnThemeRunsFromMidOctoberThroughNovember) {
+    std::ifstream in(std::filesystem::path(TANGLORY_RESOURCE_DIR) / "RemoteConfig" / "live.json", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto live = platform::TryParseJson(text, nullptr);
+    ASSERT_TRUE(live && live->contains(GameThemeRemoteConfig::RemoteKey));
+    const std::string schedule = (*live)[GameThemeRemoteConfig::RemoteKey].get<std::string>();
+    std::optional<std::string> builtIn;
+    for (const RemoteConfigData& row : CV_RemoteConfig::BuiltInData())
+        if (row.VariableName == GameThemeRemoteConfig::RemoteKey) builtIn = row.DefaultValue;
+    EXPECT_EQ(builtIn, schedule);
+
+    platform::ScopedLogCapture log;
+    const auto config = GameThemeRemoteConfig::Parse(schedule);
+    ASSERT_TRUE(config.has_value());
+    test::TempDir data;
+    platform::EngineOptions options;
+    options.dataDir = data.path();
+    options.resourceDir = TANGLORY_RESOURCE_DIR;
+    platform::Engine engine(options);
+    struct Case {
+        DateTime at;
+        bool autumn;
+    };
+    const std::vector<Case> cases = {
+        {Utc(2026, 10, 14, 23, 59, 59), false},
+        {Utc(2026, 10, 15), true},
+        {Utc(2026, 11, 1, 1), true},  // the month's first launch, 08:00 at UTC+7
+        {Utc(2026, 11, 30, 23, 59, 59), true},
+        {Utc(2026, 12, 1), false},
+        {Utc(2027, 1, 1), false},
+        {Utc(2027, 10, 20), true},  // every year
+    };
+    for (const Case& c : cases) {
+        const auto id = GameThemeResolver::ResolveThemeId(config, c.at, true, [](const std::string& themeId) {
+            return GameThemeResolver::LoadTheme(themeId) != nullptr;
+        });
+        EXPECT_EQ(id, c.autumn ? std::optional<std::string>("theme_autumn") : std::nullopt) << c.at.ToString("o");
+    }
+    EXPECT_EQ(log->Count(platform::LogType::Warning), 0) << "the shipped art loads cleanly";
 }
 
 TEST(GameThemeData, NamingConventionsFollowTheTypeName) {
