@@ -42,6 +42,7 @@
 #include "level_flow/daily/DailyPopup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/store/ProductButton.h"
+#include "shop/offers/chain_offer/ChainOfferItem.h"
 #include "shop/offers/chain_offer/ChainOfferPopup.h"
 #include "shop/offers/chain_offer/ChainOfferService.h"
 #include "platform/services/store/ProductCatalog.h"
@@ -507,9 +508,20 @@ std::optional<HomeVisit::Step> HomeVisit::AnswerChainOffer(FrameBase& popup, boo
     // front stage once a showing, when the spending allows its product, and goes on with the free
     // stages after it; the popup is closed at the first stage the player does not take.
     auto* chain = platform::detail::AsKnown<ChainOfferPopup>(&popup);
-    if (chain->isMoving() || chain->isClicked() || chain->isClaimingPurchase()) return Step::Busy;
+    const bool mayBuy = !bought_ && buyAnyOffer_ && storeAnswer_ && !failedBefore;
+    if (chain->isClicked() || chain->isClaimingPurchase()) return Step::Busy;
     const auto payload = ChainOfferService::FindPayLoad();
     const int32_t stage = payload ? payload->currentStage : 0;
+    if (chain->isMoving()) {
+        // The move brings the next stage to the front: awaited only when the player takes that one.
+        const ChainOfferItem* next = chain->items().size() > 1 ? chain->items()[1].Get() : nullptr;
+        const bool takesNext = next && next->stage() &&
+                               (next->stage()->ChainOfferType == ChainOfferType::Free || mayBuy);
+        if (takesNext) return Step::Busy;
+        if (!chainTook_) Print("chain offer: stage " + std::to_string(stage) + " not free");
+        answered_ = true;
+        return std::nullopt;
+    }
     // A bought stage is taken once the store's answer has moved the chain on.
     if (bought_ && chainStageBought_ && stage <= *chainStageBought_) return Step::Busy;
     chainStageBought_.reset();
@@ -518,8 +530,7 @@ std::optional<HomeVisit::Step> HomeVisit::AnswerChainOffer(FrameBase& popup, boo
         return Step::Busy;
     }
     platform::ProductButton* buy = chain->FrontPurchaseButton();
-    if (!bought_ && buyAnyOffer_ && storeAnswer_ && !failedBefore && buy && Pressable(buy->GetComponent<platform::Button>()) &&
-        MayBuy(buy->productId)) {
+    if (mayBuy && buy && Pressable(buy->GetComponent<platform::Button>()) && MayBuy(buy->productId)) {
         // The first buy of the week may fail at the store, as for every offer with the failure notice.
         const StoreAnswer answer = !firstBuyMade_ && spending_.firstBuyAnswer ? *spending_.firstBuyAnswer : *storeAnswer_;
         if (std::string error; !ScriptNextStoreAnswer(answer, &error)) {
