@@ -1615,8 +1615,8 @@ class PlaySession {
         return fmt::format("{:02}:{:02}:{:02}", left / 3600, left / 60 % 60, left % 60);
     }
 
-    // The coin offer on screen: the out-of-coin popup or the super one (for a player whose coin
-    // showers have reached the super offer's threshold).
+    // The coin offer on screen: the out-of-coin popup or the super one (while the super offer
+    // applies: its mode's event runs and, in the spending mode, the coin showers reached its threshold).
     static FrameBase* ShownCoinOffer() {
         if (OutOfCoinPopup* offer = Shown<OutOfCoinPopup>()) return offer;
         return Shown<SuperOutOfCoinPopup>();

@@ -42,6 +42,9 @@
 #include "level_flow/daily/DailyPopup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/store/ProductButton.h"
+#include "shop/offers/chain_offer/ChainOfferItem.h"
+#include "shop/offers/chain_offer/ChainOfferPopup.h"
+#include "shop/offers/chain_offer/ChainOfferService.h"
 #include "platform/services/store/ProductCatalog.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
@@ -298,6 +301,8 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         answering_ = &popup;
         answered_ = false;
         bought_ = false;
+        chainStageBought_.reset();
+        chainTook_ = false;
         answeringSince_ = now;
         tapAt_ = now + kTapGapSeconds;
         return Step::Busy;
@@ -455,15 +460,13 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         platform::Button* no = platform::detail::AsKnown<RateUsPopup>(&popup)->btnNo.Get();
         return TapAnswer(no, "rate us: no");
     }
-    // The chain offer: its free front stage is taken first, the popup closed at the next tap.
-    if (!answered_ && TakeChainOfferStage(popup)) {
-        answered_ = true;
-        return Step::Busy;
-    }
-    // The purchase bonus with a store answer: bought first; still open after the answer, closed. An
-    // offer whose purchase failed is closed when it comes back under the notice.
+    // An offer whose purchase failed is closed when it comes back under the notice.
     const bool failedBefore = std::any_of(failedOffers_.begin(), failedOffers_.end(),
                                           [&popup](const platform::Ref<FrameBase>& ref) { return ref.Get() == &popup; });
+    if (!answered_ && platform::detail::IsA<ChainOfferPopup>(popup)) {
+        if (const std::optional<Step> step = AnswerChainOffer(popup, failedBefore)) return *step;
+    }
+    // The purchase bonus with a store answer: bought first; still open after the answer, closed.
     if (!answered_ && !bought_ && storeAnswer_ && !failedBefore) {
         // The first buy's own answer goes to an offer whose buy button tells the player of a failure
         // (the game's purchase-failed notice); one without it buys as the run's answer says.
@@ -498,6 +501,59 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     }
     popup.Hide();
     return Step::Busy;
+}
+
+std::optional<HomeVisit::Step> HomeVisit::AnswerChainOffer(FrameBase& popup, bool failedBefore) {
+    // The chain's stages in order: every player takes the free front stage; a spender buys the paid
+    // front stage once a showing, when the spending allows its product, and goes on with the free
+    // stages after it; the popup is closed at the first stage the player does not take.
+    auto* chain = platform::detail::AsKnown<ChainOfferPopup>(&popup);
+    const bool mayBuy = !bought_ && buyAnyOffer_ && storeAnswer_ && !failedBefore;
+    if (chain->isClicked() || chain->isClaimingPurchase()) return Step::Busy;
+    const auto payload = ChainOfferService::FindPayLoad();
+    const int32_t stage = payload ? payload->currentStage : 0;
+    if (chain->isMoving()) {
+        // The move brings the next stage to the front: awaited only when the player takes that one.
+        const ChainOfferItem* next = chain->items().size() > 1 ? chain->items()[1].Get() : nullptr;
+        const bool takesNext = next && next->stage() &&
+                               (next->stage()->ChainOfferType == ChainOfferType::Free || mayBuy);
+        if (takesNext) return Step::Busy;
+        if (!chainTook_) Print("chain offer: stage " + std::to_string(stage) + " not free");
+        answered_ = true;
+        return std::nullopt;
+    }
+    // A bought stage is taken once the store's answer has moved the chain on.
+    if (bought_ && chainStageBought_ && stage <= *chainStageBought_) return Step::Busy;
+    chainStageBought_.reset();
+    if (TakeChainOfferStage(popup)) {
+        chainTook_ = true;
+        return Step::Busy;
+    }
+    platform::ProductButton* buy = chain->FrontPurchaseButton();
+    if (mayBuy && buy && Pressable(buy->GetComponent<platform::Button>()) && MayBuy(buy->productId)) {
+        // The first buy of the week may fail at the store, as for every offer with the failure notice.
+        const StoreAnswer answer = !firstBuyMade_ && spending_.firstBuyAnswer ? *spending_.firstBuyAnswer : *storeAnswer_;
+        if (std::string error; !ScriptNextStoreAnswer(answer, &error)) {
+            Print("tanglory: the store cannot be scripted: " + error);
+        } else {
+            Print("chain offer: stage " + std::to_string(stage) + " buy " + buy->productId);
+            firstBuyMade_ = true;
+            bought_ = chainTook_ = true;
+            platform::UIPointer::Click(&buy->gameObject());
+            tapAt_ += kBuyAnswerSeconds;
+            if (answer == StoreAnswer::Success || answer == StoreAnswer::Twice) {
+                chainStageBought_ = stage;
+            } else {
+                std::erase_if(failedOffers_, [](const platform::Ref<FrameBase>& ref) { return !ref; });
+                failedOffers_.emplace_back(&popup);
+            }
+            return Step::Busy;
+        }
+    }
+    // A showing where the player took nothing says why, once.
+    if (!chainTook_) Print("chain offer: stage " + std::to_string(stage) + " not free");
+    answered_ = true;
+    return std::nullopt;
 }
 
 HomeVisit::Step HomeVisit::AnswerCardOpening(double now, FrameBase& popup) {

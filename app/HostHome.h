@@ -125,6 +125,8 @@ class HomeVisit {
     Step AnswerCardOpening(double now, FrameBase& popup);
     Step TapAnswer(platform::Button* button, const char* line);
     Step AnswerFlowPopup(double now, FrameBase& popup);
+    // The chain offer's stages taken or bought in order; none once the player closes it.
+    std::optional<Step> AnswerChainOffer(FrameBase& popup, bool failedBefore);
     // The popup's card-pack look while it lasts (Busy), none once done or when it has none.
     std::optional<Step> LookAtPackTooltip(double now, FrameBase& popup);
 
@@ -143,6 +145,8 @@ class HomeVisit {
     bool answered_ = false;  // the answer's tap (or close) was made for answering_
     int cardOpening_ = 0;    // the pack-opening screen's opening last answered
     bool bought_ = false;    // the buy tap was made for answering_
+    std::optional<int32_t> chainStageBought_;  // the chain stage bought, until the chain moves on
+    bool chainTook_ = false;                   // a chain stage was taken or bought for answering_
     std::optional<StoreAnswer> storeAnswer_;
     std::shared_ptr<PackTooltipOnce> packTooltip_;
     enum class PackLook { None, Showing, Closing, Done };

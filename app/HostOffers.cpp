@@ -401,10 +401,8 @@ bool TakeChainOfferStage(FrameBase& popup) {
     if (!platform::detail::IsA<ChainOfferPopup>(popup)) return false;
     const int32_t stage = ChainOfferService::FindPayLoad() ? ChainOfferService::FindPayLoad()->currentStage : 0;
     int32_t coins = 0;
-    if (platform::detail::AsKnown<ChainOfferPopup>(&popup)->TakeFrontIfFree(&coins))
-        Print("chain offer: stage " + std::to_string(stage) + " taken, +" + std::to_string(coins) + " coins");
-    else
-        Print("chain offer: stage " + std::to_string(stage) + " not free");
+    if (!platform::detail::AsKnown<ChainOfferPopup>(&popup)->TakeFrontIfFree(&coins)) return false;
+    Print("chain offer: stage " + std::to_string(stage) + " taken, +" + std::to_string(coins) + " coins");
     return true;
 }
 

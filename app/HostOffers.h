@@ -86,8 +86,8 @@ std::optional<std::string> RecurringStartLine(std::string_view message);
 bool CloseOfferPopup(FrameBase& popup);
 
 // The chain offer popup the home flow opened: its front stage is taken when it is free, as a
-// player's tap on it does, and the line "chain offer: stage <N> taken, +<coins> coins" (or "chain
-// offer: stage <N> not free") is printed; CloseOfferPopup then closes it. False for any other popup.
+// player's tap on it does, and the line "chain offer: stage <N> taken, +<coins> coins" is printed.
+// False when nothing was taken (a paid or locked front stage, a move under way, any other popup).
 bool TakeChainOfferStage(FrameBase& popup);
 
 }  // namespace tanglory

@@ -1,6 +1,7 @@
 // The chain offer end to end (its cycle is joined from level 25): at the start of a chain cycle the home flow opens the chain popup by
-// itself, the host takes the free front stage as a player's tap does and closes the popup, and the
-// save holds the climbed stage.
+// itself, the host takes the free front stage as a player's tap does, a spender buys the paid stage
+// after it through the store and takes the free one that follows, and the popup is closed at the
+// first stage the player does not take; the save holds the climbed stages.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,9 +29,16 @@ std::vector<std::string> ChainLines(const std::string& out) {
     std::vector<std::string> lines;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)
-        if (line.rfind("chain offer: ", 0) == 0 || line == "home flow: ChainOfferStepSO" ||
-            line.rfind("home flow: closed EndlessOfferPopup", 0) == 0)
-            lines.push_back(line);
+        // A simulated session's lines come indented under its session line.
+        for (const std::string_view indent : {"", "  | "})
+            if (line.rfind(indent, 0) == 0) {
+                const std::string own = line.substr(indent.size());
+                if (own.rfind("chain offer: ", 0) == 0 || own == "home flow: ChainOfferStepSO" ||
+                    own.rfind("home flow: closed EndlessOfferPopup", 0) == 0) {
+                    lines.push_back(own);
+                    break;
+                }
+            }
     return lines;
 }
 
@@ -38,7 +46,7 @@ std::vector<std::string> ChainLines(const std::string& out) {
 constexpr const char* kStages =
     R"({"LoopStart":1,"Stages":[)"
     R"({"Id":0,"ChainOfferType":0,"RewardInfo":[{"chestType":0,"rewards":[{"type":0,"amount":50,"eventId":""}]}]},)"
-    R"({"Id":1,"ChainOfferType":1,"IAPProductId":"puzzle.tanglory.mirthwind.chain1","RewardInfo":[{"chestType":0,"rewards":[{"type":0,"amount":500,"eventId":""}]}]},)"
+    R"({"Id":1,"ChainOfferType":1,"IAPProductId":"puzzle.tanglory.mirthwind.endlesspresents1","RewardInfo":[{"chestType":0,"rewards":[{"type":0,"amount":500,"eventId":""}]}]},)"
     R"({"Id":2,"ChainOfferType":0,"RewardInfo":[{"chestType":0,"rewards":[{"type":0,"amount":80,"eventId":""}]}]}]})";
 
 // The build's resources with a weekly chain cycle from Monday 08:00 device time (appended, so it
@@ -96,6 +104,29 @@ TEST(HostChainOffer, AtTheCycleStartTheFlowOpensTheChainAndTheFreeFrontStageIsTa
     const auto chain = Payload(save, "chain_offer");
     ASSERT_TRUE(chain.is_object()) << run.out;
     EXPECT_EQ(chain["currentStage"], 1) << run.out;
+}
+
+TEST(HostChainOffer, ASpenderBuysThePaidStageAndTakesTheFreeOneAfterIt) {
+    test::TempDir dir;
+    const auto save = dir.path() / "save";
+    // (The week's first buy tap, the one that fails at the store, goes to the season pass before.)
+    RunResult run = Tanglory("simulate --days 2 --sessions-per-day 1 --levels-per-session 1 --level 30 --seed 5 "
+                             "--spend whale --session-lines --log-level off --tz +07:00 --data-dir " + save.string() +
+                             " --resources " + ResourcesWithChainCycle(dir.path() / "res").string() +
+                             " --start-time 2026-01-05T10:00:00+07:00");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(ChainLines(run.out), (std::vector<std::string>{
+                                       "home flow: ChainOfferStepSO",
+                                       "chain offer: stage 0 taken, +50 coins",
+                                       "chain offer: stage 1 buy puzzle.tanglory.mirthwind.endlesspresents1",
+                                       "chain offer: stage 2 taken, +80 coins",
+                                   }))
+        << run.out;
+    const auto chain = Payload(save, "chain_offer");
+    ASSERT_TRUE(chain.is_object()) << run.out;
+    EXPECT_EQ(chain["currentStage"], 3) << run.out;
+    // Counted by the store's completion, not by the tap.
+    EXPECT_EQ(chain["IAPBoughtCount"], 1) << run.out;
 }
 
 }  // namespace

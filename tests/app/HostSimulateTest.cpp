@@ -175,12 +175,16 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // milestones the board turns claimable, claimed there, pay their coins, as do the pass
          // board's claimed stages, the ultimate pass's skipped ones included. The token collection's first stage pays its 50 coins once, in
          // Monday's cycle (the Sunday start in the weekend gap closes the pre-start run).
-         {"summary levels: 32 won, 4 lost", "summary coins: 100493 earned, 380 spent",
+         // The chain offer's stages pay their coins: the free ones every day, the paid one the
+         // whale buys once a showing.
+         {"summary levels: 32 won, 4 lost", "summary coins: 102268 earned, 380 spent",
           // The profile visit watches one rewarded ad toward the avatar sold for ads.
           "summary ads: 1 interstitial, 33 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 32, "
           "rewarded unlock_avatar 1)",
+          // The super out-of-coin offer's event of the live mode runs at weekends: the Sunday start
+          // lies in one weekend, the Monday and Tuesday in no other.
           "summary events joined: 12 (chain_offer 2, master_pass 1, piggy_bank 2, purchase_bonus 2, recurring_1_or_all 1, "
-          "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 2, "
+          "recurring_1plus1 2, rotation_random_boost_pack_odd 1, super_out_of_coins_0 2, super_out_of_coins_1 1, "
           "super_out_of_coins_2 2, token_collection 1, win_streak 1)",
           // The first launch (Sunday, level 40) lies in the token collection's weekend gap, and
           // day 1's first launch has the device clock a day back in it: the entry's legacy token
@@ -203,10 +207,11 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
         EXPECT_NE(first.out.find("\n" + std::string(counted) + "\n"), std::string::npos) << counted << "\n" << first.out;
     ASSERT_TRUE(std::regex_search(first.out, match, purchases));
     // The leaving purchase of day 0's last launch brings it back to the home screen, where the
-    // whale also buys the surprise boost the flow offers there.
-    EXPECT_EQ(match[1], "25");
+    // whale also buys the surprise boost the flow offers there; the chain offer's paid stage is
+    // bought once in each of the three days.
+    EXPECT_EQ(match[1], "28");
     ASSERT_TRUE(std::regex_search(first.out, match, bought));
-    EXPECT_EQ(match[1], "20");
+    EXPECT_EQ(match[1], "23");
 
     // Every purchase was acknowledged: the store keeps none to deliver again.
     std::ifstream storeFile(dir_ / "a" / "store_purchases.json");

@@ -131,7 +131,10 @@ TEST(HostStuckPlayer, AtNoHeartAPlayerWhoWatchesAdsTakesAHeartByTheAd) {
 // closed too), and the continue popup comes back to be declined as before.
 TEST(HostStuckPlayer, ACoinReviveWithoutCoinsOpensTheOutOfCoinOfferOnceALaunch) {
     test::TempDir dir;
-    const RunResult run = Play(dir.path() / "save", "--coins 0 play --levels 2 --rewarded never");
+    // A weekday (at weekends the super out-of-coin offer takes the normal one's place) on which the
+    // chain offer does not open: its free stage would pay the coins of a revive.
+    const RunResult run =
+        Play(dir.path() / "save", "--start-time 2026-03-10T10:00:00+00:00 --coins 0 play --levels 2 --rewarded never");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const size_t opened = LineAt(run.out, "offer: out_of_coin 00:05:00 (revive)");
     const size_t closed = LineAt(run.out, "offer: out_of_coin closed unbought, fail offer 1");

@@ -244,6 +244,8 @@ void ChainOfferPopup::OnShow(std::function<void()> onCompleted, bool instant) {
     if (FeatureData* feature = Metricove::Data().GetFeatureData(FeatureType::chain_offer)) feature->IncreaseOpenIndex();
     Metricove::PushFeatureOpen(FeatureType::chain_offer);
     isClicked_ = false;
+    // A presentation cut short by the last hide ended with its routine.
+    isClaimingPurchase_ = false;
     if (GameData* data = GameData::Instance()) data->SetLastShowChainOfferPopupDate(platform::DateTime::Now());
     if (++TempData::OpenChainOoferCount >= 2)
         for (const auto& item : items_)
@@ -333,6 +335,7 @@ void ChainOfferPopup::MoveStagesAnimation() {
 }
 
 platform::Routine ChainOfferPopup::PurchaseClaim() {
+    isClaimingPurchase_ = true;
     if (platform::CanvasGroup* group = canvasGroup.Get()) {
         group->SetAlpha(0.f);
         group->SetBlocksRaycasts(false);
@@ -360,6 +363,7 @@ platform::Routine ChainOfferPopup::PurchaseClaim() {
     }
     co_await platform::WaitForSeconds{0.3f};
     MoveStagesAnimation();
+    isClaimingPurchase_ = false;
 }
 
 void ChainOfferPopup::StartFreeCardPackReceiveFlow(ChainOfferItem* item) {
@@ -516,6 +520,15 @@ bool ChainOfferPopup::TakeFrontIfFree(int32_t* coinsOut) {
     front->OnClickClaim();
     if (coinsOut) *coinsOut = coins;
     return true;
+}
+
+platform::ProductButton* ChainOfferPopup::FrontPurchaseButton() const {
+    if (items_.empty() || isMoving() || isClicked_ || isClaimingPurchase_) return nullptr;
+    const ChainOfferItem* front = items_.front().Get();
+    if (!front || !front->unlocked() || !front->stage() || front->stage()->ChainOfferType != ChainOfferType::IAP)
+        return nullptr;
+    platform::ProductButton* button = front->currentIapButton();
+    return button && button->gameObject().activeInHierarchy() && button->purchaseOnClick ? button : nullptr;
 }
 
 // ---------------------------------------------------------------- endless variant

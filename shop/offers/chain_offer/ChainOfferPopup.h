@@ -25,6 +25,7 @@ class KitButton;
 namespace platform {
 class CanvasGroup;
 class GameObject;
+class ProductButton;
 class RectTransform;
 class Text;
 class Transform;
@@ -85,12 +86,17 @@ class ChainOfferPopup : public FrameBase {
     // For the host: takes the front stage when it is free and unlocked, as its tap does; *coinsOut
     // (when given) gets the coins the stage granted. False (nothing taken) otherwise.
     bool TakeFrontIfFree(int32_t* coinsOut = nullptr);
+    // For the host: the store button of the front stage when it is a paid, unlocked stage that
+    // takes a tap now (no move, no purchase under way); none otherwise.
+    platform::ProductButton* FrontPurchaseButton() const;
 
     // What the popup holds (index = slot).
     const std::vector<platform::Ref<ChainOfferItem>>& items() const { return items_; }
     bool isShowingTutorial() const { return isShowingTutorial_; }
     bool isMoving() const { return sequence_.IsActive() && sequence_.IsPlaying(); }
     bool isClicked() const { return isClicked_; }
+    // A bought stage's presentation runs: the stages move once it is over.
+    bool isClaimingPurchase() const { return isClaimingPurchase_; }
     bool isOpeningFreeCardPackReceiveFlow() const { return isOpeningFreeCardPackReceiveFlow_; }
     // The dim overlay: the assigned one, else the run-time one; made when create is set.
     platform::CanvasGroup* GetCardPackDimOverlay(bool create);
@@ -123,6 +129,7 @@ class ChainOfferPopup : public FrameBase {
     bool isOpeningFreeCardPackReceiveFlow_ = false;
     bool isOpeningCardPackOpenWaitFlow_ = false;
     bool done_ = false;
+    bool isClaimingPurchase_ = false;
     KitClickHook hookClose_;
 };
 

@@ -264,6 +264,7 @@ TEST_F(ChainOfferPopupTest, LockedAndStoreStagesNeverTakeByTap) {
     for (const auto& button : store->iapClaimButtons)
         EXPECT_EQ(button->gameObject().activeSelf(), button->productId == Product) << button->productId;
     EXPECT_FALSE(store->currentIapButton()->purchaseOnClick);
+    EXPECT_EQ(popup->FrontPurchaseButton(), nullptr);  // the front stage is free
 
     store->OnClickClaim();
     Frames(70);  // the tooltip takes one request a second
@@ -278,6 +279,7 @@ TEST_F(ChainOfferPopupTest, LockedAndStoreStagesNeverTakeByTap) {
     Frames(150);
     ASSERT_EQ(popup->items()[0].Get(), store);
     EXPECT_TRUE(store->currentIapButton()->purchaseOnClick);
+    EXPECT_EQ(popup->FrontPurchaseButton(), store->currentIapButton());
     EXPECT_FALSE(popup->TakeFrontIfFree());
     store->OnClickClaim();
     EXPECT_EQ(Current(), 1);
@@ -292,9 +294,13 @@ TEST_F(ChainOfferPopupTest, APurchaseTakesTheFrontStageOnceAndHidesTheContentUnt
     EndlessOfferPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     StartStore();
+    ASSERT_NE(popup->FrontPurchaseButton(), nullptr);
     const int32_t coins = GameData::Instance()->Coin();
     const auto report = road.Buy(*engine, Product);
     EXPECT_EQ(report.outcome, "granted");
+    // Until the presentation is over and the stages move, the front offers no second purchase.
+    EXPECT_TRUE(popup->isClaimingPurchase());
+    EXPECT_EQ(popup->FrontPurchaseButton(), nullptr);
     EXPECT_EQ(GameData::Instance()->Coin(), coins + 20);  // the bought stage's rewards, by the purchase manager
     EXPECT_EQ(Current(), 2);
     EXPECT_EQ(ChainOfferService::GetPayLoad()->IAPBoughtCount, 1);
@@ -314,6 +320,7 @@ TEST_F(ChainOfferPopupTest, APurchaseTakesTheFrontStageOnceAndHidesTheContentUnt
     success->Hide(nullptr, true);
     ASSERT_TRUE(engine->RunUntil([&] { return group->alpha() >= 1.f; }, 120));
     ASSERT_TRUE(engine->RunUntil([&] { return popup->items()[0]->index() == 2; }, 300));
+    EXPECT_FALSE(popup->isClaimingPurchase());
     ExpectSixSlots(*popup, 102);
 }
 
