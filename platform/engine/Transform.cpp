@@ -95,9 +95,7 @@ Transform* Transform::GetChild(int index) const {
     return children_[index];
 }
 
-Transform* Transform::Find(const std::string& path) const {
-    // Walked over views of the path: a lookup allocates nothing.
-    const std::string_view whole(path);
+Transform* Transform::Find(std::string_view whole) const {
     const Transform* current = this;
     size_t start = 0;
     while (current && start <= whole.size()) {

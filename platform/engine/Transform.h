@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -51,8 +52,9 @@ class Transform : public Component {
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
-    // A child by name, or a path of names separated by '/'.
-    Transform* Find(const std::string& path) const;
+    // A child by name, or a path of names separated by '/'. Walked over views of the path: a
+    // lookup allocates nothing.
+    Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* ancestor) const;
 
     int GetSiblingIndex() const;

@@ -1,7 +1,6 @@
 #include "ui_kit/kit/UiLayout.h"
 
 #include <string>
-#include <string_view>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -59,36 +58,10 @@ void UiLayout::Apply(platform::GameObject& object, const Spot& spot) {
     }
 }
 
-namespace {
-
-// What Transform::Find answers for the path, walked over views of the literal: a screen's table
-// places dozens of long paths on every build, and a string made of each would be an allocation.
-platform::Transform* FindPath(platform::Transform& root, std::string_view path) {
-    platform::Transform* current = &root;
-    size_t start = 0;
-    while (current && start <= path.size()) {
-        const size_t slash = path.find('/', start);
-        const std::string_view part =
-            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        platform::Transform* next = nullptr;
-        for (platform::Transform* child : current->children())
-            if (child->gameObject().IsAlive() && child->gameObject().name() == part) {
-                next = child;
-                break;
-            }
-        current = next;
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    return current == &root ? nullptr : current;
-}
-
-}  // namespace
-
 void UiLayout::Apply(platform::GameObject& root, std::initializer_list<Spot> spots) {
     for (const Spot& spot : spots) {
         platform::Transform* target =
-            (!spot.path || !*spot.path) ? &root.transform() : FindPath(root.transform(), spot.path);
+            (!spot.path || !*spot.path) ? &root.transform() : root.transform().Find(spot.path);
         if (!target) {
             platform::Debug::LogWarning("[UiLayout] " + root.name() + " has no " + spot.path + " to place");
             continue;
