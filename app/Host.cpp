@@ -2491,9 +2491,15 @@ int RunHost(const HostOptions& options) {
                     if (restore) NetSettings::SetLeaderboardBaseUrl(address);
                 }
             } leaderboardAddressBack{devtoolLeaderboard, releaseLeaderboard};
-            // The leaderboard service answers from the first frame on; its key never shows.
+            // The leaderboard service answers from the first frame on; its key never shows. It keeps
+            // the time server's clock, as a real service keeps true time whatever the phone's says.
+            const int64_t leaderboardOffsetMs =
+                options.trustedNow && engineOptions.clockStart
+                    ? int64_t((*options.trustedNow - *engineOptions.clockStart).TotalMilliseconds())
+                    : 0;
             LeaderboardHost leaderboard(engineOptions.dataDir, options.offline,
-                                        options.seed ? std::optional<uint64_t>(*options.seed) : std::nullopt);
+                                        options.seed ? std::optional<uint64_t>(*options.seed) : std::nullopt,
+                                        leaderboardOffsetMs);
             // simulate's sessions: the gift-code service's stand-in answers the claims, on the time
             // server's clock. Offline it is not there, as no server is.
             std::optional<GiftCodeStandIn> giftCodes;

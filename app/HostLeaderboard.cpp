@@ -46,6 +46,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTag = "[HostLeaderboard] ";
 
+// Chosen: an access token lives an hour, as a web service's short-lived bearer tokens commonly do;
+// a month's sessions, hours apart, each start with a refresh.
+constexpr int64_t kAccessTokenLifetimeMs = 60 * 60 * 1000;
+
 // The key's form: a 7-character prefix ending in two underscores, then 42 base64url characters
 // (31 random bytes).
 constexpr const char* kKeyPrefix = "tglbk__";
@@ -116,6 +120,7 @@ struct LeaderboardHost::Impl {
     std::optional<ServedEvent> served;
     std::unique_ptr<platform::LeaderboardServer> server;
     std::optional<uint64_t> tokenSeed;
+    int64_t serviceOffsetMs = 0;
 
     void Serve(const ServedEvent& event) {
         served = event;
@@ -127,7 +132,12 @@ struct LeaderboardHost::Impl {
         config.eventStartMs = event.startMs;
         config.eventEndMs = event.endMs;
         config.groupSize = DizivUdedaruveBots::GroupSize;
-        config.clock = [] { return platform::DeviceClock::UtcNow().ToUnixTimeMilliseconds(); };
+        // The service keeps true time whatever the phone's clock says: a phone set back a day sends
+        // an access token its own clock still trusts and hears ACCESS_TOKEN_EXPIRED.
+        config.clock = [offset = serviceOffsetMs] {
+            return platform::DeviceClock::UtcNow().ToUnixTimeMilliseconds() + offset;
+        };
+        config.accessTtlMs = kAccessTokenLifetimeMs;
         config.dataDirectory = dataDir;
         // A run replayed from a fixed seed hands out the same tokens, so its state repeats.
         config.tokenSeed = tokenSeed;
@@ -147,10 +157,12 @@ struct LeaderboardHost::Impl {
     }
 };
 
-LeaderboardHost::LeaderboardHost(fs::path dataDir, bool offline, std::optional<uint64_t> tokenSeed)
+LeaderboardHost::LeaderboardHost(fs::path dataDir, bool offline, std::optional<uint64_t> tokenSeed,
+                                 int64_t serviceOffsetMs)
     : impl_(std::make_unique<Impl>()) {
     Impl& impl = *impl_;
     impl.tokenSeed = tokenSeed;
+    impl.serviceOffsetMs = serviceOffsetMs;
     impl.dataDir = std::move(dataDir);
     impl.offline = offline;
     impl.previousKey = NetSettings::LeaderboardApiKey();

@@ -5,8 +5,11 @@
 // leaderboard base URL (NetSettings::LeaderboardBaseUrl) in process with the embedded service
 // model, on the current leaderboard event id and the window of the event's lifecycle as the
 // remote configuration gives them once the game has it (the built-in lifecycle until then; a later
-// change of either starts the service again on the same state), on the device clock (game time in fixed-step runs, so a run repeats), with its state in
-// the data directory. `--offline`: the base URL answers nothing, as every other server of the
+// change of either starts the service again on the same state), on the service's own clock: the
+// device clock (game time in fixed-step runs, so a run repeats) plus the time server's offset, so a
+// phone whose clock is set wrong meets the service's true time as it would a real one's (its
+// access tokens then expire by that time, not the phone's). Access tokens live one hour. Its state
+// is in the data directory. `--offline`: the base URL answers nothing, as every other server of the
 // game. The API key is the data directory's "leaderboard_api_key" file; without one, a random
 // key is made and written there owner-only (0600); client and service use the same key. A key
 // file that is not owner-only, or empty, is refused (logged) and left as it is: the run then uses
@@ -37,7 +40,9 @@ namespace tanglory {
 class LeaderboardHost {
   public:
     // tokenSeed: the service's tokens drawn from it (a run replayed from a fixed seed); none: secure.
-    LeaderboardHost(std::filesystem::path dataDir, bool offline, std::optional<uint64_t> tokenSeed = std::nullopt);
+    // serviceOffsetMs: the service's clock ahead of the device clock (the time server's offset).
+    LeaderboardHost(std::filesystem::path dataDir, bool offline, std::optional<uint64_t> tokenSeed = std::nullopt,
+                    int64_t serviceOffsetMs = 0);
     ~LeaderboardHost();
     LeaderboardHost(const LeaderboardHost&) = delete;
     LeaderboardHost& operator=(const LeaderboardHost&) = delete;

@@ -2,7 +2,8 @@
 // in process: `--join diziv_udedaruve` joins at the player's level and the service confirms it; the
 // first Play enters a nightmare level, whose won run the service accepts with its tokens and rank.
 // Offline the join stays on the device, the offline popup's OK still starts the run, and the won
-// run is dropped. The API key lives in the data directory, owner-only, and never shows.
+// run is dropped. The API key lives in the data directory, owner-only, and never shows. The
+// service keeps the time server's clock, so a phone's clock set wrong meets expired tokens.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -145,6 +146,33 @@ TEST(HostNightmareLeaderboard, AKeyFileOthersCanReadIsRefusedLeftAsItIsAndTheRun
     EXPECT_EQ(ModeOf(keyFile), 0644u);
     // The run's own key serves client and service alike.
     EXPECT_NE(run.out.find("nightmare: attempt nm_01 accepted"), std::string::npos) << run.out;
+}
+
+// The service keeps true time (the time server's), not the phone's: a phone set back a day still
+// trusts the access token of yesterday's launch, the service refuses it as expired, and the
+// client refreshes once and sends the call again, so the launch goes on as on a right clock.
+TEST(HostNightmareLeaderboard, AnAccessTokenThePhonesClockStillTrustsIsRefreshedWhenTheServiceRefusesIt) {
+    test::TempDir dir;
+    const fs::path save = dir.path() / "save";
+    const RunResult first = Tanglory(kRun + " --log-level warning", save);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    ASSERT_EQ(first.out.find("ACCESS_TOKEN_EXPIRED"), std::string::npos) << first.out;
+
+    // A day later by the service's clock; twenty minutes after the first launch by the phone's.
+    const RunResult setBack = Tanglory(
+        " play --start-time 2026-11-07T10:20:00Z --trusted-now 2026-11-08T10:20:00Z --level 60"
+        " --remote 'diziv_udedaruve_config={\"enable\":true}' --join diziv_udedaruve --levels 3 --seed 5"
+        " --log-level warning",
+        save);
+    ASSERT_EQ(setBack.exitCode, 0) << setBack.out;
+    EXPECT_NE(setBack.out.find(" 401 ACCESS_TOKEN_EXPIRED "), std::string::npos) << setBack.out;
+    // The refresh was accepted (no refusal of it, no block) and the calls went on.
+    EXPECT_EQ(setBack.out.find("/v1/auth/refresh \xE2\x86\x92"), std::string::npos) << setBack.out;
+    EXPECT_EQ(setBack.out.find("[error]"), std::string::npos) << setBack.out;
+    const std::vector<std::string> lines = NightmareLines(setBack.out);
+    ASSERT_FALSE(lines.empty()) << setBack.out;
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("nightmare: already joined, group [^ ]+"))) << lines[0];
+    EXPECT_NE(setBack.out.find("nightmare: attempt nm_"), std::string::npos) << setBack.out;
 }
 
 }  // namespace
