@@ -2491,24 +2491,21 @@ int RunHost(const HostOptions& options) {
                     if (restore) NetSettings::SetLeaderboardBaseUrl(address);
                 }
             } leaderboardAddressBack{devtoolLeaderboard, releaseLeaderboard};
-            // The leaderboard service answers from the first frame on; its key never shows. It keeps
-            // the time server's clock, as a real service keeps true time whatever the phone's says.
-            const int64_t leaderboardOffsetMs =
+            // The game's servers keep the time server's clock, as a real service keeps true time
+            // whatever the phone's says: how far it runs ahead of the device clock.
+            const int64_t serviceOffsetMs =
                 options.trustedNow && engineOptions.clockStart
                     ? int64_t((*options.trustedNow - *engineOptions.clockStart).TotalMilliseconds())
                     : 0;
+            // The leaderboard service answers from the first frame on; its key never shows.
             LeaderboardHost leaderboard(engineOptions.dataDir, options.offline,
                                         options.seed ? std::optional<uint64_t>(*options.seed) : std::nullopt,
-                                        leaderboardOffsetMs);
+                                        serviceOffsetMs);
             // simulate's sessions: the gift-code service's stand-in answers the claims, on the time
             // server's clock. Offline it is not there, as no server is.
             std::optional<GiftCodeStandIn> giftCodes;
-            if (options.giftCodeService && !options.offline) {
-                const int64_t offset = options.trustedNow && engineOptions.clockStart
-                                           ? int64_t((*options.trustedNow - *engineOptions.clockStart).TotalSeconds())
-                                           : 0;
-                giftCodes.emplace(*options.giftCodeService, offset);
-            }
+            if (options.giftCodeService && !options.offline)
+                giftCodes.emplace(*options.giftCodeService, serviceOffsetMs / 1000);
             JoinWatch joins(cycleJoins, !cycleJoins.empty() || options.trustedNow.has_value());
             GameWatch game(sceneReachedAt);
             AdsLines ads;
