@@ -49,19 +49,7 @@ std::string Drawn(uint64_t& state, size_t bytes) {
 }
 
 platform::HttpResponse Reply(int32_t status, const std::string& body) {
-    platform::HttpResponse response;
-    response.status = status;
-    if (status >= 400) {
-        response.result = platform::HttpResult::ProtocolError;
-        const std::string reason = platform::HttpReasonPhrase(status);
-        response.error = "HTTP/1.1 " + std::to_string(status) + (reason.empty() ? "" : " " + reason);
-    } else {
-        response.result = platform::HttpResult::Success;
-    }
-    response.headers.emplace_back("Content-Type", "application/json");
-    response.headers.emplace_back("Content-Length", std::to_string(body.size()));
-    response.body = body;
-    return response;
+    return platform::InProcessHttp::Answer(status, body, "application/json");
 }
 
 platform::HttpResponse Refuse(int32_t status, const std::string& why, const char* code) {

@@ -129,4 +129,20 @@ InProcessHttpHandler InProcessHttp::Find(std::string_view url) {
     return it == table.handlers.end() ? InProcessHttpHandler{} : it->second;
 }
 
+HttpResponse InProcessHttp::Answer(int32_t status, std::string body, std::string_view contentType) {
+    HttpResponse response;
+    response.status = status;
+    if (status >= 400) {
+        response.result = HttpResult::ProtocolError;
+        const std::string reason = HttpReasonPhrase(status);
+        response.error = "HTTP/1.1 " + std::to_string(status) + (reason.empty() ? "" : " " + reason);
+    } else {
+        response.result = HttpResult::Success;
+    }
+    if (!contentType.empty()) response.headers.emplace_back("Content-Type", std::string(contentType));
+    response.headers.emplace_back("Content-Length", std::to_string(body.size()));
+    response.body = std::move(body);
+    return response;
+}
+
 }  // namespace platform

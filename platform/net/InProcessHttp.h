@@ -37,6 +37,11 @@ class InProcessHttp {
 
     // Net-layer side: the handler for this URL's origin, or none.
     static InProcessHttpHandler Find(std::string_view url);
+
+    // An answer as a transfer would complete it: a status of 400 or more is a ProtocolError
+    // whose error reads "HTTP/1.1 <status> <reason>"; "Content-Type" (when given) and
+    // "Content-Length" headers, then the body.
+    static HttpResponse Answer(int32_t status, std::string body, std::string_view contentType);
 };
 
 }  // namespace platform

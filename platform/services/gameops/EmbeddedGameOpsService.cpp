@@ -41,20 +41,7 @@ HttpResponse ConnectionFailure(std::string error) {
 }
 
 HttpResponse Answer(int32_t status, const std::string& body, const std::string& contentType, bool withBody) {
-    HttpResponse response;
-    response.status = status;
-    if (status >= 400) {
-        response.result = HttpResult::ProtocolError;
-        std::string reason = HttpReasonPhrase(status);
-        response.error = "HTTP/1.1 " + std::to_string(status) + (reason.empty() ? "" : " " + reason);
-    } else {
-        response.result = HttpResult::Success;
-    }
-    if (!contentType.empty()) response.headers.emplace_back("Content-Type", contentType);
-    const std::string& sent = withBody ? body : std::string();
-    response.headers.emplace_back("Content-Length", std::to_string(sent.size()));
-    response.body = sent;
-    return response;
+    return InProcessHttp::Answer(status, withBody ? body : std::string(), contentType);
 }
 
 std::string ErrorBody(const char* error, const char* code) {

@@ -121,19 +121,9 @@ bool IsLevelId(std::string_view id) {
 }
 
 HttpResponse JsonAnswer(int32_t status, const OrderedJson& body) {
-    HttpResponse response;
-    response.status = status;
-    if (status >= 400) {
-        response.result = HttpResult::ProtocolError;
-        std::string reason = HttpReasonPhrase(status);
-        response.error = "HTTP/1.1 " + std::to_string(status) + (reason.empty() ? "" : " " + reason);
-    } else {
-        response.result = HttpResult::Success;
-    }
-    response.body = body.is_null() ? std::string() : CompactText(body);
-    if (!response.body.empty()) response.headers.emplace_back("Content-Type", "application/json; charset=utf-8");
-    response.headers.emplace_back("Content-Length", std::to_string(response.body.size()));
-    return response;
+    std::string text = body.is_null() ? std::string() : CompactText(body);
+    const std::string_view type = text.empty() ? std::string_view() : "application/json; charset=utf-8";
+    return InProcessHttp::Answer(status, std::move(text), type);
 }
 
 HttpResponse ErrorAnswer(int32_t status, std::string_view code, std::string_view message) {
