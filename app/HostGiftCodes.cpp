@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "HostMix.h"
 #include "home/gift_code/GiftCodeHandler.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Crypto.h"
@@ -30,19 +31,12 @@ constexpr int64_t k20261001 = 1790812800;
 constexpr int64_t k20270101 = 1798761600;
 constexpr int64_t k20270701 = 1814400000;
 
-uint64_t SplitMix(uint64_t& state) {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
 // base64url of n bytes drawn from the state: 4 characters per 3 bytes.
 std::string Drawn(uint64_t& state, size_t bytes) {
     platform::Bytes raw;
     raw.reserve(bytes);
     while (raw.size() < bytes) {
-        const uint64_t word = SplitMix(state);
+        const uint64_t word = NextDraw(state);
         for (int i = 0; i < 8 && raw.size() < bytes; ++i) raw.push_back(uint8_t(word >> (8 * i)));
     }
     return platform::Base64UrlEncode(platform::ByteView(raw), false);

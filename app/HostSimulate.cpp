@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "HostMix.h"
 #include "HostSupport.h"
 #include "HostVisits.h"
 #include "events/EventCycleManager.h"
@@ -92,14 +93,6 @@ const char* SpendName(SimulateOptions::Spend spend) {
         case SimulateOptions::Spend::Whale: return "whale";
     }
     return "none";
-}
-
-// splitmix64: a seed per session that does not follow from its neighbours'.
-uint64_t Mix(uint64_t value) {
-    uint64_t z = value + 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
 }
 
 // About one session in six, a player leaves one of its levels partway from the in-level settings

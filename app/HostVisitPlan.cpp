@@ -2,6 +2,7 @@
 // the taps so the tests can read the plan without a game.
 #include <string>
 
+#include "HostMix.h"
 #include "HostVisits.h"
 
 namespace tanglory {
@@ -39,13 +40,8 @@ VisitPlan PlanVisits(int day, int slot, int perDay, bool whale, bool stampCardDa
 
 namespace {
 
-// splitmix64's finaliser: draws that do not follow from the seed's neighbours.
-uint64_t Draw(uint32_t seed, uint64_t salt) {
-    uint64_t z = (uint64_t(seed) << 32 ^ salt) + 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
+// A draw of the seed's own, apart from its neighbours' and from the other draws' (the salt).
+uint64_t Draw(uint32_t seed, uint64_t salt) { return Mix(uint64_t(seed) << 32 ^ salt); }
 
 }  // namespace
 

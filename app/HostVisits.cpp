@@ -9,6 +9,7 @@
 
 #include "Host.h"
 #include "HostBuy.h"
+#include "HostMix.h"
 #include "HostPackTooltip.h"
 #include "HostRedeem.h"
 #include "HostSupport.h"
@@ -30,7 +31,6 @@
 #include "home/account/SaveProgressSucceededPopup.h"
 #include "home/gift_code/RedeemCodePopUp.h"
 #include "home/gift_code/RuviGiftCodeHandler.h"
-#include "ui_kit/kit/KitTooltipManager.h"
 #include "home/profile/BadgeInforPopup.h"
 #include "home/profile/ChangeNamePopup.h"
 #include "home/profile/ProfileConfig.h"
@@ -67,6 +67,7 @@
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/frames/WaitingResponseManager.h"
 #include "ui_kit/kit/KitButton.h"
+#include "ui_kit/kit/KitTooltipManager.h"
 
 namespace tanglory {
 
@@ -140,13 +141,7 @@ std::string DeviceAccountUid() {
     uint64_t state = 1469598103934665603ull;  // FNV-1a over the device id, then splitmix64
     for (const unsigned char c : platform::SystemInfo::deviceUniqueIdentifier()) state = (state ^ c) * 1099511628211ull;
     std::string uid;
-    while (uid.size() < 28) {
-        state += 0x9E3779B97F4A7C15ull;
-        uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        uid += kAlphabet[(z ^ (z >> 31)) % 62];
-    }
+    while (uid.size() < 28) uid += kAlphabet[NextDraw(state) % 62];
     return uid;
 }
 
