@@ -2451,6 +2451,8 @@ int RunHost(const HostOptions& options) {
         if (options.transactionSeed) platform::Services::EmbeddedStore().SetTransactionIdSeed(*options.transactionSeed);
         // The game's own web endpoints are answered in process from the first frame on.
         platform::Services::EmbeddedGameOps().SetOffline(options.offline);
+        // Nor does the cloud's document store answer a phone without network.
+        if (options.offline) platform::Services::EmbeddedDocuments().SetOffline(true);
         // Before the game's first fetch, which writes the prices.
         if (!options.storeRegion.empty()) platform::Services::EmbeddedStore().SetRegion(options.storeRegion);
         // --trusted-now: the time server (the health answer the trusted time comes from) runs at
@@ -2502,10 +2504,28 @@ int RunHost(const HostOptions& options) {
                                         options.seed ? std::optional<uint64_t>(*options.seed) : std::nullopt,
                                         serviceOffsetMs);
             // simulate's sessions: the gift-code service's stand-in answers the claims, on the time
-            // server's clock. Offline it is not there, as no server is.
+            // server's clock. Offline the game still has its settings, but no claim reaches it.
             std::optional<GiftCodeStandIn> giftCodes;
-            if (options.giftCodeService && !options.offline)
-                giftCodes.emplace(*options.giftCodeService, serviceOffsetMs / 1000);
+            if (options.giftCodeService)
+                giftCodes.emplace(*options.giftCodeService, serviceOffsetMs / 1000, !options.offline);
+            // The network lost part-way (networkLostAfterLevels): every server the phone reaches goes
+            // out of reach at once, as a train enters a tunnel; the engine's services go with the
+            // engine, and the reachability is put back as the run found it.
+            bool networkLost = false;
+            int giftCodesAnsweredBefore = 0;
+            auto loseNetwork = [&] {
+                networkLost = true;
+                platform::Network::SetReachability(platform::NetworkReachability::NotReachable);
+                platform::Services::EmbeddedGameOps().SetOffline(true);
+                platform::Services::EmbeddedDocuments().SetOffline(true);
+                platform::Services::EmbeddedRemoteConfig().Script().FailAlways("no network", "Fetch");
+                leaderboard.LoseNetwork();
+                if (giftCodes) {
+                    giftCodesAnsweredBefore = giftCodes->Answered();
+                    giftCodes->LoseNetwork();
+                }
+                Print(fmt::format("network: lost after level {}", *options.networkLostAfterLevels));
+            };
             JoinWatch joins(cycleJoins, !cycleJoins.empty() || options.trustedNow.has_value());
             GameWatch game(sceneReachedAt);
             AdsLines ads;
@@ -2638,6 +2658,9 @@ int RunHost(const HostOptions& options) {
                     coins.Poll();
                     boosters.Poll();
                     adGrants.Poll();
+                    if (options.networkLostAfterLevels && !networkLost && !options.offline &&
+                        play->Played() >= *options.networkLostAfterLevels)
+                        loseNetwork();
                     play->Poll();
                 } else {
                     watch.Poll();  // a boot's phase line comes before the stock it allowed
@@ -2784,6 +2807,9 @@ int RunHost(const HostOptions& options) {
                 exitCode = 1;
             }
             if (playSummary) playSummary->Report(*play);
+            if (options.observer && (options.offline || networkLost))
+                options.observer->Unreached(leaderboard.Unreached(), giftCodes ? giftCodes->Unreached() : 0,
+                                            giftCodes ? giftCodes->Answered() - giftCodesAnsweredBefore : 0);
             if (options.observer) {
                 // Where a stopped run stood: the popup on top, else the play step.
                 std::string where = Frames().TopName();

@@ -208,6 +208,14 @@ class HostObserver {
     }
     // After the quit: what the phone has scheduled for the game as the launch left it.
     virtual void Scheduled(const std::vector<platform::ScheduledNotification>& notifications) { (void)notifications; }
+    // At the launch's end, when it was without network at some point: the requests the game sent
+    // the leaderboard and the gift-code service that met no network, and those the gift-code
+    // service answered after the loss (a phone without network reaches none).
+    virtual void Unreached(int leaderboard, int giftCodes, int giftCodesAnsweredOffline) {
+        (void)leaderboard;
+        (void)giftCodes;
+        (void)giftCodesAnsweredOffline;
+    }
 };
 
 struct HostOptions {
@@ -261,6 +269,11 @@ struct HostOptions {
     // A phone without network: no reachability, and the game-ops and leaderboard servers answer
     // nothing.
     bool offline = false;
+    // The phone loses its network once the automatic player has played this many levels (a play
+    // run): from then on as offline, with the remote configuration's fetches, the cloud's
+    // documents and the gift-code service unreachable too; a "network: lost after level <n>" line
+    // says when. None: the network stays as the launch had it.
+    std::optional<int> networkLostAfterLevels;
     // Live-ops events the player joins once the cycle manager exists, before the first home
     // entry (configured ids only). Their cycle lines and the rollback's Started and Completed are
     // printed on stdout. "diziv_udedaruve" joins the Nightmare event through its own service

@@ -73,6 +73,11 @@ struct GiftCodeStandIn::Impl {
     std::set<std::string> claimed;
     std::map<std::string, int32_t> claims;
     std::vector<std::string> refusals;
+    // Without network the phone's claims reach nothing: each fails as an unresolvable host, and
+    // the service never sees it.
+    bool reachable = true;
+    int unreached = 0;
+    int answered = 0;
 
     // Empty when the claim is the service's to read; else why it is not.
     std::string Check(const platform::HttpRequest& request, std::string& timestamp) const {
@@ -99,7 +104,9 @@ struct GiftCodeStandIn::Impl {
     platform::HttpResponse Answer(const platform::HttpRequest& request);
 };
 
-GiftCodeStandIn::GiftCodeStandIn(uint64_t seed, int64_t serviceOffsetSeconds) : impl_(std::make_shared<Impl>()) {
+GiftCodeStandIn::GiftCodeStandIn(uint64_t seed, int64_t serviceOffsetSeconds, bool reachable)
+    : impl_(std::make_shared<Impl>()) {
+    impl_->reachable = reachable;
     uint64_t state = seed ^ 0x61F7C0DEull;
     impl_->token = "standin." + Drawn(state, 24);
     impl_->key = Drawn(state, 48);  // 64 characters of the base64url alphabet
@@ -107,6 +114,14 @@ GiftCodeStandIn::GiftCodeStandIn(uint64_t seed, int64_t serviceOffsetSeconds) : 
     std::weak_ptr<Impl> weak = impl_;
     platform::InProcessHttp::Register(kOrigin, [weak](const platform::HttpRequest& request) {
         auto live = weak.lock();
+        if (live && !live->reachable) {
+            ++live->unreached;
+            platform::HttpResponse response;
+            response.result = platform::HttpResult::ConnectionError;
+            response.error = "Could not resolve host: " + std::string(*platform::InProcessHttp::HostOf(kOrigin));
+            return platform::Task<platform::HttpResponse>::FromResult(std::move(response));
+        }
+        if (live) ++live->answered;
         return platform::Task<platform::HttpResponse>::FromResult(
             live ? live->Answer(request) : Refuse(503, "the service is gone", "UNAVAILABLE"));
     });
@@ -120,6 +135,18 @@ GiftCodeStandIn::GiftCodeStandIn(uint64_t seed, int64_t serviceOffsetSeconds) : 
 GiftCodeStandIn::~GiftCodeStandIn() {
     platform::InProcessHttp::Unregister(kOrigin);
     GiftCodeSettings::Reset();
+}
+
+void GiftCodeStandIn::LoseNetwork() {
+    impl_->reachable = false;
+}
+
+int GiftCodeStandIn::Unreached() const {
+    return impl_->unreached;
+}
+
+int GiftCodeStandIn::Answered() const {
+    return impl_->answered;
 }
 
 const std::vector<std::string>& GiftCodeStandIn::Refusals() const {

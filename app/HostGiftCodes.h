@@ -63,14 +63,20 @@ class GiftCodeStandIn {
 
     // seed: draws the token and the key; serviceOffsetSeconds: the service's clock ahead of the
     // device's (the trusted-time offset of the run). Routes the origin and sets the game's
-    // gift-code settings; the destructor takes both back.
-    GiftCodeStandIn(uint64_t seed, int64_t serviceOffsetSeconds);
+    // gift-code settings; the destructor takes both back. Not reachable (a phone without network):
+    // the game keeps its settings, but every claim fails as an unresolvable host does, unanswered.
+    GiftCodeStandIn(uint64_t seed, int64_t serviceOffsetSeconds, bool reachable = true);
     ~GiftCodeStandIn();
     GiftCodeStandIn(const GiftCodeStandIn&) = delete;
     GiftCodeStandIn& operator=(const GiftCodeStandIn&) = delete;
 
     // The answer to one request (what the route answers; public for the tests).
     platform::HttpResponse Answer(const platform::HttpRequest& request);
+    // The phone loses its network: the claims from now on reach nothing.
+    void LoseNetwork();
+    // Requests that met no network, and those the service answered.
+    int Unreached() const;
+    int Answered() const;
     // Claims refused by a check, with the reason, oldest first.
     const std::vector<std::string>& Refusals() const;
 

@@ -41,6 +41,7 @@
 #include "ui_kit/widgets/ResourcesBar.h"
 #include "level_flow/daily/DailyPopup.h"
 #include "platform/engine/GameObject.h"
+#include "platform/net/Network.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/services/store/ProductCatalog.h"
 #include "platform/ui/EventSystem.h"
@@ -541,7 +542,9 @@ std::optional<HomeVisit::Step> HomeVisit::AnswerChainOffer(FrameBase& popup, boo
             bought_ = chainTook_ = true;
             platform::UIPointer::Click(&buy->gameObject());
             tapAt_ += kBuyAnswerSeconds;
-            if (answer == StoreAnswer::Success || answer == StoreAnswer::Twice) {
+            // Without network the store refuses before its sheet: the buy fails as a scripted failure does.
+            const bool reachesStore = platform::Network::Reachability() != platform::NetworkReachability::NotReachable;
+            if (reachesStore && (answer == StoreAnswer::Success || answer == StoreAnswer::Twice)) {
                 chainStageBought_ = stage;
             } else {
                 std::erase_if(failedOffers_, [](const platform::Ref<FrameBase>& ref) { return !ref; });

@@ -121,6 +121,25 @@ struct LeaderboardHost::Impl {
     std::unique_ptr<platform::LeaderboardServer> server;
     std::optional<uint64_t> tokenSeed;
     int64_t serviceOffsetMs = 0;
+    // The requests the game sent while the phone had no network (none reached the service).
+    std::shared_ptr<int> unreached = std::make_shared<int>(0);
+
+    // A phone without network reaches no server: every request fails as an unresolvable host
+    // does, before any answer.
+    void Unreachable() {
+        offline = true;
+        server.reset();
+        const std::string base = NetSettings::LeaderboardBaseUrl();
+        const std::string host = platform::InProcessHttp::HostOf(base).value_or(*origin);
+        offlineRegistered = platform::InProcessHttp::Register(
+            *origin, [host, count = unreached](const platform::HttpRequest&) {
+                ++*count;
+                platform::HttpResponse response;
+                response.result = platform::HttpResult::ConnectionError;
+                response.error = "Could not resolve host: " + host;
+                return platform::Task<platform::HttpResponse>::FromResult(std::move(response));
+            });
+    }
 
     void Serve(const ServedEvent& event) {
         served = event;
@@ -180,15 +199,7 @@ LeaderboardHost::LeaderboardHost(fs::path dataDir, bool offline, std::optional<u
         return;
     }
     if (offline) {
-        // A phone without network reaches no server.
-        const std::string host = platform::InProcessHttp::HostOf(base).value_or(*impl.origin);
-        impl.offlineRegistered =
-            platform::InProcessHttp::Register(*impl.origin, [host](const platform::HttpRequest&) {
-                platform::HttpResponse response;
-                response.result = platform::HttpResult::ConnectionError;
-                response.error = "Could not resolve host: " + host;
-                return platform::Task<platform::HttpResponse>::FromResult(std::move(response));
-            });
+        impl.Unreachable();
         return;
     }
     // From the first frame on, on the built-in lifecycle: the remote configuration is read once the
@@ -201,6 +212,16 @@ LeaderboardHost::~LeaderboardHost() {
     impl.server.reset();
     if (impl.offlineRegistered) platform::InProcessHttp::Unregister(*impl.origin);
     NetSettings::SetLeaderboardApiKey(impl.previousKey);
+}
+
+void LeaderboardHost::LoseNetwork() {
+    Impl& impl = *impl_;
+    if (impl.offline || !impl.origin) return;
+    impl.Unreachable();
+}
+
+int LeaderboardHost::Unreached() const {
+    return *impl_->unreached;
 }
 
 void LeaderboardHost::Poll() {

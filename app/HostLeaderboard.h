@@ -10,7 +10,7 @@
 // phone whose clock is set wrong meets the service's true time as it would a real one's (its
 // access tokens then expire by that time, not the phone's). Access tokens live one hour. Its state
 // is in the data directory. `--offline`: the base URL answers nothing, as every other server of the
-// game. The API key is the data directory's "leaderboard_api_key" file; without one, a random
+// game (and so from LoseNetwork on). The API key is the data directory's "leaderboard_api_key" file; without one, a random
 // key is made and written there owner-only (0600); client and service use the same key. A key
 // file that is not owner-only, or empty, is refused (logged) and left as it is: the run then uses
 // a key of its own. The key is never printed or logged.
@@ -50,6 +50,10 @@ class LeaderboardHost {
     // After every frame: starts the service, or starts it again when the event id or its window
     // changed.
     void Poll();
+    // The phone loses its network: from now on the base URL answers as it does offline.
+    void LoseNetwork();
+    // The requests that met no network (offline, or since the loss).
+    int Unreached() const;
 
   private:
     struct Impl;

@@ -81,6 +81,20 @@ std::optional<SimulateOptions::Ads> ParseAds(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<SimulateOptions::Network> ParseNetwork(std::string_view text) {
+    if (text == "online") return SimulateOptions::Network::Online;
+    if (text == "flaky") return SimulateOptions::Network::Flaky;
+    return std::nullopt;
+}
+
+SessionNetwork PlanNetwork(SimulateOptions::Network network, uint32_t seed, size_t index) {
+    if (network == SimulateOptions::Network::Online || index == 0) return SessionNetwork::Online;
+    const uint64_t draw = Mix((uint64_t(seed) << 32) ^ uint64_t(index) ^ 0x0FF11AE5ull);
+    if (draw % kOfflineLaunchOneIn == 0) return SessionNetwork::Offline;
+    if ((draw >> 16) % kNetworkLossOneIn == 0) return SessionNetwork::LostAfterFirstLevel;
+    return SessionNetwork::Online;
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -232,6 +246,10 @@ struct Totals {
     Counts notifications;
     // The gift codes' outcomes: "redeemed" and the message terms of the refused ones.
     Counts giftCodes;
+    // --network flaky: the launches without network ("offline", "lost"), and the requests that met
+    // none ("unreached leaderboard", "unreached gift codes") or were answered without it
+    // ("answered offline gift codes": a stand-in that answers a phone without network is a fault).
+    Counts network;
     int64_t lastBuyDay = -1, lastFailedWeek = -1;
     // The game time of every level played, in tenths of a second.
     int64_t levelTenths = 0;
@@ -240,7 +258,7 @@ struct Totals {
 };
 
 nlohmann::json ToJson(const Totals& t) {
-    return {{"sessions", t.sessions},       {"won", t.won},
+    nlohmann::json j = {{"sessions", t.sessions},       {"won", t.won},
             {"lost", t.lost},               {"coinsEarned", t.coinsEarned},
             {"coinsSpent", t.coinsSpent},   {"dailyClaims", t.dailyClaims},
             {"keys", t.keys},               {"purchases", t.purchases},
@@ -255,6 +273,9 @@ nlohmann::json ToJson(const Totals& t) {
             {"giftCodes", t.giftCodes},
             {"lastBuyDay", t.lastBuyDay},   {"lastFailedWeek", t.lastFailedWeek},
             {"levelTenths", t.levelTenths}};
+    // Only a flaky month has any: an online month's state stays as it was.
+    if (!t.network.empty()) j["network"] = t.network;
+    return j;
 }
 
 bool FromJson(const nlohmann::json& j, Totals& t) {
@@ -289,6 +310,7 @@ bool FromJson(const nlohmann::json& j, Totals& t) {
         t.notifications = j.value("notifications", Counts{});
         // Nor one kept before the gift codes' outcomes were.
         t.giftCodes = j.value("giftCodes", Counts{});
+        t.network = j.value("network", Counts{});
         t.lastBuyDay = j.value("lastBuyDay", int64_t(-1));
         t.lastFailedWeek = j.value("lastFailedWeek", int64_t(-1));
         // Nor one kept before the levels' time was: the time counts from the resume on.
@@ -300,11 +322,14 @@ bool FromJson(const nlohmann::json& j, Totals& t) {
 }
 
 nlohmann::json OptionsJson(const SimulateOptions& o) {
-    return {{"days", o.days},           {"sessionsPerDay", o.sessionsPerDay}, {"levelsPerSession", o.levelsPerSession},
+    nlohmann::json j = {{"days", o.days},           {"sessionsPerDay", o.sessionsPerDay}, {"levelsPerSession", o.levelsPerSession},
             {"awayFrom", o.awayFrom},    {"awayDays", o.awayDays},
             {"spend", SpendName(o.spend)}, {"ads", o.ads == SimulateOptions::Ads::Watch ? "watch" : "skip"},
             {"seed", o.seed},           {"start", o.start}, {"level", o.level ? nlohmann::json(*o.level) : nlohmann::json()},
             {"coins", o.coins ? nlohmann::json(*o.coins) : nlohmann::json()}};
+    // Kept only when flaky, so a run saved before the option resumes as online.
+    if (o.network == SimulateOptions::Network::Flaky) j["network"] = "flaky";
+    return j;
 }
 
 int64_t Sum(const Counts& counts) {
@@ -348,6 +373,12 @@ class SessionWatch : public HostObserver {
             const auto decoded = LocalNotificationOpenTracking::TryDecodePayload(notification.intentData);
             ++totals_.notifications[std::string("tier ") + (decoded ? ToString(decoded->tier) : "unknown")];
         }
+    }
+
+    void Unreached(int leaderboard, int giftCodes, int giftCodesAnsweredOffline) override {
+        totals_.network["unreached leaderboard"] += leaderboard;
+        totals_.network["unreached gift codes"] += giftCodes;
+        totals_.network["answered offline gift codes"] += giftCodesAnsweredOffline;
     }
 
     void Ending(bool failed, const std::string& where) override {
@@ -580,6 +611,16 @@ void PrintSummary(const Totals& t, const SimulateOptions& o) {
                           get("exits"), get("scheduled"), List(tiers)));
     }
     Print(BackgroundSummary(t.background));
+    if (o.network == SimulateOptions::Network::Flaky) {
+        const auto count = [&t](const char* key) { return t.network.contains(key) ? t.network.at(key) : int64_t(0); };
+        const auto refused = t.purchasesFailed.find("PurchasingUnavailable");
+        Print(fmt::format("summary network: {} launches offline, {} lost it after the first level; unreached: "
+                          "leaderboard {}, gift codes {}; answered without network: gift codes {}; purchases "
+                          "refused for no store {}",
+                          count("offline"), count("lost"), count("unreached leaderboard"), count("unreached gift codes"),
+                          count("answered offline gift codes"),
+                          refused == t.purchasesFailed.end() ? int64_t(0) : refused->second));
+    }
     {
         const auto count = [](const Counts& counts, const std::string& key) {
             return counts.contains(key) ? counts.at(key) : int64_t(0);
@@ -1027,6 +1068,10 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         run.lockedBoxTaps = PlanLockedBoxTaps(mixed, options.levelsPerSession);
         // A player uses the boosters the daily reward and the offers gave when a level is nearly lost.
         run.playUsesBoosters = true;
+        // The phone's network (--network flaky): none at this launch, or lost after its first level.
+        const SessionNetwork network = PlanNetwork(options.network, options.seed, index);
+        if (network == SessionNetwork::Offline) run.offline = true;
+        if (network == SessionNetwork::LostAfterFirstLevel) run.networkLostAfterLevels = 1;
         // --level and --coins set the player of the first launch only; later ones go on from the save.
         if (index > 0) {
             run.level.reset();
@@ -1056,7 +1101,10 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         const char* clockText = shift == ClockShift::BackOneDay      ? "; clock: device set back 1 day"
                                 : shift == ClockShift::ForwardOneDay ? "; clock: device set forward 1 day"
                                                                      : "";
-        Print(fmt::format("session {} {}: {}{}", number, session.local, result->line, clockText));
+        const char* networkText = network == SessionNetwork::Offline               ? "; network: offline"
+                                  : network == SessionNetwork::LostAfterFirstLevel ? "; network: lost after level 1"
+                                                                                   : "";
+        Print(fmt::format("session {} {}: {}{}{}", number, session.local, result->line, clockText, networkText));
         for (const std::string& line : result->lines) Print("  | " + line);
         if (result->code != 0) {
             Print(fmt::format("simulate: stalled in session {} at {}{} (the session's bounds: {} frames, {:g} s)", number,
@@ -1074,6 +1122,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         ++totals.sessions;
         if (shift == ClockShift::BackOneDay) ++totals.clock["set back"];
         if (shift == ClockShift::ForwardOneDay) ++totals.clock["set forward"];
+        if (network == SessionNetwork::Offline) ++totals.network["offline"];
+        if (network == SessionNetwork::LostAfterFirstLevel) ++totals.network["lost"];
         const nlohmann::json state{{"options", OptionsJson(options)}, {"nextSession", index + 1}, {"totals", ToJson(totals)}};
         if (!WriteProgress(data, state, &error)) {
             Print("simulate: the progress cannot be kept: " + error);

@@ -97,6 +97,10 @@ struct SimulateOptions {
     int smallBuyingDays = 7;
     enum class Ads { Watch, Skip };
     Ads ads = Ads::Watch;
+    // online: every launch has network. flaky: now and then a launch has none, and now and then an
+    // online launch loses it part-way (PlanNetwork).
+    enum class Network { Online, Flaky };
+    Network network = Network::Online;
     uint32_t seed = 1;
     // The first session's instant with its offset, as typed (ISO 8601).
     std::string start = "2026-11-01T08:00:00+07:00";
@@ -142,9 +146,22 @@ ClockShift PlanClock(int day, int slot);
 // trusted time (3 s) runs out on them, and the next retry, after the cool-downs, answers.
 inline constexpr int kLateServerFailures = 3;
 
-// "none", "small", "whale" / "watch", "skip"; none for anything else.
+// How a session's phone stands on the network (--network flaky): as a player on a train or a
+// plane, it launches without network, or loses it after the session's first level and has it back
+// at the next launch. Offline is what the host's --offline is (no reachability, no live remote
+// answer, the game's servers and the cloud unreachable), for the whole launch or from the loss on.
+enum class SessionNetwork { Online, Offline, LostAfterFirstLevel };
+// Drawn from (seed, session index), so a month repeats for its seed: about one launch in eight
+// offline, about one online launch in six losing it; the first launch (the install) is always
+// online. Online for every session with --network online.
+SessionNetwork PlanNetwork(SimulateOptions::Network network, uint32_t seed, size_t index);
+inline constexpr uint64_t kOfflineLaunchOneIn = 8;
+inline constexpr uint64_t kNetworkLossOneIn = 6;
+
+// "none", "small", "whale" / "watch", "skip" / "online", "flaky"; none for anything else.
 std::optional<SimulateOptions::Spend> ParseSpend(std::string_view text);
 std::optional<SimulateOptions::Ads> ParseAds(std::string_view text);
+std::optional<SimulateOptions::Network> ParseNetwork(std::string_view text);
 
 // Runs the simulation over base (its data directory, resources, log level, remote values ...);
 // answers the exit code: 0 done, 1 a stall or a failed session, 2 bad options or a resume that

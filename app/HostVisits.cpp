@@ -173,12 +173,19 @@ struct MenuVisits::Impl {
     std::shared_ptr<PackTooltipOnce> packTooltipOnce;
     std::string failure;
     bool settled = true;
-    // The shop's buy: the product tapped and whether its purchase was processed.
+    // The shop's buy: the product tapped and whether the store has answered it (processed, or
+    // refused: a phone without network never reaches the store's sheet).
     std::string buying;
     bool bought = false;
     platform::Delegate<const IAPManager::PurchaseReport&> processed{[this](const IAPManager::PurchaseReport& report) {
         if (!buying.empty() && report.productId == buying) bought = true;
     }};
+    platform::IStoreService* store = nullptr;
+    platform::Delegate<const platform::StoreProduct&, const platform::PurchaseFailureDescription&> refused{
+        [this](const platform::StoreProduct& product, const platform::PurchaseFailureDescription& failure) {
+            const std::string& id = product.Id().empty() ? failure.productId : product.Id();
+            if (!buying.empty() && id == buying) bought = true;
+        }};
     // The card-treasures visit's buy button, while it stands.
     platform::Ref<platform::GameObject> cardTreasuresButton;
     // The avatar cell the profile visit picked (its place in the avatar tab), -1 before.
@@ -197,6 +204,8 @@ struct MenuVisits::Impl {
     // The avatar cell the ad visit picked, -1 before; its ads watched before the tap.
     int adCell = -1;
     int32_t adsBefore = 0;
+    // The tooltips shown before the ad button's tap: one the tap brought is the game's answer.
+    size_t tooltipsBefore = 0;
     // The badge cell the badge visit tapped, -1 before.
     int badgeCell = -1;
     // The sign-in: the provider button tapped and whether its flow has started.
@@ -214,9 +223,15 @@ struct MenuVisits::Impl {
         if (!giftOutcome) giftOutcome = outcome;
     }};
 
-    Impl() { IAPManager::PurchaseProcessed.Add(processed); }
+    Impl() {
+        IAPManager::PurchaseProcessed.Add(processed);
+        // The run's purchase lines have made this engine's store already.
+        store = &platform::Services::Store();
+        store->PurchaseFailed().Add(refused);
+    }
     ~Impl() {
         IAPManager::PurchaseProcessed.Remove(processed);
+        store->PurchaseFailed().Remove(refused);
         if (RuviGiftCodeHandler* handler = giftHandler.Get()) handler->OnClaimFinished.Remove(claimFinished);
     }
 
@@ -671,6 +686,7 @@ struct MenuVisits::Impl {
             }
             const AvatarSaveData* record = data->GetAvatar(popup->currentAvatarReward->avatarType);
             adsBefore = record ? record->amountToUnlock : 0;
+            tooltipsBefore = KitTooltipManager::Shown().size();
             if (!Tap(ButtonObject(popup->btnApply), now)) return Step::Busy;
             return Step::Done;
         });
@@ -682,6 +698,13 @@ struct MenuVisits::Impl {
             const AvatarSaveData* record = data->GetAvatar(reward.avatarType);
             const int32_t watched = record ? record->amountToUnlock : 0;
             const bool unlocked = data->IsAvatarUnlock(reward.avatarType);
+            // No ad came (a phone without network loads none): the game says so in its tooltip, and
+            // the player reads it and goes on without the ad.
+            if (watched <= adsBefore && !unlocked && KitTooltipManager::Shown().size() > tooltipsBefore) {
+                Print(fmt::format("visit: avatar_ad {} (no ad: tooltip \"{}\")", adCell + 1,
+                                  KitTooltipManager::Shown().back()));
+                return Step::Done;
+            }
             if (watched <= adsBefore && !unlocked) return Step::Busy;
             Print(fmt::format("visit: avatar_ad {} {}/{}{}", adCell + 1, watched, reward.amountToUnlock,
                               unlocked ? " (unlocked)" : ""));

@@ -472,6 +472,12 @@ int main(int argc, char** argv) {
     simulate->add_option("--ads", ads,
                          "watch (takes the win popup's rewarded ad whenever offered; the default) or skip (never)")
         ->check(CLI::IsMember({"watch", "skip"}));
+    std::string network = "online";
+    simulate->add_option("--network", network,
+                         "online (every launch has network; the default) or flaky (about one launch in eight, "
+                         "never the first, has none, and about one online launch in six loses it after its "
+                         "first level, back at the next launch)")
+        ->check(CLI::IsMember({"online", "flaky"}));
     simulate->add_flag("--resume", simulateOptions.resume,
                        "go on from the last finished session of the simulation in --data-dir (same options)");
     simulate->add_flag("--session-lines", simulateOptions.sessionLines,
@@ -751,6 +757,7 @@ int main(int argc, char** argv) {
             }
         simulateOptions.spend = *tanglory::ParseSpend(spend);
         simulateOptions.ads = *tanglory::ParseAds(ads);
+        simulateOptions.network = *tanglory::ParseNetwork(network);
         simulateOptions.seed = seed >= 0 ? static_cast<uint32_t>(seed) : 1;
         if (!startTime.empty()) simulateOptions.start = startTime;
         if (killAfterSessions >= 0) simulateOptions.killAfterSessions = killAfterSessions;
