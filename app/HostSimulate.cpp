@@ -614,9 +614,9 @@ void PrintSummary(const Totals& t, const SimulateOptions& o) {
     if (o.network == SimulateOptions::Network::Flaky) {
         const auto count = [&t](const char* key) { return t.network.contains(key) ? t.network.at(key) : int64_t(0); };
         const auto refused = t.purchasesFailed.find("PurchasingUnavailable");
-        Print(fmt::format("summary network: {} launches offline, {} lost it after the first level; unreached: "
+        Print(fmt::format("summary network: launches offline {}, lost after the first level {}; unreached: "
                           "leaderboard {}, gift codes {}; answered without network: gift codes {}; purchases "
-                          "refused for no store {}",
+                          "refused for no network {}",
                           count("offline"), count("lost"), count("unreached leaderboard"), count("unreached gift codes"),
                           count("answered offline gift codes"),
                           refused == t.purchasesFailed.end() ? int64_t(0) : refused->second));
