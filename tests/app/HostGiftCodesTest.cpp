@@ -165,4 +165,34 @@ TEST_F(HostGiftCodesTest, TheServiceJudgesTimeByItsOwnClock) {
     EXPECT_EQ(service.Answer(Claim(tanglory::kPromotionCode, "u-1", 3600)).status, 200);
 }
 
+// A phone without network: the game keeps its settings and sends its claim, which fails as an
+// unresolvable host before the service sees it; a claim after the loss is not the service's either,
+// and the player's one claim stays unused for the next launch.
+TEST_F(HostGiftCodesTest, WithoutNetworkAClaimReachesNoService) {
+    const auto send = [](const platform::HttpRequest& request) {
+        const platform::InProcessHttpHandler route = platform::InProcessHttp::Find(request.url);
+        EXPECT_TRUE(route);
+        if (!route) return platform::HttpResponse{};
+        platform::Task<platform::HttpResponse> answer = route(request);
+        EXPECT_TRUE(answer.IsCompletedSuccessfully());
+        return answer.IsCompletedSuccessfully() ? answer.Result() : platform::HttpResponse{};
+    };
+    {
+        GiftCodeStandIn offline(7, 0, /*reachable=*/false);
+        EXPECT_EQ(GiftCodeSettings::Resolve().gameOpsUrl, GiftCodeStandIn::kOrigin);
+        const platform::HttpResponse response = send(Claim(tanglory::kPromotionCode));
+        EXPECT_EQ(response.result, platform::HttpResult::ConnectionError);
+        EXPECT_EQ(response.status, 0);
+        EXPECT_EQ(offline.Unreached(), 1);
+        EXPECT_EQ(offline.Answered(), 0);
+    }
+    GiftCodeStandIn service(7, 0);
+    EXPECT_EQ(send(Claim(tanglory::kUsedUpCode)).status, 409);
+    service.LoseNetwork();
+    EXPECT_EQ(send(Claim(tanglory::kPromotionCode)).result, platform::HttpResult::ConnectionError);
+    EXPECT_EQ(service.Unreached(), 1);
+    EXPECT_EQ(service.Answered(), 1);
+    EXPECT_EQ(service.Answer(Claim(tanglory::kPromotionCode)).status, 200);
+}
+
 }  // namespace

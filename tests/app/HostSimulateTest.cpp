@@ -409,4 +409,82 @@ TEST_F(HostSimulateTest, RefusesWhatItCannotRunCleanly) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "used"), fs::directory_iterator()), 1);
 }
 
+// --network flaky: the seed's launches without network (never the first) and its launch that loses
+// it after the first level. While the phone has none no server answers it (no accepted nightmare
+// attempt, redeemed code or granted purchase), the next launch goes on from what it saved, and a
+// resume keeps the option and plays the offline launch as the whole run did.
+TEST_F(HostSimulateTest, AFlakyNetworkReachesNoServerAndLosesNothing) {
+    const std::string args =
+        " simulate --days 3 --levels-per-session 2 --seed 7 --network flaky --session-lines --log-level off";
+    const auto run = [&args](const fs::path& data, const std::string& extra = "") {
+        return RunCommand(Game() + args + " --data-dir " + data.string() + extra, 900);
+    };
+    const RunResult whole = run(dir_ / "whole");
+    ASSERT_EQ(whole.exitCode, 0) << whole.out;
+
+    // Each session line, then its own lines.
+    struct Played {
+        int level = 0;
+        std::string coins, network;
+        std::vector<std::string> lines;
+    };
+    std::vector<Played> sessions;
+    const std::regex sessionLine(R"(^session \d \S+ \S+: level (\d+), coins (\d+), .*?(?:; network: (.+))?$)");
+    for (const std::string& line : Lines(whole.out)) {
+        std::smatch m;
+        if (std::regex_match(line, m, sessionLine))
+            sessions.push_back({std::stoi(m[1]), m[2], m[3], {}});
+        else if (line.rfind("  | ", 0) == 0 && !sessions.empty())
+            sessions.back().lines.push_back(line.substr(4));
+    }
+    ASSERT_EQ(sessions.size(), 9u) << whole.out;
+    std::vector<int> offline, lost;
+    for (size_t k = 0; k < sessions.size(); ++k) {
+        if (sessions[k].network == "offline") offline.push_back(int(k) + 1);
+        if (sessions[k].network == "lost after level 1") lost.push_back(int(k) + 1);
+    }
+    EXPECT_EQ(offline, std::vector<int>{7});
+    EXPECT_EQ(lost, std::vector<int>{2});
+
+    const std::regex served(R"(^(nightmare: attempt \S+ accepted|visit: gift_code \+|purchase \S+: route ))");
+    for (const int number : {2, 7}) {
+        SCOPED_TRACE("session " + std::to_string(number));
+        const std::vector<std::string>& lines = sessions[size_t(number - 1)].lines;
+        auto from = lines.begin();
+        if (number == 2) {
+            from = std::find(lines.begin(), lines.end(), "network: lost after level 1");
+            ASSERT_NE(from, lines.end());
+            // After the level's end, not before it.
+            EXPECT_TRUE(std::any_of(lines.begin(), from, [](const std::string& l) { return l.rfind("level ", 0) == 0; }));
+        }
+        for (auto it = from; it != lines.end(); ++it) EXPECT_FALSE(std::regex_search(*it, served)) << *it;
+        // The next launch's home shows the level and the coins this one left (below 1000, shown whole).
+        const std::vector<std::string>& after = sessions[size_t(number)].lines;
+        const Played& left = sessions[size_t(number - 1)];
+        const auto path = std::find_if(after.begin(), after.end(), [](const std::string& l) { return l.rfind("home path: ", 0) == 0; });
+        const auto coins = std::find_if(after.begin(), after.end(), [](const std::string& l) { return l.rfind("home coins: ", 0) == 0; });
+        ASSERT_NE(path, after.end());
+        ASSERT_NE(coins, after.end());
+        EXPECT_EQ(path->substr(11, path->find(',') - 11), std::to_string(left.level));
+        EXPECT_EQ(coins->substr(12), left.coins);
+    }
+    EXPECT_NE(whole.out.find("summary network: launches offline 1, lost after the first level 1; unreached: "
+                             "leaderboard 0, gift codes 0; answered without network: gift codes 0; purchases "
+                             "refused for no network 0\n"),
+              std::string::npos)
+        << whole.out;
+
+    // Cut after six launches: a resume without the option is refused, one with it plays on as the
+    // whole run, line for line and file for file.
+    const RunResult cut = run(dir_ / "cut", " --kill-after-sessions 6");
+    ASSERT_EQ(cut.exitCode, 137) << cut.out;
+    const RunResult online = RunCommand(Game() + " simulate --days 3 --levels-per-session 2 --seed 7 --session-lines "
+                                        "--log-level off --resume --data-dir " + (dir_ / "cut").string(), 60);
+    EXPECT_EQ(online.exitCode, 2) << online.out;
+    const RunResult resumed = run(dir_ / "cut", " --resume");
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.out;
+    EXPECT_EQ(cut.out + resumed.out, whole.out);
+    EXPECT_EQ(Files(dir_ / "cut"), Files(dir_ / "whole"));
+}
+
 }  // namespace
