@@ -336,11 +336,12 @@ bool FromJson(const nlohmann::json& j, Totals& t) {
 }
 
 nlohmann::json OptionsJson(const SimulateOptions& o) {
-    nlohmann::json options = {{"days", o.days},           {"sessionsPerDay", o.sessionsPerDay}, {"levelsPerSession", o.levelsPerSession},
-            {"awayFrom", o.awayFrom},    {"awayDays", o.awayDays},
-            {"spend", SpendName(o.spend)}, {"ads", o.ads == SimulateOptions::Ads::Watch ? "watch" : "skip"},
-            {"seed", o.seed},           {"start", o.start}, {"level", o.level ? nlohmann::json(*o.level) : nlohmann::json()},
-            {"coins", o.coins ? nlohmann::json(*o.coins) : nlohmann::json()}};
+    nlohmann::json options = {
+        {"days", o.days},           {"sessionsPerDay", o.sessionsPerDay}, {"levelsPerSession", o.levelsPerSession},
+        {"awayFrom", o.awayFrom},    {"awayDays", o.awayDays},
+        {"spend", SpendName(o.spend)}, {"ads", o.ads == SimulateOptions::Ads::Watch ? "watch" : "skip"},
+        {"seed", o.seed},           {"start", o.start}, {"level", o.level ? nlohmann::json(*o.level) : nlohmann::json()},
+        {"coins", o.coins ? nlohmann::json(*o.coins) : nlohmann::json()}};
     // Only a campaign install is written: an organic run's state stays as runs before the option kept it.
     if (o.install == SimulateOptions::Install::Campaign) options["install"] = "campaign";
     return options;
