@@ -95,6 +95,12 @@ SessionNetwork PlanNetwork(SimulateOptions::Network network, uint32_t seed, size
     return SessionNetwork::Online;
 }
 
+std::optional<SimulateOptions::Install> ParseInstall(std::string_view text) {
+    if (text == "organic") return SimulateOptions::Install::Organic;
+    if (text == "campaign") return SimulateOptions::Install::Campaign;
+    return std::nullopt;
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -107,6 +113,36 @@ const char* SpendName(SimulateOptions::Spend spend) {
         case SimulateOptions::Spend::Whale: return "whale";
     }
     return "none";
+}
+
+// The paid installs a campaign player comes from: campaigns the live answer's rules
+// ("all_campaign_info") place by their network, by their name or by their id, and one no rule
+// names, which gets the default segment. The campaign ids are chosen.
+struct CampaignInstall {
+    const char* mediaSource;
+    const char* campaign;
+    const char* campaignId;
+};
+constexpr CampaignInstall kCampaignInstalls[] = {
+    {"googleadwords_int", "Blended Tier1 Installs", "20871000001"},
+    {"Facebook Ads", "IAP AEO Purchase", "120210000000002"},
+    {"tapjoy_int", "Offerwall Level 30", "tj_30001"},
+    {"unityads_int", "IAP-ROAS US", "ua_7002"},
+    {"mintegral_int", "IAA Global Installs", "mt_501"},
+};
+
+const CampaignInstall& DrawCampaignInstall(uint32_t seed) {
+    return kCampaignInstalls[Mix(uint64_t(seed) ^ 0xCA3B'A16Dull) % std::size(kCampaignInstalls)];
+}
+
+// What the attribution service delivers after a launch's boot: the install's attribution, the
+// first launch flagged as the install's first.
+std::vector<std::pair<std::string, std::string>> CampaignConversion(const CampaignInstall& install, bool firstLaunch) {
+    return {{"af_status", "Non-organic"},
+            {"is_first_launch", firstLaunch ? "true" : "false"},
+            {"media_source", install.mediaSource},
+            {"campaign", install.campaign},
+            {"campaign_id", install.campaignId}};
 }
 
 // About one session in six, a player leaves one of its levels partway from the in-level settings
@@ -322,14 +358,17 @@ bool FromJson(const nlohmann::json& j, Totals& t) {
 }
 
 nlohmann::json OptionsJson(const SimulateOptions& o) {
-    nlohmann::json j = {{"days", o.days},           {"sessionsPerDay", o.sessionsPerDay}, {"levelsPerSession", o.levelsPerSession},
-            {"awayFrom", o.awayFrom},    {"awayDays", o.awayDays},
-            {"spend", SpendName(o.spend)}, {"ads", o.ads == SimulateOptions::Ads::Watch ? "watch" : "skip"},
-            {"seed", o.seed},           {"start", o.start}, {"level", o.level ? nlohmann::json(*o.level) : nlohmann::json()},
-            {"coins", o.coins ? nlohmann::json(*o.coins) : nlohmann::json()}};
+    nlohmann::json options = {
+        {"days", o.days},           {"sessionsPerDay", o.sessionsPerDay}, {"levelsPerSession", o.levelsPerSession},
+        {"awayFrom", o.awayFrom},    {"awayDays", o.awayDays},
+        {"spend", SpendName(o.spend)}, {"ads", o.ads == SimulateOptions::Ads::Watch ? "watch" : "skip"},
+        {"seed", o.seed},           {"start", o.start}, {"level", o.level ? nlohmann::json(*o.level) : nlohmann::json()},
+        {"coins", o.coins ? nlohmann::json(*o.coins) : nlohmann::json()}};
     // Kept only when flaky, so a run saved before the option resumes as online.
-    if (o.network == SimulateOptions::Network::Flaky) j["network"] = "flaky";
-    return j;
+    if (o.network == SimulateOptions::Network::Flaky) options["network"] = "flaky";
+    // Only a campaign install is written: an organic run's state stays as runs before the option kept it.
+    if (o.install == SimulateOptions::Install::Campaign) options["install"] = "campaign";
+    return options;
 }
 
 int64_t Sum(const Counts& counts) {
@@ -1005,6 +1044,11 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
     for (size_t index = 0; index < next; ++index)
         if (const int64_t window = StampCardWindowStartAt(sessions[index].utc); window > 0 && !stampCardDays.count(window))
             stampCardDays[window] = sessions[index].day;
+    const CampaignInstall* campaign =
+        options.install == SimulateOptions::Install::Campaign ? &DrawCampaignInstall(options.seed) : nullptr;
+    if (campaign && next == 0)
+        Print(fmt::format("install: campaign \"{}\" of {} (campaign id {})", campaign->campaign, campaign->mediaSource,
+                          campaign->campaignId));
     PendingChild pending;
     for (size_t index = next; index < sessions.size(); ++index) {
         const Session& session = sessions[index];
@@ -1078,6 +1122,7 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
             run.coins.reset();
         }
         run.rewarded = options.ads == SimulateOptions::Ads::Watch ? RewardedChoice::Always : RewardedChoice::Never;
+        if (campaign) run.conversionData = CampaignConversion(*campaign, index == 0);
         // The session's bounds: the gap to the next session (or kSessionBoundSeconds) and frames.
         double bound = kSessionBoundSeconds;
         if (index + 1 < sessions.size())

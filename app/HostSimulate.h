@@ -117,6 +117,12 @@ struct SimulateOptions {
     std::optional<int> sessionFrames;
     // Print each session's own host lines too, under its session line's number ("  | ...").
     bool sessionLines = false;
+    // How the player came to the game: organic (the attribution service reports no campaign) or
+    // from a paid ad campaign, one of those the live answer's campaign rules name, drawn by the
+    // seed; the service reports it after each launch's boot, as the attribution SDK does (the
+    // first launch as the install's first). Kept with the options a resume must match.
+    enum class Install { Organic, Campaign };
+    Install install = Install::Organic;
 };
 
 inline constexpr int kMaxSimulateDays = 3660;
@@ -162,6 +168,8 @@ inline constexpr uint64_t kNetworkLossOneIn = 6;
 std::optional<SimulateOptions::Spend> ParseSpend(std::string_view text);
 std::optional<SimulateOptions::Ads> ParseAds(std::string_view text);
 std::optional<SimulateOptions::Network> ParseNetwork(std::string_view text);
+// "organic", "campaign"; none for anything else.
+std::optional<SimulateOptions::Install> ParseInstall(std::string_view text);
 
 // Runs the simulation over base (its data directory, resources, log level, remote values ...);
 // answers the exit code: 0 done, 1 a stall or a failed session, 2 bad options or a resume that

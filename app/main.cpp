@@ -478,6 +478,12 @@ int main(int argc, char** argv) {
                          "never the first, has none, and about one online launch in six loses it after its "
                          "first level, back at the next launch)")
         ->check(CLI::IsMember({"online", "flaky"}));
+    std::string install = "organic";
+    simulate->add_option("--install", install,
+                         "how the player came: organic (the default) or campaign (from a paid ad campaign the live "
+                         "answer's campaign rules name, drawn by the seed; the attribution service reports it after "
+                         "each boot, and the game puts the player in that campaign's segment)")
+        ->check(CLI::IsMember({"organic", "campaign"}));
     simulate->add_flag("--resume", simulateOptions.resume,
                        "go on from the last finished session of the simulation in --data-dir (same options)");
     simulate->add_flag("--session-lines", simulateOptions.sessionLines,
@@ -758,6 +764,12 @@ int main(int argc, char** argv) {
         simulateOptions.spend = *tanglory::ParseSpend(spend);
         simulateOptions.ads = *tanglory::ParseAds(ads);
         simulateOptions.network = *tanglory::ParseNetwork(network);
+        simulateOptions.install = *tanglory::ParseInstall(install);
+        if (simulateOptions.install == tanglory::SimulateOptions::Install::Campaign && app.count("--conversion-data")) {
+            std::fprintf(stderr, "simulate: --conversion-data does not go with --install campaign (the campaign "
+                                 "install brings its own)\nRun with --help for more information.\n");
+            return 2;
+        }
         simulateOptions.seed = seed >= 0 ? static_cast<uint32_t>(seed) : 1;
         if (!startTime.empty()) simulateOptions.start = startTime;
         if (killAfterSessions >= 0) simulateOptions.killAfterSessions = killAfterSessions;

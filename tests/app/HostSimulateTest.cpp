@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "HostRunSupport.h"
+#include "platform/services/analytics/EmbeddedAnalyticsService.h"
 
 namespace {
 
@@ -376,6 +377,43 @@ TEST_F(HostSimulateTest, ResumeAfterAKillGoesOnAsTheWholeRun) {
     EXPECT_EQ(Files(dir_ / "cut"), Files(dir_ / "whole"));
 }
 
+// A player who installs from an ad campaign: the attribution service reports the campaign the seed
+// names after each boot, the first launch resolves its segment from the live answer's rules, and
+// every later launch keeps it without counting the install again.
+TEST_F(HostSimulateTest, ACampaignInstallResolvesItsSegmentOnceAndKeepsItOverLaunches) {
+    const std::string args = " simulate --days 1 --levels-per-session 2 --seed 7 --log-level off --install campaign";
+    const fs::path data = dir_ / "campaign";
+    const RunResult run = RunCommand(Game() + args + " --data-dir " + data.string(), 900);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(Lines(run.out).front(),
+              "install: campaign \"Blended Tier1 Installs\" of googleadwords_int (campaign id 20871000001)");
+
+    using platform::AnalyticsRecord;
+    const auto journal =
+        platform::EmbeddedAnalyticsService::ReadLog(data / platform::EmbeddedAnalyticsService::kFileName);
+    const auto count = [&](AnalyticsRecord::Kind kind, const std::string& name) {
+        return std::count_if(journal.begin(), journal.end(),
+                             [&](const AnalyticsRecord& r) { return r.kind == kind && r.name == name; });
+    };
+    // The install and its rule match are counted once, in the first launch.
+    EXPECT_EQ(count(AnalyticsRecord::Kind::Event, "af_call_back"), 1);
+    EXPECT_EQ(count(AnalyticsRecord::Kind::Event, "af_call_back_filter"), 1);
+    // Each of the three launches reports the segment, and always the same one.
+    std::vector<std::string> segments;
+    for (const AnalyticsRecord& r : journal)
+        if (r.kind == AnalyticsRecord::Kind::UserProperty && r.name == "user_scenario") segments.push_back(r.value);
+    EXPECT_GE(segments.size(), 3u);
+    EXPECT_EQ(std::count(segments.begin(), segments.end(), "1"), std::ptrdiff_t(segments.size())) << run.out;
+
+    // The install is one of the run's options: a resume must name it too.
+    const RunResult organic = RunCommand(
+        Game() + " simulate --days 1 --levels-per-session 2 --seed 7 --log-level off --resume --data-dir " +
+            data.string(),
+        60);
+    EXPECT_EQ(organic.exitCode, 2) << organic.out;
+    EXPECT_NE(organic.out.find("the options differ"), std::string::npos) << organic.out;
+}
+
 // A bound that trips ends the run at once with the session and where it stood, and keeps no
 // progress for that session.
 TEST_F(HostSimulateTest, ABoundThatTripsEndsTheRunSayingWhere) {
@@ -390,6 +428,7 @@ TEST_F(HostSimulateTest, ABoundThatTripsEndsTheRunSayingWhere) {
 TEST_F(HostSimulateTest, RefusesWhatItCannotRunCleanly) {
     fs::create_directories(dir_ / "used");
     std::ofstream(dir_ / "used" / "something") << "a save of someone";
+    std::ofstream(dir_ / "conversion.json") << R"({"media_source": "tapjoy_int"})";
     struct Case {
         std::string args;
         std::string says;
@@ -399,6 +438,9 @@ TEST_F(HostSimulateTest, RefusesWhatItCannotRunCleanly) {
         {" simulate --days 1 --data-dir " + (dir_ / "used").string(), "is not empty"},
         {" simulate --days 1 --resume --data-dir " + (dir_ / "empty").string(), "no finished session"},
         {" simulate --days 1 --frames 10 --data-dir " + (dir_ / "empty").string(), "--frames does not go"},
+        {" simulate --days 1 --install campaign --conversion-data " + (dir_ / "conversion.json").string() +
+             " --data-dir " + (dir_ / "empty").string(),
+         "--conversion-data does not go with --install campaign"},
     };
     for (const Case& c : cases) {
         const RunResult run = RunCommand(host_test::Host() + " --log-level off" + c.args, 60);

@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/Services.h"
+#include "platform/services/remote_config/EmbeddedRemoteConfigService.h"
 #include "platform/store/DeviceStore.h"
 #include "remote_config/AFCampaignTracking.h"
 #include "remote_config/CV_Data.h"
@@ -53,7 +54,7 @@ const char* kScripts = R"({"campaign_segment_script": [
 class CampaignSegmentTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::WriteRemoteTable(resources.path(), kTable);
+        WriteTable();
         StartEngine();
         // The developer tool's tooltips reach the UI kit through the boot's wiring.
         wiring::Foundation();
@@ -74,6 +75,7 @@ class CampaignSegmentTest : public ::testing::Test {
         KitTooltipManager::ResetForTests();
         StopEngine();
     }
+    virtual void WriteTable() { test::WriteRemoteTable(resources.path(), kTable); }
     void StartEngine() {
         platform::EngineOptions options;
         options.dataDir = data.path();
@@ -358,6 +360,104 @@ TEST_F(CampaignSegmentTest, DeveloperForceReportsEachOutcome) {
     EXPECT_EQ(CampaignSegmentService::CurrentSegmentId(), "11");
     ASSERT_FALSE(KitTooltipManager::Shown().empty());
     EXPECT_EQ(KitTooltipManager::Shown().back(), "Resolved: id 11 (ById)");
+}
+
+// The campaign content the live answer ships, over the shipped table of defaults.
+class ShippedCampaignTest : public CampaignSegmentTest {
+  protected:
+    static std::filesystem::path Shipped(const char* name) {
+        return std::filesystem::path(TANGLORY_RESOURCE_DIR) / "RemoteConfig" / name;
+    }
+    void WriteTable() override {
+        const auto table = resources.path() / "RemoteConfig" / "RemoteConfigData.json";
+        std::filesystem::create_directories(table.parent_path());
+        std::filesystem::copy_file(Shipped("RemoteConfigData.json"), table,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    // A new install whose first fetch answers the live answer (with `over` laid on it), then
+    // reports this conversion.
+    void Install(const char* network, const char* campaign, const char* id,
+                 std::map<std::string, std::string> over = {}) {
+        StopEngine();
+        for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+            std::filesystem::remove_all(entry.path());
+        StartEngine();
+        auto& remote = platform::Services::EmbeddedRemoteConfig();
+        remote.SetBaseValuesFile(Shipped("live.json"));
+        if (!over.empty()) remote.SetSourceOverrides(std::move(over));
+        RunCycle();
+        Track(platform::AttributionValues{{"af_status", "Non-organic"},
+                                          {"is_first_launch", "true"},
+                                          {"media_source", network},
+                                          {"campaign", campaign},
+                                          {"campaign_id", id}});
+    }
+};
+
+TEST_F(ShippedCampaignTest, EachCampaignGetsItsSegmentWhoseScriptHoldsOverFetches) {
+    struct Case {
+        const char* network;
+        const char* campaign;
+        const char* id;
+        const char* segment;
+        const char* name;
+        int32_t interFrom;  // level_show_inter
+        std::vector<std::pair<const char*, bool>> flags;
+        std::vector<std::pair<const char*, std::string>> texts;
+    };
+    const std::string blendedIntervals =
+        R"([{"min":1,"max":20,"interval":90},{"min":21,"max":60,"interval":60},{"min":61,"max":99999,"interval":45}])";
+    const Case cases[] = {
+        {"googleadwords_int", "Blended Tier1 Installs", "20871000001", "1", "Blended", 4, {{"banner_gameplay", true}},
+         {{"ads_interval_level_based", blendedIntervals}}},
+        {"Facebook Ads", "IAP AEO Purchase", "120210000000002", "2", "IAP", 8, {}, {{"inter_no_ads_daily_count", "4,3"}}},
+        {"tapjoy_int", "Offerwall Level 30", "tj_30001", "3", "Tapjoy", 6,
+         {{"banner_gameplay", false}, {"show_native_fullscreen_afterINT", false}}, {}},
+        // No network rule: the campaign's name, then its id.
+        {"unityads_int", "IAP-ROAS US", "ua_7002", "2", "IAP", 8, {}, {}},
+        {"applovin_int", "Spring Sale", "120210000000002", "2", "IAP", 8, {}, {}},
+        // Nothing matches a complete attribution: the default segment, on the live values.
+        {"mintegral_int", "IAA Global Installs", "mt_501", "0", "IAA", 2, {{"banner_gameplay", true}},
+         {{"inter_no_ads_daily_count", "3,2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.network) + " / " + c.campaign);
+        platform::ScopedLogCapture log;
+        Install(c.network, c.campaign, c.id);
+        ASSERT_TRUE(CampaignSegmentService::IsResolved());
+        EXPECT_EQ(CampaignSegmentService::CurrentSegmentId(), c.segment);
+        EXPECT_EQ(CampaignSegmentService::CurrentSegmentName(), c.name);
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            EXPECT_EQ(CV_Data::GetIntData("level_show_inter"), c.interFrom) << "cycle " << cycle;
+            for (const auto& [key, want] : c.flags) EXPECT_EQ(CV_Data::GetBoolData(key), want) << key;
+            for (const auto& [key, want] : c.texts) EXPECT_EQ(CV_Data::GetStringData(key), want) << key;
+            RunCycle();  // the fetch writes the live copies again; the script goes over them again
+        }
+        EXPECT_FALSE(log->Contains(LogType::Warning, "[CampaignSegment]"));
+        EXPECT_FALSE(log->Contains(LogType::Error, "[CampaignSegment]"));
+    }
+}
+
+TEST_F(ShippedCampaignTest, BrokenRulesAreLoggedAndTheInstallFallsBack) {
+    {
+        // A faulty row costs only itself.
+        platform::ScopedLogCapture log;
+        Install("googleadwords_int", "Blended Tier1 Installs", "20871000001",
+                {{"all_campaign_info", R"({"campaign_segment_info": [{"name": "no id", "network_list": ["google"]},
+                                          {"id": "1", "name": "Blended", "script_key": 1, "network_list": ["GoogleAdwords"]}]})"}});
+        EXPECT_TRUE(log->Contains(LogType::Warning, "[CampaignSegment] Rule at index 0 has no id."));
+        EXPECT_EQ(CampaignSegmentService::CurrentSegmentId(), "1");
+        EXPECT_EQ(CV_Data::GetIntData("level_show_inter"), 4);
+    }
+    {
+        // Rules that cannot be read match nothing: the complete attribution gets the default.
+        platform::ScopedLogCapture log;
+        Install("googleadwords_int", "Blended Tier1 Installs", "20871000001",
+                {{"all_campaign_info", R"({"campaign_segment_info": [)"}});
+        EXPECT_TRUE(log->Contains(LogType::Warning, "[CampaignSegment] Cannot parse config JSON: "));
+        EXPECT_EQ(CampaignSegmentService::CurrentSegmentId(), "0");
+        EXPECT_EQ(CV_Data::GetIntData("level_show_inter"), 2);
+    }
 }
 
 }  // namespace
