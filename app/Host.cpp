@@ -662,6 +662,15 @@ class PlaySession {
                                     Fail(visits_->Failure());
                                 break;
                             }
+                            // A rotation pack's popup the flow closed unbought: the player looks for
+                            // the offer in the shop once (VisitPlan::rotationShop).
+                            if (rotationShop_ && visit_.TakeRotationClosed()) {
+                                rotationShop_ = false;
+                                VisitPlan look;
+                                look.shop = look.shopRotationCard = true;
+                                visits_ = std::make_unique<MenuVisits>(look, std::nullopt);
+                                break;
+                            }
                             // A reward presentation is tapped away and its coins land before Play.
                             if (successPopups_.Settled() && trip_ && trip_->Due(BackgroundTrip::At::Home))
                                 trip_->Leave(BackgroundTrip::At::Home);
@@ -950,6 +959,8 @@ class PlaySession {
             visit_.SetPackTooltip(packTooltip);
         }
         if (plan.Any()) visits_ = std::make_unique<MenuVisits>(plan, storeAnswer_, packTooltip);
+        rotationShop_ = plan.rotationShop;
+        visit_.SetReadsNoAdsInfo(plan.noAdsInfo);
         if (plan.cardTreasuresLeaving) {
             VisitPlan last;
             last.cardTreasures = true;
@@ -1965,6 +1976,7 @@ class PlaySession {
     // The run's levels are played; the home visit after the last one is for its home flow.
     bool finalVisit_ = false;
     std::unique_ptr<MenuVisits> visits_;
+    bool rotationShop_ = false;
     // The purchase the player makes last, after the levels (VisitPlan::cardTreasuresLeaving), and
     // whether the session has gone back Home for it.
     std::unique_ptr<MenuVisits> leavingVisits_;

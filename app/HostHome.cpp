@@ -41,17 +41,22 @@
 #include "ui_kit/widgets/ResourcesBar.h"
 #include "level_flow/daily/DailyPopup.h"
 #include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/net/Network.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/services/store/ProductCatalog.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "shop/ButtonIAPSupport.h"
+#include "shop/NoAdsPopup.h"
 #include "shop/deals/anniversary/ui/Anniversary1Plus2Popup.h"
 #include "shop/offers/chain_offer/ChainOfferItem.h"
 #include "shop/offers/chain_offer/ChainOfferPopup.h"
 #include "shop/offers/chain_offer/ChainOfferService.h"
+#include "shop/offers/rotation/RotationIAPPopUp.h"
 #include "shop/presentation/IAPPurchaseFailedPopUp.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "shop/vip/NoAdsVipPassInfoPopup.h"
@@ -289,6 +294,52 @@ std::optional<HomeVisit::Step> HomeVisit::LookAtPackTooltip(double now, FrameBas
     return std::nullopt;
 }
 
+std::optional<HomeVisit::Step> HomeVisit::ReadNoAdsInfo(FrameBase& popup) {
+    if (noAdsInfo_ == NoAdsInfo::Done) return std::nullopt;
+    auto* noAds = platform::As<NoAdsPopup>(&popup);
+    if (!noAds) return std::nullopt;
+    platform::GameObject* bubble = noAds->infoPopup.Get();
+    // Another showing than the one whose button was tapped: its look starts over.
+    if (noAdsInfo_ != NoAdsInfo::None && noAdsReading_.Get() != &popup) noAdsInfo_ = NoAdsInfo::None;
+    switch (noAdsInfo_) {
+        case NoAdsInfo::None: {
+            platform::Button* info = InnerButton(noAds->btnInfo);
+            if (!bubble || !info) {
+                noAdsInfo_ = NoAdsInfo::Done;
+                return std::nullopt;
+            }
+            if (!TapButton(info)) return Step::Busy;
+            noAdsReading_ = &popup;
+            noAdsInfo_ = NoAdsInfo::Showing;
+            return Step::Busy;
+        }
+        case NoAdsInfo::Showing: {
+            // Read once its opening has grown it to full size.
+            if (!bubble || !bubble->activeInHierarchy() || platform::Tweens::IsTweening(&bubble->transform()))
+                return Step::Busy;
+            const platform::Text* text = noAds->txtInfo.Get();
+            Print("no ads: info " + (text ? text->text() : std::string()));
+            noAdsInfo_ = NoAdsInfo::Closing;
+            return Step::Busy;
+        }
+        case NoAdsInfo::Closing:
+            if (!bubble || !bubble->activeInHierarchy()) {
+                noAdsInfo_ = NoAdsInfo::Done;
+                noAdsReading_ = nullptr;
+                return std::nullopt;
+            }
+            // Any press puts the bubble away: one on a bare spot, so it presses nothing else.
+            if (!platform::Tweens::IsTweening(&bubble->transform()))
+                if (const auto spot = BareSpot()) {
+                    platform::Input::TouchDown(0, *spot);
+                    platform::Input::TouchUp(0);
+                }
+            return Step::Busy;
+        case NoAdsInfo::Done: break;
+    }
+    return std::nullopt;
+}
+
 HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     // The pass's explanation or activate popup over its board is answered first.
     if (MasterPassBoardAnswer::Answers(popup))
@@ -384,6 +435,7 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     // The stamp card's look comes after its card's line (its branch below).
     if (!IsStampCardPopup(popup))
         if (const std::optional<Step> looking = LookAtPackTooltip(now, popup)) return *looking;
+    if (const std::optional<Step> reading = ReadNoAdsInfo(popup)) return *reading;
     // The pass's unlock (Play), activate (closed unbought) and explanation popups, also over the board;
     // a spender's activate popup is bought first, below.
     if (!BuysPass(popup) && AnswerMasterPassPopup(popup)) return Step::Busy;
@@ -488,7 +540,12 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
             return Step::Busy;
         }
     }
-    if (!answered_) Print("home flow: closed " + name);
+    if (!answered_) {
+        Print("home flow: closed " + name);
+        if (const auto* rotation = platform::As<RotationIAPPopUp>(&popup);
+            rotation && !bought_ && rotation->packageType != ERotationIAPPackage::SamePriceBiggerPrize)
+            rotationClosed_ = true;
+    }
     answered_ = true;
     // An offer popup closes through its close path, which resumes the flow its step paused: a
     // popup the host knows by its own path, any other by a tap on its close button as a player

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Host.h"
@@ -105,6 +106,16 @@ class HomeVisit {
     // whether the home screen shows with its input free and its entry work done.
     Step Poll(double now, bool homeReady);
     const std::string& Failure() const { return failure_; }
+    // Whether the flow has closed a rotation pack's popup unbought since the last call, its package
+    // one the home shop sells as a card of its limited offers (not the three-step ladder).
+    bool TakeRotationClosed() { return std::exchange(rotationClosed_, false); }
+    // Whether the player reads the no-ads bundle's information bubble, once, the first time the flow
+    // shows its popup from now on: the info button, the bubble's line once it stands ("no ads: info
+    // <text>"), a tap on a bare spot that puts it away, then the popup's answer as before.
+    void SetReadsNoAdsInfo(bool on) {
+        noAdsInfo_ = on ? NoAdsInfo::None : NoAdsInfo::Done;
+        noAdsReading_ = nullptr;
+    }
 
   private:
     enum class Daily { Idle, Opening, Claiming, Closing, Done };
@@ -129,6 +140,8 @@ class HomeVisit {
     std::optional<Step> AnswerChainOffer(FrameBase& popup, bool failedBefore);
     // The popup's card-pack look while it lasts (Busy), none once done or when it has none.
     std::optional<Step> LookAtPackTooltip(double now, FrameBase& popup);
+    // The no-ads popup's information look while it lasts (Busy), none once done or not wanted.
+    std::optional<Step> ReadNoAdsInfo(FrameBase& popup);
 
     bool linesPrinted_ = false;
     bool dailyLooked_ = false;  // the dot was looked at once the screen was ready
@@ -145,6 +158,7 @@ class HomeVisit {
     bool answered_ = false;  // the answer's tap (or close) was made for answering_
     int cardOpening_ = 0;    // the pack-opening screen's opening last answered
     bool bought_ = false;    // the buy tap was made for answering_
+    bool rotationClosed_ = false;
     std::optional<int32_t> chainStageBought_;  // the chain stage bought, until the chain moves on
     bool chainTook_ = false;                   // a chain stage was taken or bought for answering_
     std::optional<StoreAnswer> storeAnswer_;
@@ -153,6 +167,9 @@ class HomeVisit {
     PackLook packLook_ = PackLook::None;
     platform::Ref<FrameBase> packLooking_;  // the popup whose cell was tapped
     PackTooltipLook look_;
+    enum class NoAdsInfo { None, Showing, Closing, Done };
+    NoAdsInfo noAdsInfo_ = NoAdsInfo::Done;
+    platform::Ref<FrameBase> noAdsReading_;  // the popup whose info button was tapped
     bool buyAnyOffer_ = false;
     PlaySpending spending_;
     bool firstBuyMade_ = false;

@@ -1106,6 +1106,11 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         run.visits->shopPackTooltip = run.visits->shop && run.visits->packTooltip;
         // A player who watches ads spends one on each profile visit toward the avatar sold for them.
         run.visits->profileAd = run.visits->profile && options.ads == SimulateOptions::Ads::Watch;
+        // Every other session, by the seed, a player who closed a rotation pack's popup unbought looks
+        // for the offer in the shop afterwards (VisitPlan::rotationShop).
+        run.visits->rotationShop = Mix(mixed ^ 0x5E0F7A11ull) % 2 == 0;
+        // One session in four, by the seed, the player reads the no-ads bundle's information bubble.
+        run.visits->noAdsInfo = Mix(mixed ^ 0x0AD5B0B1ull) % 4 == 0;
         // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
         run.background = PlanBackground(index);
         run.settingsQuits = PlanSettingsQuits(mixed, options.levelsPerSession);

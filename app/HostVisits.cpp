@@ -56,6 +56,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollSnap.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/account/AuthService.h"
 #include "player_data/record/GameData.h"
@@ -63,6 +64,7 @@
 #include "shop/ButtonIAPSupport.h"
 #include "shop/HomeShop.h"
 #include "shop/IAPManager.h"
+#include "shop/offers/rotation/RotationIAPShopItem.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/frames/WaitingResponseManager.h"
@@ -168,6 +170,8 @@ struct MenuVisits::Impl {
     std::optional<double> reachableSince;
     // When the last scroll toward a covered shop pack was made.
     std::optional<double> scrolledAt;
+    // When the last swipe toward the rotation offer's card was made.
+    std::optional<double> swipedAt;
     // The session's one look at a card-pack tooltip, shared with the home flow's popups (none: the
     // shop's look is the only one).
     std::shared_ptr<PackTooltipOnce> packTooltipOnce;
@@ -978,7 +982,41 @@ struct MenuVisits::Impl {
             [look](double now) { return look->Closed(now) ? Step::Done : Step::Busy; });
     }
 
-    void AddShop(std::optional<StoreAnswer> buy, bool packTooltip, bool bundle) {
+    // The rotation pack's card in the limited-offer carousel: a swipe to the next panel, at most
+    // once a second, until the card is the one in view (the carousel also turns on its own), then
+    // its line. A page without the card says so and the visit goes on.
+    void AddRotationCard() {
+        Add("the rotation offer did not come into view in the shop's carousel", [this](double now) {
+            HomeShop* shop = PageShop();
+            if (!shop) return Step::Busy;
+            RotationIAPShopItem* card = shop->FindInLimitedOffer<RotationIAPShopItem>();
+            platform::GameObject* group = shop->objLimitedOffer.Get();
+            platform::ScrollSnap* snap = group ? group->GetComponentInChildren<platform::ScrollSnap>() : nullptr;
+            if (!card || !card->gameObject().activeInHierarchy() || !snap) {
+                Print("shop: no rotation offer");
+                return Step::Done;
+            }
+            const std::vector<platform::RectTransform*> panels = snap->panels();
+            const int page = snap->currentPage();
+            const bool inView = page >= 0 && page < static_cast<int>(panels.size()) &&
+                                panels[static_cast<size_t>(page)] == &card->transform();
+            if (inView && !snap->isSnapping() && !snap->isDragging()) {
+                Print("shop: rotation offer " + card->placement);
+                return Step::Done;
+            }
+            if (!swipedAt || now - *swipedAt >= 1.0 - 1e-9) {
+                if (const auto centre = platform::UIPointer::ScreenCenterOf(snap->gameObject())) {
+                    // Leftwards by a third of the screen: past the swipe distance, on to the next panel.
+                    const float half = platform::Screen::width() / 6.f;
+                    platform::UIPointer::Drag({centre->x + half, centre->y}, {centre->x - half, centre->y}, 4);
+                    swipedAt = now;
+                }
+            }
+            return Step::Busy;
+        });
+    }
+
+    void AddShop(std::optional<StoreAnswer> buy, bool packTooltip, bool bundle, bool rotationCard) {
         Add("the Shop tab could not be tapped", [this](double now) {
             MenuBarManager* bar = MenuBarManager::Instance();
             MenuBarButton* tab = bar ? bar->buttonShop.Get() : nullptr;
@@ -995,6 +1033,7 @@ struct MenuVisits::Impl {
             return Step::Done;
         });
         if (packTooltip) AddPackTooltip();
+        if (rotationCard) AddRotationCard();
         if (buy) {
             Add("the shop's first coin pack could not be bought", [this, answer = *buy, bundle](double now) {
                 HomeShop* shop = PageShop();
@@ -1083,7 +1122,9 @@ MenuVisits::MenuVisits(const VisitPlan& plan, std::optional<StoreAnswer> storeAn
     impl_->packTooltipOnce = std::move(packTooltip);
     if (plan.Settings()) impl_->AddSettings(plan);
     if (plan.Profile()) impl_->AddProfile(plan);
-    if (plan.shop) impl_->AddShop(plan.shopBuy ? storeAnswer : std::nullopt, plan.shopPackTooltip, plan.shopBundle);
+    if (plan.shop)
+        impl_->AddShop(plan.shopBuy ? storeAnswer : std::nullopt, plan.shopPackTooltip, plan.shopBundle,
+                       plan.shopRotationCard);
     if (plan.album) impl_->AddAlbum();
     if (plan.cardTreasures) impl_->AddCardTreasures();
 }

@@ -60,6 +60,17 @@ struct VisitPlan {
     // With shop, before the buy: the information button of the page's card-pack cell (when the
     // page holds one), its tooltip read and closed by a tap elsewhere.
     bool shopPackTooltip = false;
+    // With shop, before the buy: the rotation pack's card among the limited offers, swiped to in the
+    // carousel and read ("shop: rotation offer <package>"; "shop: no rotation offer" when the page
+    // holds none).
+    bool shopRotationCard = false;
+    // After the levels, once a session: when the home flow has closed a rotation pack's popup unbought
+    // (HomeVisit::TakeRotationClosed), the player looks for the offer in the shop before the next
+    // Play tap (a shop visit with shopRotationCard, back to Home).
+    bool rotationShop = false;
+    // The no-ads bundle's popup, the first time the home flow shows it in the session: its
+    // information bubble read and put away before the popup is answered (HomeVisit::SetReadsNoAdsInfo).
+    bool noAdsInfo = false;
     // The session's look at a card-pack tooltip, wherever the first reachable pack cell shows: a
     // popup of the home flow (HomeVisit::SetPackTooltip) or, with shopPackTooltip, the shop page.
     bool packTooltip = false;

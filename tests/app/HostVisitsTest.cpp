@@ -259,4 +259,40 @@ TEST_F(HostVisitsMonthTest, TheFirstScreenWithACardPackCellOpensItsTooltipOnceAR
         << run.out;
 }
 
+// Seed 1's first session draws both looks. The no-ads bundle's popup: its information bubble read
+// once, the first time the flow shows it, before it is closed; its later showings are only closed.
+// The LuckyChance pack's popup closed unbought: once the flow has ended, the Shop tab, the carousel
+// turned to the pack's card, back Home to play; the SurpriseBoost popup closed later in the same
+// session sends the player to the shop no more. The second session draws neither.
+TEST_F(HostVisitsMonthTest, ATurnedDownRotationOfferIsLookedForInTheShopAndTheNoAdsInfoIsRead) {
+    const host_test::RunResult run = host_test::RunCommand(
+        std::string(TANGLORY_BINARY) +
+            " simulate --start-time 2026-11-03T08:00:00+07:00 --days 1 --sessions-per-day 2 --level 60 --seed 1"
+            " --spend none --session-lines --log-level off --data-dir " +
+            (dir_ / "a").string(),
+        600);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    // The run starts with its first session line: a newline in front finds it as the others.
+    const std::string first = Session("\n" + run.out, 1);
+    const std::string info =
+        "  | no ads: info Removes forced ads for good. Rewarded videos stay available, and the bundle adds coins and "
+        "boosters.\n  | home flow: closed NoAdsPopup\n";
+    EXPECT_NE(first.find(info), std::string::npos) << first;
+    const size_t closed = first.find("  | home flow: closed LuckyChanceIAPPopUpCC1\n");
+    ASSERT_NE(closed, std::string::npos) << first;
+    const size_t look = first.find("  | visit: shop home_shop\n  | shop: rotation offer lucky_chance_1\n  | home: Play\n");
+    ASSERT_NE(look, std::string::npos) << first;
+    EXPECT_LT(closed, look);
+    EXPECT_NE(first.find("  | home flow: closed SurpriseBoostPopUpCC1\n", look), std::string::npos) << first;
+    const auto count = [&run](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = run.out.find(what); at != std::string::npos; at = run.out.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("shop: rotation offer"), 1u);
+    EXPECT_EQ(count("no ads: info"), 1u);
+    EXPECT_GE(count("home flow: closed NoAdsPopup"), 3u);
+    EXPECT_NE(run.out.find("\nsummary visits: settings 1, shop 1\n"), std::string::npos) << run.out;
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollSnap.h"
+#include "shop/HomeShop.h"
 #include "shop/HomeShopEntries.h"
 #include "shop/offers/rotation/RotationHomeEntries.h"
 #include "shop/offers/rotation/RotationIAPShopItem.h"
@@ -31,6 +32,18 @@ void RegisterRotationShopEntries() {
             rotation->scoller = &page.carousel;
             rotation->parentTf = &page.panels;
             rotation->homeShop = &page.shop;
+        }
+    };
+    // A card placed or removed changes the carousel's panels: the page takes them again, as for
+    // every other card of the group.
+    entry.follow = [](HomeShop& shop, bool follow) {
+        platform::GameObject* group = shop.objLimitedOffer.Get();
+        if (!group) return;
+        for (RotationIAPShopItemManager* rotation : group->GetComponentsInChildren<RotationIAPShopItemManager>(true)) {
+            if (follow)
+                rotation->onRefreshUI.AddListener(&shop, &HomeShop::OnOffersChanged);
+            else
+                rotation->onRefreshUI.RemoveListener(&shop, &HomeShop::OnOffersChanged);
         }
     };
     HomeShopEntries().Add(kKey, std::move(entry));

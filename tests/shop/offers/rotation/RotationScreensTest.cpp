@@ -4,6 +4,7 @@
 // rewards of their own), and the purchase manager fed by the embedded store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "analytics/Metricove.h"
+#include "boot/wiring/Wiring.h"
 #include "events/EventPayloadStorage.h"
 #include "framework/events/CommonHook.h"
 #include "framework/events/IapLogicId.h"
@@ -33,6 +35,7 @@
 #include "platform/ui/Text.h"
 #include "player_data/record/GameData.h"
 #include "remote_config/BackendTestSupport.h"
+#include "shop/HomeShop.h"
 #include "shop/IAPManager.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/IAPRewardCatalogService.h"
@@ -445,6 +448,36 @@ TEST_F(RotationShopItemTest, ABoughtItemGrantsAndLeavesWithItsPackage) {
     EXPECT_EQ(Data().Coin(), coins + 100);
     EXPECT_EQ(manager->instance.Get(), nullptr);
     EXPECT_NE(Showing<PurchaseSuccessPopup>(), nullptr);
+}
+
+// The shop page shows without a live package; LuckyChance goes live and its manager refreshes (as an
+// item's status check makes it): the card it places is one of the carousel's panels at once, so the
+// carousel can turn to it.
+TEST_F(RotationScreensTest, ACardPlacedWhileTheShopPageShowsJoinsTheCarousel) {
+    wiring::ShopPage();
+    platform::GameObject* holder = platform::GameObject::CreateWith<platform::RectTransform>("Holder");
+    holder->SetActive(false);
+    HomeShop* shop = HomeShop::Create(&holder->transform());
+    ASSERT_NE(shop, nullptr);
+    holder->SetActive(true);
+    engine->RunFrames(2);
+    platform::ScrollSnap* snap = shop->objLimitedOffer->GetComponentInChildren<platform::ScrollSnap>(true);
+    auto* manager = shop->FindInLimitedOffer<LuckyChanceShopItemManager>();
+    ASSERT_NE(snap, nullptr);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->instance.Get(), nullptr);
+    const size_t before = snap->panels().size();
+
+    Start(High(), 0);
+    manager->OnRefreshUI();
+    RotationIAPShopItem* card = manager->instance.Get();
+    ASSERT_NE(card, nullptr);
+    const std::vector<platform::RectTransform*> panels = snap->panels();
+    EXPECT_EQ(panels.size(), before + 1);
+    EXPECT_NE(std::find(panels.begin(), panels.end(), &card->transform()), panels.end());
+
+    platform::Object::DestroyImmediate(holder);
+    wiring::UnwireShopPage();
 }
 
 }  // namespace
