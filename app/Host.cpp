@@ -658,8 +658,14 @@ class PlaySession {
                             // The menus the player looks at first (simulate's visit plan), once
                             // the screen's entry work is done.
                             if (visits_ && !visits_->Finished() && (visits_->Started() || ReadyPlayButton())) {
-                                if (visits_->Poll(now, successPopups_.Settled()) == MenuVisits::Step::Failed)
+                                const MenuVisits::Step step = visits_->Poll(now, successPopups_.Settled());
+                                if (step == MenuVisits::Step::Failed)
                                     Fail(visits_->Failure());
+                                else if (step == MenuVisits::Step::Done)
+                                    // The visits have bounds of their own and may take longer than
+                                    // the wait for Play may: what they leave behind (a purchase's
+                                    // presentation, the flow it opens) is bounded from their end.
+                                    enteringSince_ = now;
                                 break;
                             }
                             // A rotation pack's popup the flow closed unbought: the player looks for

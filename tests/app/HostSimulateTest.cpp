@@ -451,6 +451,37 @@ TEST_F(HostSimulateTest, RefusesWhatItCannotRunCleanly) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "used"), fs::directory_iterator()), 1);
 }
 
+// A launch whose home visit runs long (the pass bought from its board's activate button, a retry
+// of the last launch's purchase refused for no network, claims nineteen stages), then buys the
+// card-treasures package from a menu visit: the package's presentation, and the stamp card's flow
+// it opens, are waited for from the visit's end, not from the home entry, and the player goes on
+// to Play.
+TEST_F(HostSimulateTest, WhatALongVisitLeavesIsAwaitedFromItsEnd) {
+    for (const char* level : {"20", "30"}) {
+        SCOPED_TRACE(std::string("level ") + level);
+        const fs::path data = dir_ / level;
+        const RunResult run = RunCommand(Game() + " simulate --days 3 --levels-per-session 2 --level " + level +
+                                             " --seed 7 --spend whale --network flaky --session-lines --log-level off"
+                                             " --data-dir " + data.string(),
+                                         900);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        const std::vector<std::string> lines = Lines(run.out);
+        const auto third = std::find_if(lines.begin(), lines.end(),
+                                        [](const std::string& l) { return l.rfind("session 3 ", 0) == 0; });
+        ASSERT_NE(third, lines.end()) << run.out;
+        // In order within the third launch's own lines.
+        auto at = third;
+        for (const std::string& step : {std::string("  | pass board: activate"),
+                                        std::string("  | visit: card_treasures "),
+                                        std::string("  | success popup: CARDTREASURE"), std::string("  | home: Play")}) {
+            at = std::find_if(at, lines.end(), [&step](const std::string& l) {
+                return l.rfind(step, 0) == 0 || l.rfind("session 4 ", 0) == 0;
+            });
+            ASSERT_TRUE(at != lines.end() && at->rfind(step, 0) == 0) << step << "\n" << run.out;
+        }
+    }
+}
+
 // --network flaky: the seed's launches without network (never the first) and its launch that loses
 // it after the first level. While the phone has none no server answers it (no accepted nightmare
 // attempt, redeemed code or granted purchase), the next launch goes on from what it saved, and a
