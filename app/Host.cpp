@@ -3,6 +3,7 @@
 #include "HostAnalytics.h"
 #include "HostAccount.h"
 #include "HostAds.h"
+#include "HostBanners.h"
 #include "HostBuy.h"
 #include "HostHome.h"
 #include "HostDevTool.h"
@@ -983,6 +984,8 @@ class PlaySession {
     void SetSettingsQuits(std::map<int, bool> levels) { settingsQuits_ = std::move(levels); }
     // The levels of this session in which the player taps a locked box place for one more box.
     void SetLockedBoxTaps(std::set<int> levels) { lockedBoxTaps_ = std::move(levels); }
+    // The draw deciding which continue popup showing has its banners swiped (HostBanners.h).
+    void SetBannerSwipe(uint64_t draw) { bannerSwipe_.emplace(draw); }
 
     // The trip to the background taken once in this session (HostBackground.h).
     void SetBackground(const BackgroundPlan& plan) { trip_ = std::make_unique<BackgroundTrip>(plan); }
@@ -1041,6 +1044,16 @@ class PlaySession {
                 for (ContinueBannerKind kind : area->OfferedBanners())
                     names += (names.empty() ? "" : ", ") + std::string(ContinueBannerKindName(kind));
             Print("continue banners: " + (names.empty() ? std::string("none") : names));
+            if (bannerSwipe_) bannerSwipe_->Showing(popup->bannerArea.Get(), now);
+        }
+        // Now and then the player swipes through the banners first (HostBanners.h).
+        if (bannerSwipe_) {
+            const BannerSwipe::Step step = bannerSwipe_->Update(popup->bannerArea.Get(), now);
+            if (step == BannerSwipe::Step::Failed) {
+                Fail(bannerSwipe_->Failure());
+                return;
+            }
+            if (step == BannerSwipe::Step::Busy) return;
         }
         // A tap in progress or a panel turning: the next tap waits for it.
         if (popup->IsClicked() || popup->IsFlipping()) {
@@ -2072,6 +2085,7 @@ class PlaySession {
     // The levels with a tap on a locked box place (SetLockedBoxTaps); this level's tap still to
     // come, and the add-box popup it opened and how far its answer is.
     std::set<int> lockedBoxTaps_;
+    std::optional<BannerSwipe> bannerSwipe_;
     bool basketPlan_ = false;
     bool basketAsked_ = false;
     bool basketByAd_ = false;
@@ -2611,6 +2625,7 @@ int RunHost(const HostOptions& options) {
                 play->SetSwampRaceLevels(options.swampRaceLevels);
                 play->SetSettingsQuits(options.settingsQuits);
                 play->SetLockedBoxTaps(options.lockedBoxTaps);
+                if (options.bannerSwipe) play->SetBannerSwipe(*options.bannerSwipe);
                 playSummary.emplace();
             }
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {

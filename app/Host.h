@@ -379,6 +379,9 @@ struct HostOptions {
     // `play`: the phone goes to the background once, for so many minutes, and comes back
     // (HostBackground.h); none: never.
     std::optional<BackgroundPlan> background;
+    // `play`: the draw that picks the continue popup showing whose offer banners the player swipes
+    // through before answering (HostBanners.h); none: never.
+    std::optional<uint64_t> bannerSwipe;
 };
 
 // Whether the embedded store can write its prices for the culture ("en-US", "de-DE", ...); false,

@@ -1111,6 +1111,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         run.visits->rotationShop = Mix(mixed ^ 0x5E0F7A11ull) % 2 == 0;
         // One session in four, by the seed, the player reads the no-ads bundle's information bubble.
         run.visits->noAdsInfo = Mix(mixed ^ 0x0AD5B0B1ull) % 4 == 0;
+        // Now and then, by the seed, the player swipes the continue popup's offer banners (HostBanners.h).
+        run.bannerSwipe = Mix(mixed ^ 0xBA22E125ull);
         // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
         run.background = PlanBackground(index);
         run.settingsQuits = PlanSettingsQuits(mixed, options.levelsPerSession);

@@ -1,0 +1,96 @@
+// The continue popup's offer banners swiped by the month's player: the swipes move the carousel the
+// way they go, the banner then in view is read, and the popup is answered as it is without a look.
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HostRunSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostBannersTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tanglory-banners-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+std::vector<std::string> Split(const std::string& text, const std::string& sep) {
+    std::vector<std::string> parts;
+    for (size_t at = 0;;) {
+        const size_t next = text.find(sep, at);
+        parts.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        if (next == std::string::npos) return parts;
+        at = next + sep.size();
+    }
+}
+
+// Seed 6's one launch loses six times in its four levels at level 60: its first showing draws the
+// look (two swipes to the left), the others are answered without one, as the look's is.
+TEST_F(HostBannersTest, SwipesMoveTheCarouselTheirWayOnceALaunchAndThePopupIsAnsweredAfter) {
+    const host_test::RunResult run = host_test::RunCommand(
+        std::string(TANGLORY_BINARY) +
+            " simulate --days 1 --sessions-per-day 1 --levels-per-session 4 --level 60 --seed 6 --spend none"
+            " --session-lines --log-level off --data-dir " +
+            (dir_ / "a").string(),
+        600);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string prefix = "  | ";
+    std::vector<std::string> lines;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+
+    const std::string listed = "continue banners: ";
+    const std::regex look(R"(^continue: banner (\w+) \((\d) of (\d)\) after (.+)$)");
+    const std::regex answer(R"(^continue: (declined|revive .+)$)");
+    int showings = 0, looks = 0, answers = 0;
+    std::vector<std::string> kinds;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind(listed, 0) == 0) {
+            ++showings;
+            kinds = Split(lines[i].substr(listed.size()), ", ");
+            continue;
+        }
+        if (std::regex_match(lines[i], answer)) ++answers;
+        std::smatch m;
+        if (!std::regex_match(lines[i], m, look)) continue;
+        ++looks;
+        // The banner read is the one the swipes lead to from the first of the showing's list: each
+        // left swipe one on, each right one back, round the ends.
+        const int count = std::stoi(m[3]);
+        ASSERT_EQ(int(kinds.size()), count) << lines[i];
+        ASSERT_GE(count, 2);
+        int at = 0;
+        const std::vector<std::string> ways = Split(m[4], ", ");
+        ASSERT_LE(ways.size(), 2u);
+        for (const std::string& way : ways) {
+            ASSERT_TRUE(way == "left" || way == "right") << way;
+            at = (at + (way == "left" ? 1 : count - 1)) % count;
+        }
+        EXPECT_EQ(std::stoi(m[2]), at + 1) << lines[i];
+        EXPECT_EQ(m[1].str(), kinds[size_t(at)]) << lines[i];
+        // The popup is then answered as without the look.
+        ASSERT_LT(i + 1, lines.size());
+        EXPECT_TRUE(std::regex_match(lines[i + 1], answer)) << lines[i + 1];
+    }
+    EXPECT_EQ(showings, 6) << run.out;
+    EXPECT_EQ(looks, 1) << run.out;
+    EXPECT_EQ(answers, showings) << run.out;
+    EXPECT_NE(run.out.find("\n  | continue: banner pass_pack (3 of 4) after left, left\n"), std::string::npos)
+        << run.out;
+}
+
+}  // namespace
