@@ -968,6 +968,7 @@ class PlaySession {
         if (plan.Any()) visits_ = std::make_unique<MenuVisits>(plan, storeAnswer_, packTooltip);
         rotationShop_ = plan.rotationShop;
         visit_.SetReadsNoAdsInfo(plan.noAdsInfo);
+        visit_.SetSwampTooltip(plan.swampTooltip);
         if (plan.cardTreasuresLeaving) {
             VisitPlan last;
             last.cardTreasures = true;

@@ -391,6 +391,8 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     if (SwampQuestMatchmakingAnswer::Answers(popup) && SwampQuestMatchmakingAnswer::Answer(popup)) return Step::Busy;
     // The main screen watched through to its continue (or close); the prize claimed.
     if (SwampQuestMainAnswer::Answers(popup)) {
+        // The session's look at its speech bubbles first, once the presentation lets it.
+        if (swampLook_.Step(*platform::detail::AsKnown<SwampQuestMainScreen>(&popup))) return Step::Busy;
         SwampQuestMainAnswer::Answer(popup);
         return Step::Busy;
     }

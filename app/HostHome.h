@@ -26,6 +26,7 @@
 #include "HostAnniversaryBoard.h"
 #include "HostCardSeason.h"
 #include "HostPackTooltip.h"
+#include "HostSwampQuest.h"
 #include "HostSupport.h"
 #include "HostMasterPassEnd.h"
 #include "HostMasterPassBoard.h"
@@ -117,6 +118,10 @@ class HomeVisit {
         noAdsReading_ = nullptr;
     }
 
+    // Whether the player looks at the Swamp Quest main screen's speech bubbles, once, the first time
+    // the flow shows the screen ready for a tap from now on (SwampQuestTooltipLook; pick 0: never).
+    void SetSwampTooltip(uint64_t pick) { swampLook_ = SwampQuestTooltipLook(pick); }
+
   private:
     enum class Daily { Idle, Opening, Claiming, Closing, Done };
 
@@ -170,6 +175,7 @@ class HomeVisit {
     enum class NoAdsInfo { None, Showing, Closing, Done };
     NoAdsInfo noAdsInfo_ = NoAdsInfo::Done;
     platform::Ref<FrameBase> noAdsReading_;  // the popup whose info button was tapped
+    SwampQuestTooltipLook swampLook_;
     bool buyAnyOffer_ = false;
     PlaySpending spending_;
     bool firstBuyMade_ = false;

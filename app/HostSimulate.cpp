@@ -1113,6 +1113,9 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         run.visits->noAdsInfo = Mix(mixed ^ 0x0AD5B0B1ull) % 4 == 0;
         // Now and then, by the seed, the player swipes the continue popup's offer banners (HostBanners.h).
         run.bannerSwipe = Mix(mixed ^ 0xBA22E125ull);
+        // One session in four, by the seed, the player taps the Swamp Quest main screen's bubbles;
+        // the seed also picks the anchor and whether a second leaf re-targets.
+        run.visits->swampTooltip = Mix(mixed ^ 0x5A3B7001ull) % 4 == 0 ? Mix(mixed ^ 0x5A3B7002ull) | 1 : 0;
         // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
         run.background = PlanBackground(index);
         run.settingsQuits = PlanSettingsQuits(mixed, options.levelsPerSession);

@@ -16,7 +16,14 @@
 // And the start popup, answered as a player who joins: its Start button tapped; the matchmaking
 // popup that follows, tapped through (whether its count is done or not).
 // Internal to the host.
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "events/swamp_quest/ui/SwampQuestMainScreen.h"
+#include "platform/engine/Object.h"
 
 class FrameBase;
 
@@ -62,6 +69,43 @@ class SwampQuestMainAnswer {
     static bool Answers(const FrameBase& popup);
     // True when a tap was made.
     static bool Answer(FrameBase& popup);
+};
+
+// A curious player's look at the main screen's speech bubbles, once its presentation has ended and
+// before the screen is answered: one anchor tapped (a leaf ahead, the player's own leaf for the
+// players count, or the prize's coins: the pick says which), the bubble read once it stands
+//   "swamp quest: tooltip leaf 3 \"<text>\""   (or "players", "coins"; no quoted text when it has none)
+// then, when the pick says so, another leaf tapped through the bubble's blocker (the tooltip moves
+// to it and its bubble is read the same way), and a tap on a spot where nothing answers that puts
+// it away. Once: a look that has run, or found nothing to tap, is done.
+class SwampQuestTooltipLook {
+  public:
+    // pick 0: no look. Otherwise pick % 3 picks the anchor (a leaf, the players, the coins) and
+    // (pick / 3) % 2 whether a second leaf re-targets the bubble.
+    explicit SwampQuestTooltipLook(uint64_t pick = 0) : pick_(pick), stage_(pick ? Stage::Pending : Stage::Done) {}
+
+    // One step of the look on this screen, a tap at most: true while it lasts (the caller waits,
+    // bounded as the screen is); false once done, never wanted, or while the screen is not ready
+    // for it.
+    bool Step(SwampQuestMainScreen& screen);
+    bool Done() const { return stage_ == Stage::Done; }
+
+    // The steps each stage of the look waits at most before the player goes on (the caller spaces
+    // them by its tap gap).
+    static constexpr int kStepsBound = 12;
+
+  private:
+    enum class Stage { Pending, Showing, Retarget, Closing, Done };
+    bool Tap(SwampQuestMainScreen& screen);
+    bool Read(SwampQuestMainScreen& screen);
+
+    uint64_t pick_ = 0;
+    Stage stage_ = Stage::Done;
+    platform::Ref<SwampQuestMainScreen> screen_;  // the screen the look began on
+    int32_t target_ = 0;                          // the leaf tapped (0: the coins)
+    std::string label_;
+    std::optional<int32_t> second_;  // the leaf that re-targets, still to be tapped
+    int steps_ = 0;                  // the steps of the current stage
 };
 
 // The reward popup: its claim once it takes one.

@@ -71,6 +71,9 @@ struct VisitPlan {
     // The no-ads bundle's popup, the first time the home flow shows it in the session: its
     // information bubble read and put away before the popup is answered (HomeVisit::SetReadsNoAdsInfo).
     bool noAdsInfo = false;
+    // The Swamp Quest main screen, the first time the home flow shows it ready in the session: its
+    // speech bubbles looked at before it is answered (HomeVisit::SetSwampTooltip; 0: not).
+    uint64_t swampTooltip = 0;
     // The session's look at a card-pack tooltip, wherever the first reachable pack cell shows: a
     // popup of the home flow (HomeVisit::SetPackTooltip) or, with shopPackTooltip, the shop page.
     bool packTooltip = false;

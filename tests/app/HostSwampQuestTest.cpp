@@ -115,4 +115,29 @@ TEST(HostSwampQuest, TheMainScreenPlaysEveryJumpAndTheRunsEndPaysTheShareOnce) {
         << second.out;
 }
 
+// Seed 7's first session looks at the main screen's bubbles the first time the home flow shows it:
+// the leaf ahead tapped and read, a second leaf tapped through the open bubble re-targets it, then a
+// tap on a bare spot puts it away, and the screen is answered as before: the flow goes on to its
+// next step in the same visit.
+TEST(HostSwampQuest, ThePlayerReadsTheMainScreensBubblesAndThenClosesTheScreen) {
+    test::TempDir data;
+    const RunResult run = RunCommand(host_test::Host() +
+                                         " simulate --start-time 2026-11-04T08:00:00+07:00 --days 1 --sessions-per-day 2"
+                                         " --level 45 --seed 7 --spend none --session-lines --log-level off --data-dir " +
+                                         (data.path() / "a").string(),
+                                     600);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string look =
+        "  | swamp quest: tooltip leaf 2 \"Win 1 level to hop onto this leaf!\"\n"
+        "  | swamp quest: tooltip leaf 1 \"Win 1 level to hop onto this leaf!\"\n"
+        "  | home flow: WinStreakFollowingStepSO\n";
+    const size_t started = run.out.find("  | swamp quest: run started, stage 1, ");
+    const size_t at = run.out.find(look);
+    ASSERT_NE(started, std::string::npos) << run.out;
+    ASSERT_NE(at, std::string::npos) << run.out;
+    EXPECT_LT(started, at);
+    // Once a session: the second session's showings are only answered.
+    EXPECT_EQ(run.out.find("swamp quest: tooltip", at + look.size()), std::string::npos) << run.out;
+}
+
 }  // namespace
