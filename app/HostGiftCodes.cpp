@@ -95,9 +95,9 @@ struct GiftCodeStandIn::Impl {
         timestamp = (*body)["timestamp"].get<std::string>();
         if (timestamp.empty() || timestamp.size() > 18 || timestamp.find_first_not_of("0123456789") != std::string::npos)
             return "timestamp";
-        const std::string expected =
-            platform::Base64UrlEncode(platform::ByteView(platform::HmacSha256(key, "v1|" + token + "|" + timestamp)), false);
-        if ((*body)["access_token"].get<std::string>() != expected) return "signature";
+        // The service signs as the game does: one formula, kept by the game's handler.
+        if ((*body)["access_token"].get<std::string>() != GiftCodeHandler::AccessToken(key, token, timestamp))
+            return "signature";
         return {};
     }
 

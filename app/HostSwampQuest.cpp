@@ -143,8 +143,8 @@ bool SwampQuestTooltipLook::Step(SwampQuestMainScreen& screen) {
     SwampQuestTooltip* tooltip = screen.tooltip.Get();
     switch (stage_) {
         case Stage::Pending: {
-            // A screen whose continue shows answers any tap on the board by continuing: the
-            // player looks at one with nothing left to play.
+            // A screen whose continue shows takes any tap on the board as its continue: the player
+            // looks at one whose board is still open, once nothing plays on it.
             if (!tooltip || !screen.CanShowTooltip() || screen.IsAnimating() || screen.TutorialPending() ||
                 screen.ContinueShown())
                 return false;
