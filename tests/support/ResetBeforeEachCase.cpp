@@ -18,6 +18,7 @@
 #include "platform/support/ProcessState.h"
 #include "remote_config/CV_Data.h"
 #include "ui_kit/frames/PopupAnimations.h"
+#include "ui_kit/kit/KitTooltipManager.h"
 #include "ui_kit/widgets/BoosterIconAnim.h"
 
 namespace {
@@ -28,6 +29,8 @@ void ResetGameState() {
     TimeCheatingDetector::ResetForTests();
     PopupAnimationConfig::ResetForTests();
     BoosterIconAnimConfig::ResetForTests();
+    // The tooltips an earlier case showed: a case reads only its own.
+    KitTooltipManager::ResetForTests();
     SwampQuestRegistry::ResetForTests();
     LevelExitGate::ResetForTests();
     APSAdapterManager::Reset();
