@@ -969,6 +969,7 @@ class PlaySession {
         rotationShop_ = plan.rotationShop;
         visit_.SetReadsNoAdsInfo(plan.noAdsInfo);
         visit_.SetSwampTooltip(plan.swampTooltip);
+        visit_.SetPickYourPoison(plan.pickYourPoisonDraw, plan.pickYourPoisonLook);
         if (plan.cardTreasuresLeaving) {
             VisitPlan last;
             last.cardTreasures = true;

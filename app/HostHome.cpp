@@ -53,6 +53,7 @@
 #include "shop/ButtonIAPSupport.h"
 #include "shop/NoAdsPopup.h"
 #include "shop/deals/anniversary/ui/Anniversary1Plus2Popup.h"
+#include "shop/deals/pick_your_poison/NightmareIapManager.h"
 #include "shop/offers/chain_offer/ChainOfferItem.h"
 #include "shop/offers/chain_offer/ChainOfferPopup.h"
 #include "shop/offers/chain_offer/ChainOfferService.h"
@@ -520,6 +521,12 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
                                           [&popup](const platform::Ref<FrameBase>& ref) { return ref.Get() == &popup; });
     if (!answered_ && platform::detail::IsA<ChainOfferPopup>(popup)) {
         if (const std::optional<Step> step = AnswerChainOffer(popup, failedBefore)) return *step;
+    }
+    // The pick-your-poison pack sells only once three rewards are picked: its buyer picks them
+    // first, and now and then a player who is not buying picks to see what it would hold.
+    if (!answered_ && !bought_) {
+        const bool buys = storeAnswer_ && buyAnyOffer_ && !failedBefore && MayBuy(NightmareIapManager::ProductId);
+        if (pickYourPoison_.Picking(now, popup, buys)) return Step::Busy;
     }
     // The purchase bonus with a store answer: bought first; still open after the answer, closed.
     if (!answered_ && !bought_ && storeAnswer_ && !failedBefore) {

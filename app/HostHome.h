@@ -26,6 +26,7 @@
 #include "HostAnniversaryBoard.h"
 #include "HostCardSeason.h"
 #include "HostPackTooltip.h"
+#include "HostPickYourPoison.h"
 #include "HostSwampQuest.h"
 #include "HostSupport.h"
 #include "HostMasterPassEnd.h"
@@ -121,6 +122,9 @@ class HomeVisit {
     // Whether the player looks at the Swamp Quest main screen's speech bubbles, once, the first time
     // the flow shows the screen ready for a tap from now on (SwampQuestTooltipLook; pick 0: never).
     void SetSwampTooltip(uint64_t pick) { swampLook_ = SwampQuestTooltipLook(pick); }
+    // The session's picks on the pick-your-poison popup (PickYourPoisonPicker): a buyer's before the
+    // buy, a browser's once before the close.
+    void SetPickYourPoison(uint64_t draw, bool browses) { pickYourPoison_ = PickYourPoisonPicker(draw, browses); }
 
   private:
     enum class Daily { Idle, Opening, Claiming, Closing, Done };
@@ -176,6 +180,7 @@ class HomeVisit {
     NoAdsInfo noAdsInfo_ = NoAdsInfo::Done;
     platform::Ref<FrameBase> noAdsReading_;  // the popup whose info button was tapped
     SwampQuestTooltipLook swampLook_;
+    PickYourPoisonPicker pickYourPoison_;
     bool buyAnyOffer_ = false;
     PlaySpending spending_;
     bool firstBuyMade_ = false;

@@ -1116,6 +1116,10 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         // One session in four, by the seed, the player taps the Swamp Quest main screen's bubbles;
         // the seed also picks the anchor and whether a second leaf re-targets.
         run.visits->swampTooltip = Mix(mixed ^ 0x5A3B7001ull) % 4 == 0 ? Mix(mixed ^ 0x5A3B7002ull) | 1 : 0;
+        // The pick-your-poison pack's picks: the seed orders them; one session in three, a player who
+        // is not buying picks to see what it would hold.
+        run.visits->pickYourPoisonDraw = Mix(mixed ^ 0x9D1C0001ull);
+        run.visits->pickYourPoisonLook = Mix(mixed ^ 0x9D1C0002ull) % 3 == 0;
         // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
         run.background = PlanBackground(index);
         run.settingsQuits = PlanSettingsQuits(mixed, options.levelsPerSession);

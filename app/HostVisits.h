@@ -74,6 +74,10 @@ struct VisitPlan {
     // The Swamp Quest main screen, the first time the home flow shows it ready in the session: its
     // speech bubbles looked at before it is answered (HomeVisit::SetSwampTooltip; 0: not).
     uint64_t swampTooltip = 0;
+    // The pick-your-poison popup's picks (HomeVisit::SetPickYourPoison): the draw that orders the
+    // slots tapped, and whether a player who is not buying picks once to look.
+    uint64_t pickYourPoisonDraw = 0;
+    bool pickYourPoisonLook = false;
     // The session's look at a card-pack tooltip, wherever the first reachable pack cell shows: a
     // popup of the home flow (HomeVisit::SetPackTooltip) or, with shopPackTooltip, the shop page.
     bool packTooltip = false;
