@@ -209,10 +209,11 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     ASSERT_TRUE(std::regex_search(first.out, match, purchases));
     // The leaving purchase of day 0's last launch brings it back to the home screen, where the
     // whale also buys the surprise boost the flow offers there; the chain offer's paid stage is
-    // bought once in each of the three days.
-    EXPECT_EQ(match[1], "28");
+    // bought once in each of the three days; the hard level kit the home flow offers sells the pack
+    // of the whale's spender tier (pack 2).
+    EXPECT_EQ(match[1], "29");
     ASSERT_TRUE(std::regex_search(first.out, match, bought));
-    EXPECT_EQ(match[1], "23");
+    EXPECT_EQ(match[1], "24");
 
     // Every purchase was acknowledged: the store keeps none to deliver again.
     std::ifstream storeFile(dir_ / "a" / "store_purchases.json");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
+#include "platform/services/store/ProductCatalog.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/IAPRewardCatalogService.h"
 #include "shop/IapCategory.h"
@@ -316,6 +318,27 @@ TEST_F(CatalogAssetTest, TheShippedCatalogueHoldsTheFixedProductsAndOnePerRouted
     IAPRewardCatalogSO::Entry noAds;
     ASSERT_TRUE(loaded->TryGet("puzzle.tanglory.mirthwind.puzzle.noads", noAds));
     EXPECT_TRUE(noAds.removeAds);
+}
+
+// A level kit's card sells the pack its index names, and the index follows the player's spender tier
+// (1 to 4): every pack of both kits needs a catalogue entry with boosters and a product the store
+// sells, or a paying player's card shows a buy button that sells nothing.
+TEST_F(CatalogAssetTest, EveryLevelKitPackAPlayerCanBeShownIsSold) {
+    platform::Engine engine;
+    auto* loaded = platform::Resources::Load<IAPRewardCatalogSO>(IAPRewardCatalogSO::Path);
+    ASSERT_NE(loaded, nullptr);
+    const platform::ProductCatalog& store = platform::ProductCatalog::LoadDefault();
+    for (Id id : {Id::HardLevelKit1, Id::HardLevelKit2, Id::HardLevelKit3, Id::HardLevelKit4, Id::SuperHardLevelKit1,
+                  Id::SuperHardLevelKit2, Id::SuperHardLevelKit3, Id::SuperHardLevelKit4}) {
+        SCOPED_TRACE(IapLogicIds::Name(id));
+        const auto entry = std::find_if(loaded->entries.begin(), loaded->entries.end(),
+                                        [id](const Entry& e) { return e.logicId == id; });
+        ASSERT_NE(entry, loaded->entries.end());
+        EXPECT_FALSE(entry->rewards.empty());
+        const platform::ProductCatalogItem* product = store.Find(entry->productId);
+        ASSERT_NE(product, nullptr) << entry->productId;
+        EXPECT_GT(product->googlePrice, platform::Decimal(0));
+    }
 }
 
 }  // namespace
