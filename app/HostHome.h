@@ -121,6 +121,12 @@ class HomeVisit {
     // Whether the player looks at the Swamp Quest main screen's speech bubbles, once, the first time
     // the flow shows the screen ready for a tap from now on (SwampQuestTooltipLook; pick 0: never).
     void SetSwampTooltip(uint64_t pick) { swampLook_ = SwampQuestTooltipLook(pick); }
+    // The session's looks at the shared reward tooltip (pick 0: none): a win-streak chest's on the
+    // board, the Thanksgiving dish's on its popup (HostWinStreak.h, HostThanksGivingPopup.h).
+    void SetTooltipLooks(uint64_t chestPick, uint64_t dishPick) {
+        winStreak_.SetChestLook(chestPick);
+        thanksGiving_.SetDishLook(dishPick);
+    }
 
   private:
     enum class Daily { Idle, Opening, Claiming, Closing, Done };
