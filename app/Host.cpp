@@ -988,6 +988,7 @@ class PlaySession {
     void SetLockedBoxTaps(std::set<int> levels) { lockedBoxTaps_ = std::move(levels); }
     // The draw deciding which continue popup showing has its banners swiped (HostBanners.h).
     void SetBannerSwipe(uint64_t draw) { bannerSwipe_.emplace(draw); }
+    void SetTooltipLooks(uint64_t chest, uint64_t dish) { visit_.SetTooltipLooks(chest, dish); }
 
     // The trip to the background taken once in this session (HostBackground.h).
     void SetBackground(const BackgroundPlan& plan) { trip_ = std::make_unique<BackgroundTrip>(plan); }
@@ -2628,6 +2629,7 @@ int RunHost(const HostOptions& options) {
                 play->SetSettingsQuits(options.settingsQuits);
                 play->SetLockedBoxTaps(options.lockedBoxTaps);
                 if (options.bannerSwipe) play->SetBannerSwipe(*options.bannerSwipe);
+                play->SetTooltipLooks(options.chestTooltip, options.dishTooltip);
                 playSummary.emplace();
             }
             platform::SceneManager::sceneLoaded().Add([&](platform::Scene scene, platform::LoadSceneMode) {

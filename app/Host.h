@@ -382,6 +382,10 @@ struct HostOptions {
     // `play`: the draw that picks the continue popup showing whose offer banners the player swipes
     // through before answering (HostBanners.h); none: never.
     std::optional<uint64_t> bannerSwipe;
+    // `play`: the draws of the session's looks at the reward tooltip of a win-streak chest and of
+    // the Thanksgiving dish (HostTooltips.h); 0: none.
+    uint64_t chestTooltip = 0;
+    uint64_t dishTooltip = 0;
 };
 
 // Whether the embedded store can write its prices for the culture ("en-US", "de-DE", ...); false,

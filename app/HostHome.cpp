@@ -379,7 +379,7 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
         return Step::Busy;
     }
     if (ThanksGivingPopupAnswer::Answers(popup)) {
-        ThanksGivingPopupAnswer::Answer(popup);
+        thanksGiving_.Answer(now, popup);
         return Step::Busy;
     }
     if (UmbrellaPopupAnswer::Answers(popup)) {

@@ -125,6 +125,12 @@ class HomeVisit {
     // The session's picks on the pick-your-poison popup (PickYourPoisonPicker): a buyer's before the
     // buy, a browser's once before the close.
     void SetPickYourPoison(uint64_t draw, bool browses) { pickYourPoison_ = PickYourPoisonPicker(draw, browses); }
+    // The session's looks at the shared reward tooltip (pick 0: none): a win-streak chest's on the
+    // board, the Thanksgiving dish's on its popup (HostWinStreak.h, HostThanksGivingPopup.h).
+    void SetTooltipLooks(uint64_t chestPick, uint64_t dishPick) {
+        winStreak_.SetChestLook(chestPick);
+        thanksGiving_.SetDishLook(dishPick);
+    }
 
   private:
     enum class Daily { Idle, Opening, Claiming, Closing, Done };

@@ -1120,6 +1120,10 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         // is not buying picks to see what it would hold.
         run.visits->pickYourPoisonDraw = Mix(mixed ^ 0x9D1C0001ull);
         run.visits->pickYourPoisonLook = Mix(mixed ^ 0x9D1C0002ull) % 3 == 0;
+        // One session in three each, by the seed, the player taps a win-streak chest on the board
+        // (the seed picks which) and the Thanksgiving dish, and reads their tooltips.
+        run.chestTooltip = Mix(mixed ^ 0xC4E57001ull) % 3 == 0 ? Mix(mixed ^ 0xC4E57002ull) | 1 : 0;
+        run.dishTooltip = Mix(mixed ^ 0xD15A7001ull) % 3 == 0 ? 1 : 0;
         // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
         run.background = PlanBackground(index);
         run.settingsQuits = PlanSettingsQuits(mixed, options.levelsPerSession);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <utility>
 
 #include "HostHome.h"
 #include "HostSupport.h"
@@ -43,11 +44,28 @@ ThanksGivingMissionUI* ClaimableCard(ThanksGivingPopup& popup, int& claimed, int
     return found;
 }
 
+// The missions of a stage's cards: "<id> <progress>/<target>", comma separated.
+std::string StageMissions(ThanksGivingPopup& popup, int index) {
+    ThanksGivingStageUI* stage =
+        static_cast<size_t>(index) < popup.missionStages.size() ? popup.missionStages[static_cast<size_t>(index)].Get()
+                                                                  : nullptr;
+    std::string text;
+    if (stage)
+        for (const auto& ref : stage->Cards()) {
+            const ThanksGivingMissionUI* card = ref.Get();
+            const ThanksGivingMission* mission = card ? card->Mission() : nullptr;
+            if (!mission) continue;
+            text += fmt::format("{}{} {}/{}", text.empty() ? "" : ", ", mission->missionId,
+                                ThanksGivingService::GetCurrentProgress(mission->missionType), mission->targetAmount);
+        }
+    return text.empty() ? "none" : text;
+}
+
 }  // namespace
 
 bool ThanksGivingPopupAnswer::Answers(const FrameBase& popup) { return platform::detail::IsA<ThanksGivingPopup>(popup); }
 
-void ThanksGivingPopupAnswer::Answer(FrameBase& frame) {
+void ThanksGivingPopupAnswer::Answer(double now, FrameBase& frame) {
     auto* popup = platform::detail::AsKnown<ThanksGivingPopup>(&frame);
     if (answering.popup.Get() != popup) {
         answering.popup = popup;
@@ -72,6 +90,34 @@ void ThanksGivingPopupAnswer::Answer(FrameBase& frame) {
         if (TapButton(InnerButton(card->cardButton)))
             Print(fmt::format("thanksgiving: mission {} claimed, stage {} {}/{}", id, stage, claimed + 1, total));
         return;
+    }
+    if (dishLook_.Active() && dishLook_.Step(now)) return;
+    // The tapped stage shows: its missions read as the cards show them.
+    if (browsed_ >= 0) {
+        const int browsed = std::exchange(browsed_, -1);
+        if (popup->CurrentStageIndex() == browsed) {
+            Print(fmt::format("thanksgiving: stage {} read, missions {}", browsed + 1, StageMissions(*popup, browsed)));
+            return;
+        }
+    }
+    // After the dish, the next stage's tab, to see what comes.
+    if (browsePending_ && !dishLook_.Active() && !dishPick_.Pending()) {
+        browsePending_ = false;
+        const size_t next = static_cast<size_t>(popup->CurrentStageIndex() + 1);
+        if (next < popup->stageButtons.size() && TapButton(InnerButton(popup->stageButtons[next]))) {
+            browsed_ = static_cast<int>(next);
+            return;
+        }
+    }
+    // A prize still to present is the popup's own flow, not a look.
+    const bool prizeWaiting = ThanksGivingService::IsAllStageCompleted() && !ThanksGivingService::ClaimedFinalReward();
+    if (dishPick_.Pending() && !prizeWaiting && Pressable(InnerButton(popup->finalRewardButton))) {
+        dishPick_.Take(1);
+        if (TapButton(InnerButton(popup->finalRewardButton))) {
+            dishLook_.Tapped(now, "thanksgiving dish");
+            browsePending_ = true;
+            return;
+        }
     }
     TapButton(InnerButton(popup->closeButton));
 }

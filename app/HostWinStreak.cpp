@@ -8,6 +8,7 @@
 #include "HostSupport.h"
 #include "events/streaks/win_streak/WinStreakHomeEntries.h"
 #include "events/streaks/win_streak/WinStreakManager.h"
+#include "events/streaks/win_streak/ui/WinStreakChest.h"
 #include "events/streaks/win_streak/ui/WinStreakHomeBtn.h"
 #include "events/streaks/win_streak/ui/WinStreakPopup.h"
 #include "events/streaks/win_streak/ui/WinStreakStar.h"
@@ -99,6 +100,7 @@ void WinStreakBoardAnswer::AnswerBoard(double now, WinStreakPopup& board) {
         if (settled_.count(star->RealIndex())) continue;
         claimable.push_back(star);
     }
+    if (claimable.empty() && LookAtChest(now, board)) return;
     for (WinStreakStar* star : claimable)
         if (announced_.insert(star->RealIndex()).second)
             Print(fmt::format("win streak board: milestone {} claimable", star->RealIndex()));
@@ -127,6 +129,26 @@ void WinStreakBoardAnswer::AnswerBoard(double now, WinStreakPopup& board) {
         return;
     }
     TapButton(InnerButton(board.btnClose));
+}
+
+bool WinStreakBoardAnswer::LookAtChest(double now, WinStreakPopup& board) {
+    if (chestLook_.Active()) return chestLook_.Step(now);
+    if (!chestPick_.Pending()) return false;
+    WinStreakManager* manager = board.Manager();
+    if (!manager) return false;
+    // The chests a finger reaches whose milestone is still to claim: a claimed one opens nothing.
+    std::vector<WinStreakStar*> chests;
+    for (int j = 1; j < board.ActiveStarCount(); ++j) {
+        WinStreakStar* star = board.milestoneStars[j].Get();
+        WinStreakChest* chest = star ? star->chest.Get() : nullptr;
+        if (!chest || star->RealIndex() < 0 || manager->IsMilestoneClaimed(star->RealIndex(), nullptr)) continue;
+        if (Pressable(InnerButton(chest->chestButton))) chests.push_back(star);
+    }
+    if (chests.empty()) return false;
+    WinStreakStar* star = chests[chestPick_.Take(chests.size())];
+    if (!TapButton(InnerButton(star->chest->chestButton))) return false;
+    chestLook_.Tapped(now, fmt::format("win streak chest {}", star->RealIndex()));
+    return true;
 }
 
 }  // namespace tanglory

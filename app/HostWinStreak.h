@@ -7,12 +7,17 @@
 //                                                    milestone's index, as its claim placement)
 //   "win streak milestone <N>: +<amount> coins"     (once its claim landed; other rewards as
 //                                                    "+<amount> <Type>", comma separated)
+// In a session the seed picks (SetChestLook), once every claim is settled, the player taps the chest
+// of one milestone still to claim it shows (the seed picks which) and reads its reward tooltip
+// ("win streak chest <N> tooltip: +<rewards>", HostTooltips.h) before Close.
 // The unlock popup hides its Close: the player goes on with Play ("win streak unlock: play"), which
 // opens the board. Internal to the host (HostHome.cpp).
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "HostTooltips.h"
 #include "platform/engine/Object.h"
 
 class FrameBase;
@@ -42,8 +47,13 @@ class WinStreakBoardAnswer {
     // One look at the popup (every frame while it is the one answered): true while the host waits
     // or has tapped; the caller bounds the whole answer in time.
     void Answer(double now, FrameBase& popup);
+    // Whether the session's player looks at a chest's tooltip (pick 0: never) and, by the pick,
+    // which of the chests in reach.
+    void SetChestLook(uint64_t pick) { chestPick_ = LookPick(pick); }
 
   private:
+    // The session's chest look, once the claims are settled: true while it has the board.
+    bool LookAtChest(double now, WinStreakPopup& board);
     void AnswerBoard(double now, WinStreakPopup& board);
     // How long a claim tap may take to land before the claim counts as refused, in game seconds.
     static constexpr double kClaimLandSeconds = 3.0;
@@ -60,6 +70,8 @@ class WinStreakBoardAnswer {
     double scrolledAt_ = 0;
     platform::Ref<WinStreakStar> claimingStar_;
     std::string claimLine_;
+    LookPick chestPick_;
+    TooltipLook chestLook_;
 };
 
 }  // namespace tanglory
