@@ -68,6 +68,7 @@
 #include "events/EventCycleManager.h"
 #include "events/EventIndexStorage.h"
 #include "events/nightmare/DizivUdedaruveGameplay.h"
+#include "events/nightmare/DizivUdedaruveHomeStarter.h"
 #include "events/nightmare/DizivUdedaruveService.h"
 #include "events/nightmare/DizivUdedaruveTimeProvider.h"
 #include "events/nightmare/ui/NightmareWinPopup.h"
@@ -631,9 +632,20 @@ class PlaySession {
                 if (scene == GameEntry::GameplayScene && manager) {
                     StartLevel(now);
                 } else if (scene == GameEntry::HomeScene && !askedPlay_ && BootFinished()) {
-                    // The visit's lines and the daily claim come before the Play tap.
-                    switch (visit_.Poll(now, ReadyPlayButton() != nullptr)) {
+                    // The visit's lines and the daily claim come before the Play tap. The Nightmare
+                    // event's end the game runs over a ready home (tried again there when the
+                    // service failed it in the flow's step) holds the player's own taps: its board
+                    // and rewards are answered as the flow's are, and the player goes on after.
+                    const bool homeReady = ReadyPlayButton() != nullptr;
+                    const bool endOverHome = homeReady && DizivUdedaruveHomeStarter::IsRunningEnd();
+                    switch (visit_.Poll(now, homeReady && !endOverHome)) {
                         case HomeVisit::Step::Ready:
+                            if (endOverHome) {
+                                if (now - enteringSince_ > kBetweenLevelsBoundSeconds)
+                                    Fail("tanglory: the Nightmare event's end at home did not end" +
+                                         Within(kBetweenLevelsBoundSeconds));
+                                break;
+                            }
                             if (leaving_) {
                                 // The player's last act, once the screen's entry work has ended:
                                 // the launch ends as soon as the store has delivered.
@@ -2537,7 +2549,7 @@ int RunHost(const HostOptions& options) {
             // The leaderboard service answers from the first frame on; its key never shows.
             LeaderboardHost leaderboard(engineOptions.dataDir, options.offline,
                                         options.seed ? std::optional<uint64_t>(*options.seed) : std::nullopt,
-                                        serviceOffsetMs);
+                                        serviceOffsetMs, options.leaderboardLoadSeed);
             // simulate's sessions: the gift-code service's stand-in answers the claims, on the time
             // server's clock. Offline the game still has its settings, but no claim reaches it.
             std::optional<GiftCodeStandIn> giftCodes;
@@ -2847,6 +2859,8 @@ int RunHost(const HostOptions& options) {
             if (options.observer && (options.offline || networkLost))
                 options.observer->Unreached(leaderboard.Unreached(), giftCodes ? giftCodes->Unreached() : 0,
                                             giftCodes ? giftCodes->Answered() - giftCodesAnsweredBefore : 0);
+            if (options.observer && options.leaderboardLoadSeed)
+                options.observer->LeaderboardRefused(leaderboard.RefusedBusy(), leaderboard.RefusedRateLimited());
             if (options.observer) {
                 // Where a stopped run stood: the popup on top, else the play step.
                 std::string where = Frames().TopName();

@@ -216,6 +216,12 @@ class HostObserver {
         (void)giftCodes;
         (void)giftCodesAnsweredOffline;
     }
+    // At the launch's end, when the leaderboard service was a loaded one: the requests it refused
+    // as busy (503) and as rate-limited (429).
+    virtual void LeaderboardRefused(int busy, int rateLimited) {
+        (void)busy;
+        (void)rateLimited;
+    }
 };
 
 struct HostOptions {
@@ -322,6 +328,9 @@ struct HostOptions {
     // The gift-code service's stand-in (HostGiftCodes.h) answers the game's claims in this run, its
     // token and key drawn from this seed; none: the gift-code settings decide (simulate sets it).
     std::optional<uint64_t> giftCodeService;
+    // The leaderboard service is a loaded one (HostLeaderboard.h): a share of its requests is
+    // refused as busy (503) or rate-limited (429), drawn from this seed; none: it refuses none.
+    std::optional<uint64_t> leaderboardLoadSeed;
     // `shop`: at "Home" the host taps the menu bar's Shop tab and prints the page's groups and cards;
     // with shopPopup it opens the shop popup instead, as a coin shortfall does.
     bool shop = false;

@@ -6,10 +6,12 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "HostMix.h"
 #include "HostSupport.h"
 #include "boot/GameEntry.h"
 #include "events/nightmare/DizivUdedaruveAttempt.h"
@@ -27,7 +29,9 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
+#include "platform/json/Json.h"
 #include "platform/net/InProcessHttp.h"
 #include "platform/services/detail/ServiceSupport.h"
 #include "platform/services/leaderboard/LeaderboardServer.h"
@@ -49,6 +53,57 @@ constexpr const char* kTag = "[HostLeaderboard] ";
 // Chosen: an access token lives an hour, as a web service's short-lived bearer tokens commonly do;
 // a month's sessions, hours apart, each start with a refresh.
 constexpr int64_t kAccessTokenLifetimeMs = 60 * 60 * 1000;
+
+// Chosen: a loaded service refuses about one request in twelve as busy and one in twenty as
+// rate-limited, and asks a rate-limited client to wait 5 s; a busy evening's share of refusals
+// that a client with retries rides out.
+constexpr uint64_t kBusyOneIn = 12;
+constexpr uint64_t kRateLimitedOneIn = 20;
+constexpr const char* kRetryAfterSeconds = "5";
+
+// The front of a loaded service: it refuses a seeded share of the requests before the service
+// sees them, as a busy front end sheds load. Main thread only (in-process answers run there).
+struct ServiceLoad {
+    uint64_t draws = 0;
+    int64_t requests = 0;
+    int busy = 0;
+    int rateLimited = 0;
+
+    explicit ServiceLoad(uint64_t seed) : draws(Mix(seed ^ 0x10AD5EEDull)) {}
+
+    // The refusal of the next request, or none when the service is to handle it.
+    std::optional<platform::HttpResponse> Refusal() {
+        const uint64_t draw = NextDraw(draws);
+        ++requests;
+        int32_t status = 0;
+        const char* code = nullptr;
+        const char* message = nullptr;
+        if (draw % kBusyOneIn == 0) {
+            status = 503;
+            code = "SERVICE_UNAVAILABLE";
+            message = "the service is busy, try again later";
+            ++busy;
+        } else if ((draw >> 24) % kRateLimitedOneIn == 0) {
+            status = 429;
+            code = "RATE_LIMITED";
+            message = "too many requests, slow down";
+            ++rateLimited;
+        } else {
+            return std::nullopt;
+        }
+        platform::OrderedJson error = platform::OrderedJson::object();
+        error["code"] = code;
+        error["message"] = message;
+        platform::OrderedJson body = platform::OrderedJson::object();
+        body["error"] = std::move(error);
+        platform::HttpResponse response =
+            platform::InProcessHttp::Answer(status, platform::CompactText(body), "application/json; charset=utf-8");
+        if (status == 429) response.headers.emplace_back("Retry-After", kRetryAfterSeconds);
+        // The front's own request ids: the service never numbered what it never saw.
+        response.headers.emplace_back("x-request-id", fmt::format("lb-edge-{}", requests));
+        return response;
+    }
+};
 
 // The key's form: a 7-character prefix ending in two underscores, then 42 base64url characters
 // (31 random bytes).
@@ -118,8 +173,11 @@ struct LeaderboardHost::Impl {
     // stays, the text does.
     std::optional<CV_Data::ReadSource> lifecycleSource;
     std::optional<ServedEvent> served;
-    std::unique_ptr<platform::LeaderboardServer> server;
+    std::shared_ptr<platform::LeaderboardServer> server;
     std::optional<uint64_t> tokenSeed;
+    // A loaded service's front (a load seed given), and whether its handler answers the origin.
+    std::shared_ptr<ServiceLoad> load;
+    bool loadRegistered = false;
     int64_t serviceOffsetMs = 0;
     // The requests the game sent while the phone had no network (none reached the service).
     std::shared_ptr<int> unreached = std::make_shared<int>(0);
@@ -129,6 +187,7 @@ struct LeaderboardHost::Impl {
     void Unreachable() {
         offline = true;
         server.reset();
+        loadRegistered = false;  // the handler below takes the origin over
         const std::string base = NetSettings::LeaderboardBaseUrl();
         const std::string host = platform::InProcessHttp::HostOf(base).value_or(*origin);
         offlineRegistered = platform::InProcessHttp::Register(
@@ -145,6 +204,10 @@ struct LeaderboardHost::Impl {
         served = event;
         // The state is in the directory: the next service reads what this one wrote.
         server.reset();
+        if (loadRegistered) {
+            platform::InProcessHttp::Unregister(*origin);
+            loadRegistered = false;
+        }
         platform::LeaderboardServerConfig config;
         config.apiKey = apiKey;
         config.eventId = event.eventId;
@@ -161,12 +224,12 @@ struct LeaderboardHost::Impl {
         // A run replayed from a fixed seed hands out the same tokens, so its state repeats.
         config.tokenSeed = tokenSeed;
         try {
-            server = std::make_unique<platform::LeaderboardServer>(std::move(config));
+            server = std::make_shared<platform::LeaderboardServer>(std::move(config));
         } catch (const std::exception& e) {
             platform::Debug::LogError(std::string(kTag) + "the leaderboard service cannot start: " + e.what());
             return;
         }
-        if (!server->StartInProcess(*origin)) {
+        if (!(load ? StartLoaded() : server->StartInProcess(*origin))) {
             platform::Debug::LogError(std::string(kTag) + "the leaderboard service cannot answer " + *origin);
             server.reset();
             return;
@@ -174,12 +237,27 @@ struct LeaderboardHost::Impl {
         platform::Debug::Log(fmt::format("{}leaderboard service at {} for event {}, window {}..{} (Unix ms)", kTag,
                                          *origin, event.eventId, event.startMs, event.endMs));
     }
+
+    // The loaded service answers the origin: its front first, then the service.
+    bool StartLoaded() {
+        loadRegistered = platform::InProcessHttp::Register(
+            *origin, [front = load, weak = std::weak_ptr<platform::LeaderboardServer>(server)](
+                         const platform::HttpRequest& request) {
+                if (auto refusal = front->Refusal())
+                    return platform::Task<platform::HttpResponse>::FromResult(std::move(*refusal));
+                if (auto live = weak.lock()) return live->AnswerAsync(request);
+                return platform::Task<platform::HttpResponse>::FromException(
+                    std::make_exception_ptr(std::runtime_error("the leaderboard service is gone")));
+            });
+        return loadRegistered;
+    }
 };
 
 LeaderboardHost::LeaderboardHost(fs::path dataDir, bool offline, std::optional<uint64_t> tokenSeed,
-                                 int64_t serviceOffsetMs)
+                                 int64_t serviceOffsetMs, std::optional<uint64_t> loadSeed)
     : impl_(std::make_unique<Impl>()) {
     Impl& impl = *impl_;
+    if (loadSeed) impl.load = std::make_shared<ServiceLoad>(*loadSeed);
     impl.tokenSeed = tokenSeed;
     impl.serviceOffsetMs = serviceOffsetMs;
     impl.dataDir = std::move(dataDir);
@@ -210,7 +288,7 @@ LeaderboardHost::LeaderboardHost(fs::path dataDir, bool offline, std::optional<u
 LeaderboardHost::~LeaderboardHost() {
     Impl& impl = *impl_;
     impl.server.reset();
-    if (impl.offlineRegistered) platform::InProcessHttp::Unregister(*impl.origin);
+    if (impl.offlineRegistered || impl.loadRegistered) platform::InProcessHttp::Unregister(*impl.origin);
     NetSettings::SetLeaderboardApiKey(impl.previousKey);
 }
 
@@ -222,6 +300,14 @@ void LeaderboardHost::LoseNetwork() {
 
 int LeaderboardHost::Unreached() const {
     return *impl_->unreached;
+}
+
+int LeaderboardHost::RefusedBusy() const {
+    return impl_->load ? impl_->load->busy : 0;
+}
+
+int LeaderboardHost::RefusedRateLimited() const {
+    return impl_->load ? impl_->load->rateLimited : 0;
 }
 
 void LeaderboardHost::Poll() {

@@ -14,6 +14,11 @@
 // key is made and written there owner-only (0600); client and service use the same key. A key
 // file that is not owner-only, or empty, is refused (logged) and left as it is: the run then uses
 // a key of its own. The key is never printed or logged.
+// A loaded service (a load seed given: simulate's `--network flaky`) answers as a busy one does:
+// about one request in twelve is refused 503 SERVICE_UNAVAILABLE and about one in twenty 429
+// RATE_LIMITED (with "Retry-After"), each drawn from the seed and the request's number in the run,
+// before the service handles it, so a refused request changes nothing there (an attempt start, a
+// completion or a token refresh refused is one the client sends again). Without one it refuses none.
 //
 // NightmareLines (every run):
 //   "nightmare: level nm_01 (run 0)"                      a nightmare level loads
@@ -41,8 +46,9 @@ class LeaderboardHost {
   public:
     // tokenSeed: the service's tokens drawn from it (a run replayed from a fixed seed); none: secure.
     // serviceOffsetMs: the service's clock ahead of the device clock (the time server's offset).
+    // loadSeed: the service is a loaded one, its refusals drawn from it; none: it refuses none.
     LeaderboardHost(std::filesystem::path dataDir, bool offline, std::optional<uint64_t> tokenSeed = std::nullopt,
-                    int64_t serviceOffsetMs = 0);
+                    int64_t serviceOffsetMs = 0, std::optional<uint64_t> loadSeed = std::nullopt);
     ~LeaderboardHost();
     LeaderboardHost(const LeaderboardHost&) = delete;
     LeaderboardHost& operator=(const LeaderboardHost&) = delete;
@@ -54,6 +60,9 @@ class LeaderboardHost {
     void LoseNetwork();
     // The requests that met no network (offline, or since the loss).
     int Unreached() const;
+    // The requests a loaded service refused as busy (503) and as rate-limited (429).
+    int RefusedBusy() const;
+    int RefusedRateLimited() const;
 
   private:
     struct Impl;

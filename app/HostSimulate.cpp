@@ -284,7 +284,9 @@ struct Totals {
     Counts giftCodes;
     // --network flaky: the launches without network ("offline", "lost"), and the requests that met
     // none ("unreached leaderboard", "unreached gift codes") or were answered without it
-    // ("answered offline gift codes": a stand-in that answers a phone without network is a fault).
+    // ("answered offline gift codes": a stand-in that answers a phone without network is a fault),
+    // and the requests the loaded leaderboard service refused ("leaderboard busy", "leaderboard
+    // rate-limited").
     Counts network;
     int64_t lastBuyDay = -1, lastFailedWeek = -1;
     // The game time of every level played, in tenths of a second.
@@ -418,6 +420,11 @@ class SessionWatch : public HostObserver {
         totals_.network["unreached leaderboard"] += leaderboard;
         totals_.network["unreached gift codes"] += giftCodes;
         totals_.network["answered offline gift codes"] += giftCodesAnsweredOffline;
+    }
+
+    void LeaderboardRefused(int busy, int rateLimited) override {
+        totals_.network["leaderboard busy"] += busy;
+        totals_.network["leaderboard rate-limited"] += rateLimited;
     }
 
     void Ending(bool failed, const std::string& where) override {
@@ -655,10 +662,11 @@ void PrintSummary(const Totals& t, const SimulateOptions& o) {
         const auto refused = t.purchasesFailed.find("PurchasingUnavailable");
         Print(fmt::format("summary network: launches offline {}, lost after the first level {}; unreached: "
                           "leaderboard {}, gift codes {}; answered without network: gift codes {}; purchases "
-                          "refused for no network {}",
+                          "refused for no network {}; leaderboard refused: busy {}, rate-limited {}",
                           count("offline"), count("lost"), count("unreached leaderboard"), count("unreached gift codes"),
                           count("answered offline gift codes"),
-                          refused == t.purchasesFailed.end() ? int64_t(0) : refused->second));
+                          refused == t.purchasesFailed.end() ? int64_t(0) : refused->second, count("leaderboard busy"),
+                          count("leaderboard rate-limited")));
     }
     {
         const auto count = [](const Counts& counts, const std::string& key) {
@@ -1134,6 +1142,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         const SessionNetwork network = PlanNetwork(options.network, options.seed, index);
         if (network == SessionNetwork::Offline) run.offline = true;
         if (network == SessionNetwork::LostAfterFirstLevel) run.networkLostAfterLevels = 1;
+        // A weak network's player meets a loaded leaderboard service, busy or rate-limiting now and then.
+        if (options.network == SimulateOptions::Network::Flaky) run.leaderboardLoadSeed = Mix(mixed ^ 0x1EADB0A2ull);
         // --level and --coins set the player of the first launch only; later ones go on from the save.
         if (index > 0) {
             run.level.reset();

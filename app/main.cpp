@@ -196,6 +196,12 @@ int main(int argc, char** argv) {
                    "join this live-ops event before the first home entry and print its cycle lines "
                    "(repeatable; configured event ids only); diziv_udedaruve joins the Nightmare event at the "
                    "player's level, confirmed by the leaderboard service when online");
+    int64_t leaderboardLoad = -1;
+    app.add_option("--leaderboard-load", leaderboardLoad,
+                   "the leaderboard service is a loaded one: it refuses about one request in twelve as busy "
+                   "(503) and one in twenty as rate-limited (429), drawn from this seed (simulate "
+                   "--network flaky gives each session one)")
+        ->check(WholeNumber(0, 4294967295));
     std::string trustedNow;
     app.add_option("--trusted-now", trustedNow,
                    "the time server's (trusted) time at the start of the run, ISO 8601 with an offset; it "
@@ -687,6 +693,7 @@ int main(int argc, char** argv) {
         options.remoteValues[pair.substr(0, equals)] = pair.substr(equals + 1);
     }
     if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
+    if (leaderboardLoad >= 0) options.leaderboardLoadSeed = static_cast<uint64_t>(leaderboardLoad);
     if (coins >= 0) options.coins = static_cast<int32_t>(coins);
     if (rvTickets >= 0) options.rvTickets = static_cast<int32_t>(rvTickets);
     if (noAdsMinutes >= 0) options.noAdsMinutes = static_cast<int32_t>(noAdsMinutes);

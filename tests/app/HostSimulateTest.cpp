@@ -544,7 +544,7 @@ TEST_F(HostSimulateTest, AFlakyNetworkReachesNoServerAndLosesNothing) {
     }
     EXPECT_NE(whole.out.find("summary network: launches offline 1, lost after the first level 1; unreached: "
                              "leaderboard 0, gift codes 0; answered without network: gift codes 0; purchases "
-                             "refused for no network 0\n"),
+                             "refused for no network 0; leaderboard refused: busy 0, rate-limited 0\n"),
               std::string::npos)
         << whole.out;
 
