@@ -1180,6 +1180,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
                                                     kSessionFramesPerLevel * (options.levelsPerSession + kSwampRaceLevels));
         const bool killHere = options.killAfterSessions && int(index) == *options.killAfterSessions;
         const int number = int(index) + 1;
+        // The move's line is printed with the session's (a launch cut short prints neither).
+        std::string moveLine;
         if (newPhone) {
             pending.Reap();  // the old phone's last launch has let go of its files
             const auto removed = RemoveDeviceData(data, &IsOwnEntry, &error);
@@ -1189,8 +1191,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
             }
             std::string names;
             for (const std::string& name : *removed) names += (names.empty() ? "" : ", ") + name;
-            Print(fmt::format("new phone: day {}, a fresh install; gone with the old phone: {}", session.day + 1,
-                              names.empty() ? "nothing" : names));
+            moveLine = fmt::format("new phone: day {}, a fresh install; gone with the old phone: {}", session.day + 1,
+                                   names.empty() ? "nothing" : names);
         }
         const std::optional<SessionResult> result = RunSession(run, totals, options.sessionLines, killHere,
                                                                  shift != ClockShift::Right, pending, &error);
@@ -1200,6 +1202,7 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
                 std::fflush(stdout);
                 std::_Exit(137);
             }
+            if (!moveLine.empty()) Print(moveLine);
             Print(fmt::format("simulate: stalled in session {} at the launch: {}", number, error));
             return 1;
         }
@@ -1209,6 +1212,7 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         const char* networkText = network == SessionNetwork::Offline               ? "; network: offline"
                                   : network == SessionNetwork::LostAfterFirstLevel ? "; network: lost after level 1"
                                                                                    : "";
+        if (!moveLine.empty()) Print(moveLine);
         Print(fmt::format("session {} {}: {}{}{}{}", number, session.local, result->line, clockText, networkText,
                           newPhone ? "; new phone" : ""));
         for (const std::string& line : result->notes) Print(line);
