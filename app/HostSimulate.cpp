@@ -900,9 +900,9 @@ std::optional<SessionResult> RunSession(HostOptions run, const Totals& before, b
         EventCycleRollbackCoordinator::SeedOperationIds(Mix(*run.transactionSeed));
         const int code = RunHost(run);
         SetPrintCapture({});
-        const nlohmann::json answer{{"code", code},           {"line", watch.SessionLine()}, {"lines", watch.Lines()}, {"notes", watch.Notes()},
-                                    {"where", watch.Where()}, {"lastError", watch.LastError()},
-                                    {"totals", ToJson(totals)}};
+        const nlohmann::json answer{{"code", code},           {"line", watch.SessionLine()}, {"lines", watch.Lines()},
+                                    {"notes", watch.Notes()}, {"where", watch.Where()},
+                                    {"lastError", watch.LastError()}, {"totals", ToJson(totals)}};
         const std::string text = answer.dump();
         size_t written = 0;
         while (written < text.size()) {
