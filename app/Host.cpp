@@ -28,6 +28,7 @@
 #include "HostChestDrop.h"
 #include "HostStampCard.h"
 #include "HostStreakAssist.h"
+#include "HostNewPhone.h"
 #include "HostNightmare.h"
 #include "HostSwampQuest.h"
 #include "events/swamp_quest/ui/SwampQuestMainScreen.h"
@@ -772,6 +773,12 @@ class PlaySession {
                     BoosterPopupStep(now);
                     break;
                 }
+                // A new phone's player restores its cloud copy from the first level's settings.
+                if (restore_ && !player_.Busy() && restore_->Start(now, levelNumber_, player_.Taps())) {
+                    player_.Lift();
+                    state_ = State::Restoring;
+                    break;
+                }
                 // A level the player leaves partway (the session's plan) opens the settings here.
                 if (StartSettingsQuit(now)) break;
                 // The add-box popup a tap on a locked box place opened, answered as a booster's.
@@ -822,6 +829,19 @@ class PlaySession {
                 break;
             case State::SettingsQuit:
                 SettingsQuitStep(now, manager);
+                break;
+            case State::Restoring:
+                switch (restore_->Poll(now)) {
+                    case NewPhoneRestore::Step::Busy: break;
+                    case NewPhoneRestore::Step::Failed: Fail(restore_->Failure()); break;
+                    case NewPhoneRestore::Step::Done:
+                        // The level was left for the restored progress, neither won nor lost: the
+                        // session goes on from the scene the reload chose.
+                        state_ = State::Entering;
+                        enteringSince_ = now;
+                        askedPlay_ = false;
+                        break;
+                }
                 break;
             case State::AfterRetry:
                 // The retry loads the level again in place (once the level-exit gate lets it).
@@ -939,6 +959,7 @@ class PlaySession {
             case State::Finishing: return "level end";
             case State::LosePopup: return "lose popup";
             case State::SettingsQuit: return "leaving by the settings";
+            case State::Restoring: return "the new phone's restore";
             case State::AfterRetry: return "retry";
             case State::WinPopup: return "win popup";
             case State::AfterWin: return "after the win popup";
@@ -1002,11 +1023,16 @@ class PlaySession {
     void SetBannerSwipe(uint64_t draw) { bannerSwipe_.emplace(draw); }
     void SetTooltipLooks(uint64_t chest, uint64_t dish) { visit_.SetTooltipLooks(chest, dish); }
 
+    // This launch is a new phone's first: the player restores its cloud copy in the first level
+    // it is in (HostNewPhone.h).
+    void SetNewPhoneRestore() { restore_ = std::make_unique<NewPhoneRestore>(); }
+
     // The trip to the background taken once in this session (HostBackground.h).
     void SetBackground(const BackgroundPlan& plan) { trip_ = std::make_unique<BackgroundTrip>(plan); }
 
     // Called when a scene has loaded.
     void SceneLoaded(const std::string& name) {
+        if (restore_) restore_->SceneLoaded(name);
         if (name == GameEntry::HomeScene) {
             homeInput_.Arrived();
             visit_.Arrived();
@@ -1026,6 +1052,8 @@ class PlaySession {
         Finishing,
         LosePopup,
         SettingsQuit,
+        // A new phone's sign-in from the level's settings, to the reload of the restored progress.
+        Restoring,
         AfterRetry,
         WinPopup,
         AfterWin,
@@ -2016,6 +2044,7 @@ class PlaySession {
     std::unique_ptr<MenuVisits> leavingVisits_;
     bool leaving_ = false;
     std::unique_ptr<BackgroundTrip> trip_;
+    std::unique_ptr<NewPhoneRestore> restore_;
     // The earliest game time of the next press on a tutorial's button (a tap lands a frame or two
     // after it is injected; one in flight is not pressed again).
     double tutorialTapAt_ = 0;
@@ -2636,6 +2665,7 @@ int RunHost(const HostOptions& options) {
                 play->SetSpending(options.playSpending);
                 if (options.visits) play->SetVisits(*options.visits);
                 if (options.background) play->SetBackground(*options.background);
+                if (options.newPhoneRestore) play->SetNewPhoneRestore();
                 play->SetLoseLevels(options.loseLevels);
                 play->SetSwampRaceLevels(options.swampRaceLevels);
                 play->SetSettingsQuits(options.settingsQuits);

@@ -388,6 +388,10 @@ struct HostOptions {
     // `play`: the phone goes to the background once, for so many minutes, and comes back
     // (HostBackground.h); none: never.
     std::optional<BackgroundPlan> background;
+    // `play`: this launch is a new phone's first (simulate --new-phone-on): in the first level it is
+    // in, the player signs in from the level's settings and the cloud copy is restored
+    // (HostNewPhone.h).
+    bool newPhoneRestore = false;
     // `play`: the draw that picks the continue popup showing whose offer banners the player swipes
     // through before answering (HostBanners.h); none: never.
     std::optional<uint64_t> bannerSwipe;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "HostMix.h"
+#include "HostNewPhone.h"
 #include "HostSupport.h"
 #include "HostVisits.h"
 #include "events/EventCycleManager.h"
@@ -370,6 +371,8 @@ nlohmann::json OptionsJson(const SimulateOptions& o) {
     if (o.network == SimulateOptions::Network::Flaky) options["network"] = "flaky";
     // Only a campaign install is written: an organic run's state stays as runs before the option kept it.
     if (o.install == SimulateOptions::Install::Campaign) options["install"] = "campaign";
+    // Only a run with a move writes it, as the install above.
+    if (o.newPhoneOn > 0) options["newPhoneOn"] = o.newPhoneOn;
     return options;
 }
 
@@ -510,6 +513,8 @@ class SessionWatch : public HostObserver {
             ++totals_.keys;
         } else if (line.rfind("tanglory: ", 0) == 0) {
             lastError_ = line.substr(10);
+        } else if (line.rfind("new phone: restored ", 0) == 0) {
+            notes_.push_back(line);
         }
     }
 
@@ -517,6 +522,8 @@ class SessionWatch : public HostObserver {
     const std::string& Where() const { return where_; }
     const std::string& LastError() const { return lastError_; }
     const std::vector<std::string>& Lines() const { return lines_; }
+    // The lines the simulation prints under the session line whatever --session-lines says.
+    const std::vector<std::string>& Notes() const { return notes_; }
 
     std::string SessionLine() const {
         std::string popups;
@@ -602,7 +609,7 @@ class SessionWatch : public HostObserver {
     bool subscribed_ = false;
     bool failed_ = false;
     std::string where_, lastError_;
-    std::vector<std::string> lines_;
+    std::vector<std::string> lines_, notes_;
     size_t adsBefore_ = 0;
     int adsShown_ = 0, purchases_ = 0, levelsPlayed_ = 0;
     int32_t level_ = 0, coins_ = 0, hearts_ = 0;
@@ -706,7 +713,8 @@ void PrintSummary(const Totals& t, const SimulateOptions& o) {
 
 // The seeded device: the ids a phone draws once for its data directory (the device id, the
 // messaging token) written before the first launch, so two runs of one seed are one device.
-bool SeedDevice(const fs::path& data, uint32_t seed, std::string* error) {
+// A later phone of the same player (phone 1, 2 ...) draws ids of its own.
+bool SeedDevice(const fs::path& data, uint32_t seed, std::string* error, uint64_t phone = 0) {
     auto hex = [](uint64_t& state, int digits) {
         std::string text;
         while (int(text.size()) < digits) {
@@ -715,7 +723,7 @@ bool SeedDevice(const fs::path& data, uint32_t seed, std::string* error) {
         }
         return text.substr(0, digits);
     };
-    uint64_t state = Mix(0xD1CEull << 32 | seed);
+    uint64_t state = Mix((0xD1CEull << 32 | seed) ^ (phone << 56));
     std::error_code ec;
     fs::create_directories(data, ec);
     if (ec) {
@@ -829,7 +837,7 @@ bool RestoreSave(const fs::path& data, const fs::path& progress, std::string* er
 struct SessionResult {
     int code = 1;
     std::string line;  // the session line's tail
-    std::vector<std::string> lines;
+    std::vector<std::string> lines, notes;
     std::string where, lastError;
     nlohmann::json totals;
 };
@@ -901,8 +909,8 @@ std::optional<SessionResult> RunSession(HostOptions run, const Totals& before, b
         const int code = RunHost(run);
         SetPrintCapture({});
         const nlohmann::json answer{{"code", code},           {"line", watch.SessionLine()}, {"lines", watch.Lines()},
-                                    {"where", watch.Where()}, {"lastError", watch.LastError()},
-                                    {"totals", ToJson(totals)}};
+                                    {"notes", watch.Notes()}, {"where", watch.Where()},
+                                    {"lastError", watch.LastError()}, {"totals", ToJson(totals)}};
         const std::string text = answer.dump();
         size_t written = 0;
         while (written < text.size()) {
@@ -965,6 +973,7 @@ std::optional<SessionResult> RunSession(HostOptions run, const Totals& before, b
         result.code = answer.at("code");
         result.line = answer.at("line");
         result.lines = answer.at("lines").get<std::vector<std::string>>();
+        result.notes = answer.at("notes").get<std::vector<std::string>>();
         result.where = answer.at("where");
         result.lastError = answer.at("lastError");
         result.totals = answer.at("totals");
@@ -994,6 +1003,20 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
     if (sessions.empty()) {
         Print("simulate: no session falls within the days asked");
         return 2;
+    }
+    // The move to a new phone: the first session on or after its day (the old phone's last is the
+    // one before it).
+    std::optional<size_t> newPhoneIndex;
+    if (options.newPhoneOn > 0) {
+        for (size_t k = 0; k < sessions.size() && !newPhoneIndex; ++k)
+            if (sessions[k].day >= options.newPhoneOn - 1) newPhoneIndex = k;
+        if (!newPhoneIndex || *newPhoneIndex == 0) {
+            Print(fmt::format("simulate: --new-phone-on {}: {}", options.newPhoneOn,
+                              newPhoneIndex ? "the first session is the install itself; a move needs a session on "
+                                              "the old phone before it"
+                                            : "no session falls on or after that day"));
+            return 2;
+        }
     }
 
     Totals totals;
@@ -1104,6 +1127,18 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
             stampCardDay && buys && (!small || ListPriceWithin(kCardTreasuresProduct, options.smallPriceCap));
         run.visits = PlanVisits(session.day, session.slot, options.sessionsPerDay,
                                 options.spend == SimulateOptions::Spend::Whale, buysCardTreasures);
+        // A move to a new phone (HostNewPhone.h): the player saves its progress to the cloud on the
+        // old phone's last launch, and restores it in the new install's first.
+        const bool newPhone = newPhoneIndex && index == *newPhoneIndex;
+        const bool lastOnOldPhone = newPhoneIndex && index + 1 == *newPhoneIndex;
+        if (lastOnOldPhone) {
+            run.visits->account = true;
+            // A player about to move does not end the old phone's last launch on a purchase's
+            // delivery (its cloud push would go unsent with the phone): the day's home-screen buy
+            // is the launch's only one.
+            run.visits->cardTreasuresLeaving = false;
+        }
+        run.newPhoneRestore = newPhone;
         // The promotional code redeemed on a day the seed draws, a failing try later (HostVisits.h),
         // against the stand-in service every session answers with keys of its own.
         PlanGiftCodes(*run.visits, session.day, options.seed);
@@ -1139,7 +1174,9 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         // A player uses the boosters the daily reward and the offers gave when a level is nearly lost.
         run.playUsesBoosters = true;
         // The phone's network (--network flaky): none at this launch, or lost after its first level.
-        const SessionNetwork network = PlanNetwork(options.network, options.seed, index);
+        // The move's two launches have network: the sign-in needs it.
+        const SessionNetwork network = newPhone || lastOnOldPhone ? SessionNetwork::Online
+                                                                  : PlanNetwork(options.network, options.seed, index);
         if (network == SessionNetwork::Offline) run.offline = true;
         if (network == SessionNetwork::LostAfterFirstLevel) run.networkLostAfterLevels = 1;
         // A weak network's player meets a loaded leaderboard service, busy or rate-limiting now and then.
@@ -1150,7 +1187,8 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
             run.coins.reset();
         }
         run.rewarded = options.ads == SimulateOptions::Ads::Watch ? RewardedChoice::Always : RewardedChoice::Never;
-        if (campaign) run.conversionData = CampaignConversion(*campaign, index == 0);
+        // The new phone's install is a first launch too.
+        if (campaign) run.conversionData = CampaignConversion(*campaign, index == 0 || newPhone);
         // The session's bounds: the gap to the next session (or kSessionBoundSeconds) and frames.
         double bound = kSessionBoundSeconds;
         if (index + 1 < sessions.size())
@@ -1160,6 +1198,20 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
                                                     kSessionFramesPerLevel * (options.levelsPerSession + kSwampRaceLevels));
         const bool killHere = options.killAfterSessions && int(index) == *options.killAfterSessions;
         const int number = int(index) + 1;
+        // The move's line is printed with the session's (a launch cut short prints neither).
+        std::string moveLine;
+        if (newPhone) {
+            pending.Reap();  // the old phone's last launch has let go of its files
+            const auto removed = RemoveDeviceData(data, &IsOwnEntry, &error);
+            if (!removed || !SeedDevice(data, options.seed, &error, 1)) {
+                Print("simulate: the move to a new phone: " + error);
+                return 1;
+            }
+            std::string names;
+            for (const std::string& name : *removed) names += (names.empty() ? "" : ", ") + name;
+            moveLine = fmt::format("new phone: day {}, a fresh install; gone with the old phone: {}", session.day + 1,
+                                   names.empty() ? "nothing" : names);
+        }
         const std::optional<SessionResult> result = RunSession(run, totals, options.sessionLines, killHere,
                                                                  shift != ClockShift::Right, pending, &error);
         if (!result) {
@@ -1168,6 +1220,7 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
                 std::fflush(stdout);
                 std::_Exit(137);
             }
+            if (!moveLine.empty()) Print(moveLine);
             Print(fmt::format("simulate: stalled in session {} at the launch: {}", number, error));
             return 1;
         }
@@ -1177,7 +1230,10 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         const char* networkText = network == SessionNetwork::Offline               ? "; network: offline"
                                   : network == SessionNetwork::LostAfterFirstLevel ? "; network: lost after level 1"
                                                                                    : "";
-        Print(fmt::format("session {} {}: {}{}{}", number, session.local, result->line, clockText, networkText));
+        if (!moveLine.empty()) Print(moveLine);
+        Print(fmt::format("session {} {}: {}{}{}{}", number, session.local, result->line, clockText, networkText,
+                          newPhone ? "; new phone" : ""));
+        for (const std::string& line : result->notes) Print(line);
         for (const std::string& line : result->lines) Print("  | " + line);
         if (result->code != 0) {
             Print(fmt::format("simulate: stalled in session {} at {}{} (the session's bounds: {} frames, {:g} s)", number,

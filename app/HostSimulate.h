@@ -59,6 +59,10 @@
 // sessions with the device clock set back 1 day <n>, set forward 1 day <n>; rollbacks <n> started,
 // <n> completed (<event id> <n>, ...)".
 //
+// --new-phone-on: a move to a new phone (HostNewPhone.h): "new phone: day D, a fresh install; gone
+// with the old phone: ..." before the new phone's first session, whose line ends "; new phone" and
+// is followed by "new phone: restored level L, coins C, hearts H, no ads yes|no (at "<scene>")".
+//
 // Output: one line per session, "session <n> <yyyy-MM-dd HH:mm>: level <L>, coins <C>, hearts <H>,
 // ads <A>, purchases <P>, popups <Name>, <Name> x2, ..." (the popups in show order), then the
 // summary lines ("summary: ..."). The counts come from the game's own signals: the level lines,
@@ -123,6 +127,12 @@ struct SimulateOptions {
     // first launch as the install's first). Kept with the options a resume must match.
     enum class Install { Organic, Campaign };
     Install install = Install::Organic;
+    // A move to a new phone (HostNewPhone.h): the first session on or after this day (1-based; 0:
+    // none) is a fresh install on the same cloud and store account, whose player signs in and
+    // restores the cloud copy from the first level's settings; the last session before it signs in
+    // on the old phone first (the save-progress popup's Google button), as a player about to move
+    // does. Both launches have network. Kept with the options a resume must match.
+    int newPhoneOn = 0;
 };
 
 inline constexpr int kMaxSimulateDays = 3660;

@@ -490,6 +490,12 @@ int main(int argc, char** argv) {
                          "answer's campaign rules name, drawn by the seed; the attribution service reports it after "
                          "each boot, and the game puts the player in that campaign's segment)")
         ->check(CLI::IsMember({"organic", "campaign"}));
+    simulate->add_option("--new-phone-on", simulateOptions.newPhoneOn,
+                         "the day (1-based) the player moves to a new phone: that day's first session is a fresh "
+                         "install (the phone's own files gone, the cloud and the store's purchases kept), where the "
+                         "player signs in from the first level's settings and restores the cloud copy; the old "
+                         "phone's last session signs in first (default: no move)")
+        ->check(WholeNumber(2, tanglory::kMaxSimulateDays));
     simulate->add_flag("--resume", simulateOptions.resume,
                        "go on from the last finished session of the simulation in --data-dir (same options)");
     simulate->add_flag("--session-lines", simulateOptions.sessionLines,
