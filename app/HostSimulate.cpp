@@ -1116,6 +1116,9 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         // One session in four, by the seed, the player taps the Swamp Quest main screen's bubbles;
         // the seed also picks the anchor and whether a second leaf re-targets.
         run.visits->swampTooltip = Mix(mixed ^ 0x5A3B7001ull) % 4 == 0 ? Mix(mixed ^ 0x5A3B7002ull) | 1 : 0;
+        // One session in four, by the seed, the player taps one of the home screen's offer buttons,
+        // the seed picking which, and reads the popup it opens before closing it.
+        run.visits->homeOffer = Mix(mixed ^ 0x40FFE201ull) % 4 == 0 ? Mix(mixed ^ 0x40FFE202ull) | 1 : 0;
         // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
         run.background = PlanBackground(index);
         run.settingsQuits = PlanSettingsQuits(mixed, options.levelsPerSession);
