@@ -66,7 +66,6 @@
 #include "shop/ButtonIAPSupport.h"
 #include "shop/HomeShop.h"
 #include "shop/IAPManager.h"
-#include "shop/offers/out_of_coins/OutOfCoinMoreOffersButton.h"
 #include "shop/offers/rotation/RotationIAPShopItem.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/frames/FrameBase.h"
@@ -1138,7 +1137,6 @@ struct MenuVisits::Impl {
     // opens read once it stands, then closed through its close path (with anything else the tap
     // opened), back at the home screen.
     void AddHomeOffer(uint64_t pick) {
-        takesMoreOffers = (pick >> 8) % 2 == 0;
         Add("the home offer button could not be tapped", [this, pick](double now) {
             platform::GameObject* target = offerButton.Get();
             if (!target) {
@@ -1171,11 +1169,6 @@ struct MenuVisits::Impl {
                 platform::Button* close = CloseButton(*popup);
                 if (!Steady(close ? &close->gameObject() : &popup->gameObject(), now)) return Step::Busy;
                 Print("visit: home_offer " + offerName + " " + PopupName(*popup));
-                // A coin offer's more-offers button, when the pick says so: the shop's wider choice.
-                if (takesMoreOffers)
-                    if (auto* more = popup->gameObject().GetComponent<OutOfCoinMoreOffersButton>();
-                        more && KitButtonObject(more->button) && KitButtonObject(more->button)->activeInHierarchy())
-                        moreOffers = more;
                 return Step::Done;
             }
             // A popup the home visit answers whoever opened it (the VIP pass's) may be gone already.
@@ -1199,30 +1192,12 @@ struct MenuVisits::Impl {
             // A tooltip goes by itself: the screen is the player's again once it has.
             if (offerTooltip) return KitTooltipManager::IsShowing() ? Step::Busy : Step::Done;
             FrameBase* popup = OfferPopupShown();
-            if (!popup && moreOffersTapped) {
-                // The shop page the more-offers button led to, once it stands.
-                HomeShop* shop = PageShop();
-                if (!shop || MenuBarManager::IsContentMoving()) return Step::Busy;
-                Print(std::string("visit: more_offers ") + IAPPlacementName(shop->Placement()));
-                moreOffersTapped = false;
-            }
             if (!popup) {
                 watchingPopups = false;
                 return Step::Done;
             }
-            // The popup hides for the shop page on its own.
-            if (moreOffersTapped) return Step::Busy;
             // Once a popup's close was asked, it is given its hide before the next try.
             if (now < offerCloseAt) return Step::Busy;
-            if (OutOfCoinMoreOffersButton* more = moreOffers.Get()) {
-                // The more-offers tap closes the popup for the home shop page.
-                if (Tap(KitButtonObject(more->button), now)) {
-                    moreOffers.Reset();
-                    moreOffersTapped = true;
-                    offerCloseAt = now + kOfferCloseGapSeconds;
-                }
-                return Step::Busy;
-            }
             offerCloseAt = now + kOfferCloseGapSeconds;
             if (CloseOfferPopup(*popup)) return Step::Busy;
             if (platform::Button* close = CloseButton(*popup)) {
@@ -1232,13 +1207,8 @@ struct MenuVisits::Impl {
             popup->Hide();
             return Step::Busy;
         });
-        AddBackHome(" after the home offer", /*skipWhenHome=*/true);
     }
     double offerCloseAt = 0;
-    // The coin offers' more-offers button the look takes instead of the close, and whether it was tapped.
-    bool takesMoreOffers = false;
-    platform::Ref<OutOfCoinMoreOffersButton> moreOffers;
-    bool moreOffersTapped = false;
     bool offerNone = false;  // no offer button showed
     static constexpr double kOfferAnswerSeconds = 2.0;
     static constexpr double kOfferCloseGapSeconds = 1.0;

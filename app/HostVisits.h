@@ -20,9 +20,7 @@
 //   the community's aside), tapped; the popup it opens read once it stands and closed through its
 //   close path, with whatever else the tap opened ("visit: home_offer BtnChainOffer ChainOfferPopup";
 //   "visit: home_offer BtnSpecialDeal, tooltip \"<its text>\"" when the tap answers with a tooltip
-//   rather than a popup; nothing when no offer button shows); from a coin offer's popup, when the
-//   pick says so, its more-offers button instead of the close, the shop page it leads to read
-//   ("visit: more_offers <its placement>") and the Home tab.
+//   rather than a popup; nothing when no offer button shows).
 // Now and then, inside the settings popup (after its switches): the vibration switch off and on;
 // the support button (the mail app takes the link and the player comes back after
 // kSupportAwaySeconds); the gift-code button, where the player types the plan's code, redeems it,
