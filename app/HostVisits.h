@@ -18,7 +18,7 @@
 //   set's tile, the pager's next arrow, the page's close, the Home tab.
 // - home offer: one of the offer buttons of the home screen's left column (the daily reward's and
 //   the community's aside), tapped; the popup it opens read once it stands and closed through its
-//   close path, with whatever else the tap opened ("visit: home_offer BtnChainOffer ChainOfferPopup";
+//   close path, with whatever else the tap opened ("visit: home_offer BtnPiggyBank PiggyBankPopup";
 //   "visit: home_offer BtnSpecialDeal, tooltip \"<its text>\"" when the tap answers with a tooltip
 //   rather than a popup; nothing when no offer button shows).
 // Now and then, inside the settings popup (after its switches): the vibration switch off and on;
