@@ -1167,6 +1167,9 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         // (the seed picks which) and the Thanksgiving dish, and reads their tooltips.
         run.chestTooltip = Mix(mixed ^ 0xC4E57001ull) % 3 == 0 ? Mix(mixed ^ 0xC4E57002ull) | 1 : 0;
         run.dishTooltip = Mix(mixed ^ 0xD15A7001ull) % 3 == 0 ? 1 : 0;
+        // One session in four, by the seed, the player taps one of the home screen's offer buttons,
+        // the seed picking which, and reads the popup it opens before closing it.
+        run.visits->homeOffer = Mix(mixed ^ 0x40FFE201ull) % 4 == 0 ? Mix(mixed ^ 0x40FFE202ull) | 1 : 0;
         // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
         run.background = PlanBackground(index);
         run.settingsQuits = PlanSettingsQuits(mixed, options.levelsPerSession);

@@ -87,6 +87,7 @@ std::string PlanText(const VisitPlan& plan) {
     add(plan.shop, plan.shopBuy ? (plan.shopBundle ? "shop buy bundle" : "shop buy") : "shop");
     add(plan.shopPackTooltip, "pack tooltip");
     add(plan.album, "album");
+    add(plan.homeOffer != 0, "home offer");
     add(plan.cardTreasures, "card_treasures");
     add(plan.cardTreasuresLeaving, "card_treasures leaving");
     return text.empty() ? "none" : text;

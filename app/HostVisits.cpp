@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Host.h"
 #include "HostBuy.h"
 #include "HostMix.h"
+#include "HostOffers.h"
 #include "HostPackTooltip.h"
 #include "HostRedeem.h"
 #include "HostSupport.h"
@@ -66,6 +68,7 @@
 #include "shop/IAPManager.h"
 #include "shop/offers/rotation/RotationIAPShopItem.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
+#include "ui_kit/frames/FrameBase.h"
 #include "ui_kit/frames/FrameManager.h"
 #include "ui_kit/frames/WaitingResponseManager.h"
 #include "ui_kit/kit/KitButton.h"
@@ -155,6 +158,21 @@ bool FocusedField(platform::InputField* field, const std::function<bool(platform
     return false;
 }
 
+// The offer buttons of the home screen's left column a finger reaches, in the column's order: the
+// daily reward's (the home visit claims it) and the community's (it leaves the game for the
+// browser, a settings visit of its own) aside.
+std::vector<platform::Button*> HomeOfferButtons(HomeFrame& home) {
+    std::vector<platform::Button*> buttons;
+    platform::Transform* column = FindNamed(home.transform(), "LeftButtons");
+    if (!column) return buttons;
+    for (platform::Button* button : column->gameObject().GetComponentsInChildren<platform::Button>()) {
+        const std::string& name = button->gameObject().name();
+        if (name == "BtnDaily" || name == "BtnDailyGray" || name == "BtnFacebookJoin") continue;
+        if (Pressable(button)) buttons.push_back(button);
+    }
+    return buttons;
+}
+
 }  // namespace
 
 struct MenuVisits::Impl {
@@ -223,6 +241,20 @@ struct MenuVisits::Impl {
     // The gift code's answer, as the handler showed it.
     platform::Ref<RuviGiftCodeHandler> giftHandler;
     std::optional<GiftCodeOutcome> giftOutcome;
+    // The home offer look: the button tapped, the popups shown since the tap (latest last), the
+    // tooltips shown before it and when the tap was made.
+    platform::Ref<platform::GameObject> offerButton;
+    std::string offerName;
+    std::vector<platform::Ref<FrameBase>> offerPopups;
+    bool watchingPopups = false;
+    size_t offerTooltipsBefore = 0;
+    double offerTappedAt = 0;
+    bool offerTooltip = false;
+    platform::Delegate<FrameBase*> frameShown{[this](FrameBase* frame) {
+        if (!watchingPopups || !frame || platform::detail::IsA<HomeFrame>(*frame)) return;
+        std::erase_if(offerPopups, [frame](const platform::Ref<FrameBase>& ref) { return !ref || ref.Get() == frame; });
+        offerPopups.emplace_back(frame);
+    }};
     platform::Delegate<const GiftCodeOutcome&> claimFinished{[this](const GiftCodeOutcome& outcome) {
         if (!giftOutcome) giftOutcome = outcome;
     }};
@@ -232,8 +264,10 @@ struct MenuVisits::Impl {
         // The run's purchase lines have made this engine's store already.
         store = &platform::Services::Store();
         store->PurchaseFailed().Add(refused);
+        FrameBase::OnFrameShown.Add(frameShown);
     }
     ~Impl() {
+        FrameBase::OnFrameShown.Remove(frameShown);
         IAPManager::PurchaseProcessed.Remove(processed);
         store->PurchaseFailed().Remove(refused);
         if (RuviGiftCodeHandler* handler = giftHandler.Get()) handler->OnClaimFinished.Remove(claimFinished);
@@ -1085,6 +1119,107 @@ struct MenuVisits::Impl {
                                                                                                          : Step::Busy;
         });
     }
+    // A popup's template name: a copy's object carries the engine's copy suffix.
+    static std::string PopupName(const FrameBase& popup) {
+        std::string name = popup.gameObject().name();
+        if (name.ends_with("(Clone)")) name.resize(name.size() - std::string_view("(Clone)").size());
+        return name;
+    }
+
+    // The latest popup shown since the home offer's tap that is still on screen, else none.
+    FrameBase* OfferPopupShown() const {
+        for (auto it = offerPopups.rbegin(); it != offerPopups.rend(); ++it)
+            if (FrameBase* frame = it->Get(); frame && frame->gameObject().activeInHierarchy()) return frame;
+        return nullptr;
+    }
+
+    // One of the home screen's offer buttons tapped (the pick among those a finger reaches); what it
+    // opens read once it stands, then closed through its close path (with anything else the tap
+    // opened), back at the home screen.
+    void AddHomeOffer(uint64_t pick) {
+        Add("the home offer button could not be tapped", [this, pick](double now) {
+            platform::GameObject* target = offerButton.Get();
+            if (!target) {
+                HomeFrame* home = ActiveObject<HomeFrame>();
+                if (!home) return Step::Busy;
+                const std::vector<platform::Button*> buttons = HomeOfferButtons(*home);
+                // No offer shows on the screen: nothing to look at.
+                if (buttons.empty()) {
+                    offerNone = true;
+                    return Step::Done;
+                }
+                offerButton = target = &buttons[pick % buttons.size()]->gameObject();
+                // An icon whose face is a button of its own ("Content") goes by the icon's name.
+                offerName = target->name() == "Content" ? target->transform().parent()->gameObject().name()
+                                                        : target->name();
+            }
+            offerTooltipsBefore = KitTooltipManager::Shown().size();
+            watchingPopups = true;
+            offerPopups.clear();
+            if (!Tap(target, now)) {
+                watchingPopups = false;
+                return Step::Busy;
+            }
+            offerTappedAt = now;
+            return Step::Done;
+        });
+        Add("the home offer's popup did not stand", [this](double now) {
+            if (offerNone) return Step::Done;
+            if (FrameBase* popup = OfferPopupShown()) {
+                platform::Button* close = CloseButton(*popup);
+                if (!Steady(close ? &close->gameObject() : &popup->gameObject(), now)) return Step::Busy;
+                Print("visit: home_offer " + offerName + " " + PopupName(*popup));
+                return Step::Done;
+            }
+            // A popup the home visit answers whoever opened it (the VIP pass's) may be gone already.
+            if (!offerPopups.empty() && offerPopups.front()) {
+                Print("visit: home_offer " + offerName + " " + PopupName(*offerPopups.front()));
+                return Step::Done;
+            }
+            if (KitTooltipManager::Shown().size() > offerTooltipsBefore) {
+                Print("visit: home_offer " + offerName + ", tooltip \"" + KitTooltipManager::Shown().back() + "\"");
+                offerTooltip = true;
+                return Step::Done;
+            }
+            // A tap that opens nothing is a button that fails the player: the run says so.
+            if (now - offerTappedAt > kOfferAnswerSeconds)
+                return Fail("the home offer button " + offerName + " opened nothing within " +
+                            std::to_string(int(kOfferAnswerSeconds)) + " s");
+            return Step::Busy;
+        });
+        Add("the home offer's popup did not close", [this](double now) {
+            if (offerNone) return Step::Done;
+            // A tooltip goes by itself: the screen is the player's again once it has.
+            if (offerTooltip) return KitTooltipManager::IsShowing() ? Step::Busy : Step::Done;
+            FrameBase* popup = OfferPopupShown();
+            if (!popup) {
+                watchingPopups = false;
+                return Step::Done;
+            }
+            // Once a popup's close was asked, it is given its hide before the next try.
+            if (now < offerCloseAt) return Step::Busy;
+            offerCloseAt = now + kOfferCloseGapSeconds;
+            if (CloseOfferPopup(*popup)) return Step::Busy;
+            if (platform::Button* close = CloseButton(*popup)) {
+                if (Pressable(close)) platform::UIPointer::Click(&close->gameObject());
+                return Step::Busy;
+            }
+            popup->Hide();
+            return Step::Busy;
+        });
+    }
+    double offerCloseAt = 0;
+    bool offerNone = false;  // no offer button showed
+    static constexpr double kOfferAnswerSeconds = 2.0;
+    static constexpr double kOfferCloseGapSeconds = 1.0;
+
+    // The popup's own close button ("BtnClose"), where it shows.
+    static platform::Button* CloseButton(const FrameBase& popup) {
+        for (platform::Button* button : popup.gameObject().GetComponentsInChildren<platform::Button>())
+            if (button->gameObject().name() == "BtnClose" && button->gameObject().activeInHierarchy()) return button;
+        return nullptr;
+    }
+
     // The card-treasures package bought at the home screen through the store: its Amethyst pack
     // stamps the stamp card. Planned only for a session that buys it: the store answers with a success.
     void AddCardTreasures() {
@@ -1126,6 +1261,7 @@ MenuVisits::MenuVisits(const VisitPlan& plan, std::optional<StoreAnswer> storeAn
         impl_->AddShop(plan.shopBuy ? storeAnswer : std::nullopt, plan.shopPackTooltip, plan.shopBundle,
                        plan.shopRotationCard);
     if (plan.album) impl_->AddAlbum();
+    if (plan.homeOffer != 0) impl_->AddHomeOffer(plan.homeOffer);
     if (plan.cardTreasures) impl_->AddCardTreasures();
 }
 

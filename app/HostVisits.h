@@ -16,6 +16,11 @@
 // - album: the menu bar's Card tab (only while it is open: a shut tab is left alone, and a page
 //   whose notice says no album runs, "visit: album (level lock)", is only looked at), the first
 //   set's tile, the pager's next arrow, the page's close, the Home tab.
+// - home offer: one of the offer buttons of the home screen's left column (the daily reward's and
+//   the community's aside), tapped; the popup it opens read once it stands and closed through its
+//   close path, with whatever else the tap opened ("visit: home_offer BtnPiggyBank PiggyBankPopup";
+//   "visit: home_offer BtnSpecialDeal, tooltip \"<its text>\"" when the tap answers with a tooltip
+//   rather than a popup; nothing when no offer button shows).
 // Now and then, inside the settings popup (after its switches): the vibration switch off and on;
 // the support button (the mail app takes the link and the player comes back after
 // kSupportAwaySeconds); the gift-code button, where the player types the plan's code, redeems it,
@@ -105,12 +110,16 @@ struct VisitPlan {
     // The avatar tab: the first locked avatar sold for advertisements, one rewarded ad watched
     // toward it (a player who watches ads; its last ad unlocks and wears it).
     bool profileAd = false;
+    // The home screen's offer column, last before the card-treasures package: one of the offer
+    // buttons a finger reaches there (the pick, modulo their number, in the column's order; 0: not),
+    // tapped as a player curious about the offer does, the popup it opens read and closed.
+    uint64_t homeOffer = 0;
     bool Settings() const {
         return settings || language || vibration || support || giftCode || copyUid || joinGroup || likePage || account;
     }
     bool Profile() const { return profile || profileFrame || profileName || profileBadge || profileAd; }
     // What is visited before the first Play tap (cardTreasuresLeaving comes after the levels).
-    bool Any() const { return Settings() || Profile() || shop || album || cardTreasures; }
+    bool Any() const { return Settings() || Profile() || shop || album || homeOffer != 0 || cardTreasures; }
 };
 
 // The package the month's player buys on the first day of each stamp-card window: its Amethyst pack

@@ -11,6 +11,7 @@
 #include "events/rollback/EventCycleRollbackHooks.h"
 #include "events/HalloweenPayload.h"
 #include "events/MasterPassPayload.h"
+#include "framework/bases/AbstractHomeIcon.h"
 #include "framework/bases/SceneChanger.h"
 #include "framework/events/CommonHook.h"
 #include "framework/time/TrustTimeProvider.h"
@@ -150,6 +151,10 @@ void HomeFrame::Awake() {
 }
 
 void HomeFrame::Start() {
+    // The screen's awake moment (Awake above) comes before the icons built into the screen wake
+    // and hook themselves into it: they are given it now, once all of them have woken and before
+    // the first start phase. Their set-up is idempotent, so an icon that did hear it is unharmed.
+    for (AbstractHomeIcon* icon : GetComponentsInChildren<AbstractHomeIcon>(true)) icon->InitHomeIcon();
     // The token collection unlocks at level 15 (its bar is shown locked from level 10).
     if (txtUnlockTokenCollectionLocalized)
         txtUnlockTokenCollectionLocalized->AddParams().SetParameterValue("PARAM_0", "15");

@@ -149,7 +149,7 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     // The month's player stays below the album's unlock level: the Card tab's page shows its level
     // notice, with no set to open and no star chest to look at.
     EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, avatar_ad 8, badge 1, community 2, copy_uid 1, "
-                             "frame 2, gift_code 2, language 8, name 1, profile 8, settings 23, shop 12, "
+                             "frame 2, gift_code 2, home_offer 5, language 8, name 1, profile 8, settings 23, shop 12, "
                              "support 2, vibration 3\n"),
               std::string::npos)
         << first.out;
@@ -292,7 +292,7 @@ TEST_F(HostVisitsMonthTest, ATurnedDownRotationOfferIsLookedForInTheShopAndTheNo
     EXPECT_EQ(count("shop: rotation offer"), 1u);
     EXPECT_EQ(count("no ads: info"), 1u);
     EXPECT_GE(count("home flow: closed NoAdsPopup"), 3u);
-    EXPECT_NE(run.out.find("\nsummary visits: settings 1, shop 1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nsummary visits: home_offer 2, settings 1, shop 1\n"), std::string::npos) << run.out;
 }
 
 }  // namespace
