@@ -78,6 +78,12 @@ struct VisitPlan {
     // popup of the home flow (HomeVisit::SetPackTooltip) or, with shopPackTooltip, the shop page.
     bool packTooltip = false;
     bool album = false;    // the Card tab, the first set's page and the next one, the star chest, back to Home
+    // With album, on the first set's page: the card this draw picks tapped, its enlarged card read
+    // and closed (HostCardsLook.h; 0: not).
+    uint64_t albumCard = 0;
+    // The home screen's stamp card button tapped, its popup then answered as the home flow's showings
+    // (HostCardsLook.h).
+    bool stampCard = false;
     bool cardTreasures = false;  // buys the card-treasures package at the home screen
     // The card-treasures package as the session's last act, after its levels: back at the home
     // screen the player buys it and leaves the game as soon as the store has delivered, before
@@ -106,7 +112,7 @@ struct VisitPlan {
     }
     bool Profile() const { return profile || profileFrame || profileName || profileBadge || profileAd; }
     // What is visited before the first Play tap (cardTreasuresLeaving comes after the levels).
-    bool Any() const { return Settings() || Profile() || shop || album || cardTreasures; }
+    bool Any() const { return Settings() || Profile() || shop || album || stampCard || cardTreasures; }
 };
 
 // The package the month's player buys on the first day of each stamp-card window: its Amethyst pack
