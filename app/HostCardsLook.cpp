@@ -92,7 +92,7 @@ AlbumCardLook::Step AlbumCardLook::Poll(double now) {
             const CardUnitData& card = *popup->CardData();
             const auto [set, number] = Place(card);
             Print("visit: card " +
-                  CardText(set, number, CardRarityName(card.Rarity()), card.Quantity(), card.IsFirstOpen()));
+                  CardText(set, number, CardRarityName(card.Rarity()), card.Quantity(), card.IsNew()));
             steadySince_.reset();
             platform::UIPointer::Click(close);
             phase_ = Phase::Close;

@@ -1,9 +1,10 @@
 #pragma once
 // A curious player's look at one card of the album, inside the album visit (HostVisits.h): on the
 // set page the pager shows, a card picked by the session's draw is tapped, its enlarged card
-// awaited until its flight ends and its close button comes, read ("visit: card 1-3 Rare,
-// owned ×2, new"; a card not owned reads "locked"), and closed with that button, which marks the
-// card as seen; the look ends once the enlarged card is gone.
+// awaited until its flight ends and its close button comes, read ("visit: card 1-3 Rare, owned ×1,
+// new": "new" while the card wears its new mark; "visit: card 2-4 Legendary, locked" for one not
+// owned), and closed with that button, which marks the card as seen; the look ends once the
+// enlarged card is gone.
 //
 // And a look at the stamp card between its own showings, at the home screen: the home screen's stamp
 // card button tapped ("visit: stamp_card 1/3 (Tier1)"), done once the card's popup shows, which the
@@ -32,7 +33,7 @@ class AlbumCardLook {
     // Called every frame while the album pager shows; the caller bounds the wait.
     Step Poll(double now);
 
-    // "1-3 Rare, owned ×2, new" for the card at set and card (from 1), as the line reads it.
+    // "1-3 Rare, owned ×1, new" for the card at set and card (from 1), as the line reads it.
     static std::string CardText(int set, int card, const std::string& rarity, int32_t quantity, bool isNew);
 
   private:
