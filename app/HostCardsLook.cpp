@@ -74,7 +74,8 @@ AlbumCardLook::Step AlbumCardLook::Poll(double now) {
                     cards.push_back(item);
             // An empty page has no card to look at: the look ends without a line.
             if (cards.empty()) return Step::Done;
-            CardItem* card = cards[draw_ % cards.size()];
+            // The draw's low bit only marks it as drawn (never 0): the pick is from the bits above.
+            CardItem* card = cards[(draw_ >> 1) % cards.size()];
             platform::GameObject* button = KitButtonObject(card->btnClick);
             if (!button) button = card->btnClick ? &card->btnClick->gameObject() : nullptr;
             if (!steady(button)) return Step::Busy;

@@ -15,7 +15,10 @@
 //   would; with a buy, then the page's first coin pack (its buy button) and the store's answer;
 // - album: the menu bar's Card tab (only while it is open: a shut tab is left alone, and a page
 //   whose notice says no album runs, "visit: album (level lock)", is only looked at), the first
-//   set's tile, the pager's next arrow, the page's close, the Home tab.
+//   set's tile, now and then a card of its page (HostCardsLook.h), the pager's next arrow, the
+//   page's close, the Home tab;
+// - stamp card: the home screen's stamp card button, its popup then answered as the home flow's
+//   (HostCardsLook.h).
 // Now and then, inside the settings popup (after its switches): the vibration switch off and on;
 // the support button (the mail app takes the link and the player comes back after
 // kSupportAwaySeconds); the gift-code button, where the player types the plan's code, redeems it,
@@ -28,7 +31,8 @@
 // frame not worn, applied; the change-name button, the field retyped with kPlayerName, save.
 // Each visit prints one line ("visit: settings", "visit: language", "visit: profile avatar 3",
 // "visit: shop home_shop", "visit: pack tooltip Gold", "visit: shop buy <product>",
-// "visit: album set 1 2/4, set 2 1/4",
+// "visit: album set 1 2/4, set 2 1/4", "visit: card 1-3 Rare, owned ×1, new",
+// "visit: stamp_card 1/3 (Tier1)",
 // "visit: vibration", "visit: support",
 // "visit: gift_code <rewards>", "visit: gift_code <message term>, tooltip \"<its text>\"",
 // "visit: copy_uid", "visit: community group",

@@ -44,9 +44,10 @@ TEST(HostCardsLook, ThePlayerOpensTheStampCardFromItsButtonAndLooksAtACardOfTheA
     EXPECT_GT(stamped, second);
     EXPECT_LT(stamped, third);
 
-    // A card still to find reads locked; the look ends before the page turns.
+    // The card drawn came in the last days and still wears its new mark; the look ends before the
+    // page turns.
     const std::string card =
-        "  | visit: card 1-2 UnCommon, locked\n"
+        "  | visit: card 1-3 Rare, owned ×1, new\n"
         "  | visit: album set 1 1/4, set 2 3/4\n";
     const size_t looked = run.out.find(card);
     ASSERT_NE(looked, std::string::npos) << run.out;
