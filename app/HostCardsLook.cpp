@@ -80,7 +80,7 @@ AlbumCardLook::Step AlbumCardLook::Poll(double now) {
             if (!button) button = card->btnClick ? &card->btnClick->gameObject() : nullptr;
             if (!steady(button)) return Step::Busy;
             steadySince_.reset();
-            platform::UIPointer::Click(button);
+            if (!platform::UIPointer::Click(button)) return Step::Busy;
             phase_ = Phase::Open;
             return Step::Busy;
         }
@@ -122,6 +122,8 @@ StampCardLook::Step StampCardLook::Poll(double now) {
     platform::Button* button = icon ? icon->openButton.Get() : nullptr;
     // No cycle open, no button: the card is not there to look at.
     if (!tappedAt_ && (!content || !content->activeInHierarchy() || !button)) return Step::Done;
+    // Tapped, and the screen went away meanwhile: the caller's bound ends the wait.
+    if (!icon || !button) return Step::Busy;
     if (icon->IsOpening() || (tappedAt_ && now - *tappedAt_ < kRetapSeconds)) return Step::Busy;
     if (!Pressable(button)) {
         steadySince_.reset();
