@@ -1170,6 +1170,11 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         // One session in four, by the seed, the player taps one of the home screen's offer buttons,
         // the seed picking which, and reads the popup it opens before closing it.
         run.visits->homeOffer = Mix(mixed ^ 0x40FFE201ull) % 4 == 0 ? Mix(mixed ^ 0x40FFE202ull) | 1 : 0;
+        // One album visit in two, by the seed, the player taps a card of the set's page (HostCardsLook.h).
+        run.visits->albumCard = run.visits->album && Mix(mixed ^ 0xCA2D1001ull) % 2 == 0 ? Mix(mixed ^ 0xCA2D1002ull) | 1 : 0;
+        // One session in four inside a stamp-card window, by the seed, the player taps the home
+        // screen's stamp card button to see the card (HostCardsLook.h).
+        run.visits->stampCard = window > 0 && Mix(mixed ^ 0x57A3C001ull) % 4 == 0;
         // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
         run.background = PlanBackground(index);
         run.settingsQuits = PlanSettingsQuits(mixed, options.levelsPerSession);

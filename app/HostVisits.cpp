@@ -10,6 +10,7 @@
 
 #include "Host.h"
 #include "HostBuy.h"
+#include "HostCardsLook.h"
 #include "HostMix.h"
 #include "HostOffers.h"
 #include "HostPackTooltip.h"
@@ -871,7 +872,7 @@ struct MenuVisits::Impl {
         return pager && pager->gameObject().activeInHierarchy() ? pager : nullptr;
     }
 
-    void AddAlbum() {
+    void AddAlbum(uint64_t cardDraw) {
         Add("the Card tab could not be tapped", [this](double now) {
             MenuBarManager* bar = MenuBarManager::Instance();
             MenuBarButton* tab = bar ? bar->buttonCard.Get() : nullptr;
@@ -910,6 +911,10 @@ struct MenuVisits::Impl {
             if (!open || !Tap(&open->gameObject(), now)) return Step::Busy;
             return Step::Done;
         });
+        if (cardDraw)
+            Add("the album card look did not end", [look = std::make_shared<AlbumCardLook>(cardDraw)](double now) {
+                return look->Poll(now) == AlbumCardLook::Step::Done ? Step::Done : Step::Busy;
+            });
         Add("the album pager did not open", [this](double now) {
             CardAlbumPopUpManager* pager = ShownPager();
             KitButton* nextButton = pager ? pager->nextBtn.Get() : nullptr;
@@ -1260,7 +1265,11 @@ MenuVisits::MenuVisits(const VisitPlan& plan, std::optional<StoreAnswer> storeAn
     if (plan.shop)
         impl_->AddShop(plan.shopBuy ? storeAnswer : std::nullopt, plan.shopPackTooltip, plan.shopBundle,
                        plan.shopRotationCard);
-    if (plan.album) impl_->AddAlbum();
+    if (plan.album) impl_->AddAlbum(plan.albumCard);
+    if (plan.stampCard)
+        impl_->Add("the stamp card's button did not open its popup", [look = std::make_shared<StampCardLook>()](double now) {
+            return look->Poll(now) == StampCardLook::Step::Done ? Step::Done : Step::Busy;
+        });
     if (plan.homeOffer != 0) impl_->AddHomeOffer(plan.homeOffer);
     if (plan.cardTreasures) impl_->AddCardTreasures();
 }

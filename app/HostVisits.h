@@ -15,7 +15,10 @@
 //   would; with a buy, then the page's first coin pack (its buy button) and the store's answer;
 // - album: the menu bar's Card tab (only while it is open: a shut tab is left alone, and a page
 //   whose notice says no album runs, "visit: album (level lock)", is only looked at), the first
-//   set's tile, the pager's next arrow, the page's close, the Home tab.
+//   set's tile, now and then a card of its page (HostCardsLook.h), the pager's next arrow, the
+//   page's close, the Home tab;
+// - stamp card: the home screen's stamp card button, its popup then answered as the home flow's
+//   (HostCardsLook.h);
 // - home offer: one of the offer buttons of the home screen's left column (the daily reward's and
 //   the community's aside), tapped; the popup it opens read once it stands and closed through its
 //   close path, with whatever else the tap opened ("visit: home_offer BtnPiggyBank PiggyBankPopup";
@@ -33,7 +36,8 @@
 // frame not worn, applied; the change-name button, the field retyped with kPlayerName, save.
 // Each visit prints one line ("visit: settings", "visit: language", "visit: profile avatar 3",
 // "visit: shop home_shop", "visit: pack tooltip Gold", "visit: shop buy <product>",
-// "visit: album set 1 2/4, set 2 1/4",
+// "visit: album set 1 2/4, set 2 1/4", "visit: card 1-3 Rare, owned ×1, new",
+// "visit: stamp_card 1/3 (Tier1)",
 // "visit: vibration", "visit: support",
 // "visit: gift_code <rewards>", "visit: gift_code <message term>, tooltip \"<its text>\"",
 // "visit: copy_uid", "visit: community group",
@@ -87,6 +91,12 @@ struct VisitPlan {
     // popup of the home flow (HomeVisit::SetPackTooltip) or, with shopPackTooltip, the shop page.
     bool packTooltip = false;
     bool album = false;    // the Card tab, the first set's page and the next one, the star chest, back to Home
+    // With album, on the first set's page: the card this draw picks tapped, its enlarged card read
+    // and closed (HostCardsLook.h; 0: not).
+    uint64_t albumCard = 0;
+    // The home screen's stamp card button tapped, its popup then answered as the home flow's showings
+    // (HostCardsLook.h).
+    bool stampCard = false;
     bool cardTreasures = false;  // buys the card-treasures package at the home screen
     // The card-treasures package as the session's last act, after its levels: back at the home
     // screen the player buys it and leaves the game as soon as the store has delivered, before
@@ -119,7 +129,7 @@ struct VisitPlan {
     }
     bool Profile() const { return profile || profileFrame || profileName || profileBadge || profileAd; }
     // What is visited before the first Play tap (cardTreasuresLeaving comes after the levels).
-    bool Any() const { return Settings() || Profile() || shop || album || homeOffer != 0 || cardTreasures; }
+    bool Any() const { return Settings() || Profile() || shop || album || stampCard || homeOffer != 0 || cardTreasures; }
 };
 
 // The package the month's player buys on the first day of each stamp-card window: its Amethyst pack

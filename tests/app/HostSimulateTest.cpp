@@ -143,13 +143,14 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
     EXPECT_NE(first.out.find("summary home flow steps: "), std::string::npos);
     // The menus a player opens now and then, through the screen's buttons: the settings in each
     // day's second session, the Shop tab (and its first coin pack) in day 1's first, the settings'
-    // language popup and the profile in day 2's last, the Card tab's album in day 2's first; day 0
+    // language popup and the profile in day 2's last, the Card tab's album in day 2's first (where
+    // the seed has the player tap a card of the set's page); day 0
     // is the run's first day in a stamp-card window (from 31 October): each of its launches buys
     // the card-treasures package, whose Amethyst pack stamps the card (the third fills it), and
     // its last launch buys it once more as the player leaves. The stamp card popup that stamp opens
     // is the run's first screen with a card-pack cell: the player looks at its pack tooltip once.
-    EXPECT_NE(first.out.find("\nsummary visits: album 1, avatar_ad 1, card_treasures 4, language 1, pack tooltip 1, profile 1, "
-                             "settings 4, shop 1, shop buy 1, star 1\n"),
+    EXPECT_NE(first.out.find("\nsummary visits: album 1, avatar_ad 1, card 1, card_treasures 4, language 1, pack tooltip 1, "
+                             "profile 1, settings 4, shop 1, shop buy 1, star 1\n"),
               std::string::npos)
         << first.out;
     for (const size_t second : {1u, 4u, 7u}) EXPECT_NE(sessions[second].find("SettingHomePopup"), std::string::npos) << sessions[second];

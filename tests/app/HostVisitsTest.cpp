@@ -254,7 +254,8 @@ TEST_F(HostVisitsMonthTest, TheFirstScreenWithACardPackCellOpensItsTooltipOnceAR
     EXPECT_NE(december.find("  | home flow: CardAlbumStepSO\n  | card season: end, continue\n"), std::string::npos)
         << december;
     EXPECT_EQ(december.find("card season: start"), std::string::npos) << december;
-    EXPECT_NE(run.out.find("\nsummary visits: album 1, avatar_ad 1, language 1, pack tooltip 1, profile 1, "),
+    // The album visit's page has a card tapped (the seed's look; HostCardsLook.h).
+    EXPECT_NE(run.out.find("\nsummary visits: album 1, avatar_ad 1, card 1, language 1, pack tooltip 1, profile 1, "),
               std::string::npos)
         << run.out;
 }
