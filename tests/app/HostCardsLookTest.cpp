@@ -34,15 +34,14 @@ TEST(HostCardsLook, ThePlayerOpensTheStampCardFromItsButtonAndLooksAtACardOfTheA
     ASSERT_NE(third, std::string::npos) << run.out;
 
     // The button's tap opens the card for what it is (no stamp to animate): the home visit answers
-    // it as any showing, and the first level follows.
+    // it as any showing, and the session's first level follows (after its other visits).
     const std::string stamp =
         "  | visit: stamp_card 0/3 (Tier1)\n"
-        "  | stamp card popup: 0/3 (Tier1), reason Manual\n"
-        "  | home: Play\n";
+        "  | stamp card popup: 0/3 (Tier1), reason Manual\n";
     const size_t stamped = run.out.find(stamp);
     ASSERT_NE(stamped, std::string::npos) << run.out;
     EXPECT_GT(stamped, second);
-    EXPECT_LT(stamped, third);
+    EXPECT_LT(run.out.find("  | home: Play\n", stamped), third) << run.out;
 
     // The card drawn came in the last days and still wears its new mark; the look ends before the
     // page turns.
