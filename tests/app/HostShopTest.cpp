@@ -91,8 +91,10 @@ TEST(HostShop, ThePagePrintsItsShownGroupsInOrderWithEachCardsNameAndStorePrice)
         ASSERT_GE(lines.size(), 2u) << run.out;
         EXPECT_EQ(lines[1], std::string("shop: ") + c.placement) << run.out;
         EXPECT_EQ(Groups(lines), c.groups) << c.level << c.args << "\n" << run.out;
-        // The coin packs, filled from the catalogue in its order, priced by the store.
-        EXPECT_EQ(CardsOf(lines, "Coins"), (std::vector<std::string>{"600 Coins ($1.99)", "1800 Coins ($4.99)"}))
+        // The coin packs, one per card, filled from the catalogue in its order, priced by the store.
+        EXPECT_EQ(CardsOf(lines, "Coins"),
+                  (std::vector<std::string>{"600 Coins ($1.99)", "1800 Coins ($4.99)", "3800 Coins ($9.99)",
+                                            "12000 Coins ($29.99)", "30000 Coins ($59.99)", "52000 Coins ($99.99)"}))
             << run.out;
         if (c.level >= 10) {
             const auto bundles = CardsOf(lines, "PackBundle");

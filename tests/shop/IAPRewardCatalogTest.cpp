@@ -13,9 +13,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/services/store/ProductCatalog.h"
+#include "shop/HomeShop.h"
 #include "shop/IAPRewardCatalogSO.h"
 #include "shop/IAPRewardCatalogService.h"
 #include "shop/IapCategory.h"
+#include "shop/offers/out_of_coins/OutOfCoinPopup.h"
+#include "shop/offers/out_of_coins/SuperOutOfCoinPopup.h"
 #include "support/TempDir.h"
 #include "ui_kit/rewards/Reward.h"
 
@@ -339,6 +342,54 @@ TEST_F(CatalogAssetTest, EveryLevelKitPackAPlayerCanBeShownIsSold) {
         ASSERT_NE(product, nullptr) << entry->productId;
         EXPECT_GT(product->googlePrice, platform::Decimal(0));
     }
+}
+
+// The shop page fills its coin and bundle cards from the catalogue's category lists in display order,
+// and the out-of-coin popups sell fixed products: every card the page has and every pack button must
+// find a pack with rewards that the store sells, or the card stays hidden or its button sells nothing.
+TEST_F(CatalogAssetTest, EveryShopCardAndOutOfCoinPackIsSold) {
+    platform::Engine engine;
+    IAPRewardCatalogService::ResetInstanceForTests();
+    auto* loaded = platform::Resources::Load<IAPRewardCatalogSO>(IAPRewardCatalogSO::Path);
+    ASSERT_NE(loaded, nullptr);
+    IAPRewardCatalogService catalogue;
+    catalogue.Init(loaded);
+    const platform::ProductCatalog& store = platform::ProductCatalog::LoadDefault();
+    const auto expectSold = [&store](const Entry& entry) {
+        SCOPED_TRACE(entry.productId);
+        EXPECT_FALSE(entry.rewards.empty());
+        const platform::ProductCatalogItem* product = store.Find(entry.productId);
+        ASSERT_NE(product, nullptr);
+        EXPECT_GT(product->googlePrice, platform::Decimal(0));
+    };
+
+    const std::pair<IapCategory, int> pages[] = {{IapCategory::Coin, HomeShop::CoinCardCount},
+                                                 {IapCategory::Bundle, HomeShop::BundleCardCount}};
+    for (const auto& [category, cards] : pages) {
+        SCOPED_TRACE(static_cast<int>(category));
+        const auto listed = catalogue.GetByCategory(category);
+        ASSERT_NE(listed, nullptr);
+        ASSERT_GE(listed->size(), static_cast<size_t>(cards));
+        for (int i = 0; i < cards; ++i) expectSold((*listed)[static_cast<size_t>(i)]);
+    }
+    // The coin cards hold the packs their names promise, cheapest first.
+    const auto coins = catalogue.GetByCategory(IapCategory::Coin);
+    int32_t previous = 0;
+    for (int i = 0; i < HomeShop::CoinCardCount; ++i) {
+        const int32_t amount = IAPRewardCatalogService::GetRewardAmount((*coins)[static_cast<size_t>(i)], Type::Coins);
+        EXPECT_GT(amount, previous) << i;
+        previous = amount;
+    }
+
+    std::vector<std::string> packs;
+    for (const auto& pack : OutOfCoinPopup::Packs) packs.emplace_back(pack.productId);
+    for (const auto& pack : SuperOutOfCoinPopup::Packs) packs.emplace_back(pack.productId);
+    for (const std::string& productId : packs) {
+        Entry entry;
+        ASSERT_TRUE(catalogue.TryGetByProductId(productId, entry)) << productId;
+        expectSold(entry);
+    }
+    IAPRewardCatalogService::ResetInstanceForTests();
 }
 
 }  // namespace
