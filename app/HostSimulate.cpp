@@ -1149,6 +1149,9 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         run.visits->shopPackTooltip = run.visits->shop && run.visits->packTooltip;
         // A player who watches ads spends one on each profile visit toward the avatar sold for them.
         run.visits->profileAd = run.visits->profile && options.ads == SimulateOptions::Ads::Watch;
+        // One profile visit in two, by the seed, the player looks at an avatar sold for coins and buys
+        // it when its coins reach well past the price.
+        run.visits->profileCoins = run.visits->profile && Mix(mixed ^ 0xA7A7C011ull) % 2 == 0;
         // Every other session, by the seed, a player who closed a rotation pack's popup unbought looks
         // for the offer in the shop afterwards (VisitPlan::rotationShop).
         run.visits->rotationShop = Mix(mixed ^ 0x5E0F7A11ull) % 2 == 0;

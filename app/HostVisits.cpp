@@ -227,6 +227,9 @@ struct MenuVisits::Impl {
     // The avatar cell the ad visit picked, -1 before; its ads watched before the tap.
     int adCell = -1;
     int32_t adsBefore = 0;
+    // The avatar cell the coin purchase picked, -1 before; the coins before its price was paid.
+    int coinCell = -1;
+    int32_t coinsBefore = 0;
     // The tooltips shown before the ad button's tap: one the tap brought is the game's answer.
     size_t tooltipsBefore = 0;
     // The badge cell the badge visit tapped, -1 before.
@@ -665,6 +668,7 @@ struct MenuVisits::Impl {
             return Step::Busy;
         });
         if (plan.profileAd) AddAvatarAd();
+        if (plan.profileCoins) AddCoinAvatar();
         if (plan.profileFrame) AddFrame();
         if (plan.profileName) AddName();
         if (plan.profileBadge) AddBadge();
@@ -672,30 +676,31 @@ struct MenuVisits::Impl {
                                [](ProfilePopup& popup) { return ButtonObject(popup.btnClose); });
     }
 
-    // Still in the avatar tab: the first locked avatar sold for advertisements that a finger
-    // reaches is previewed and its button watches one rewarded ad; done once the ad's count (or
-    // the unlock its last ad brings) shows. No such avatar, or no ad ready: only looked at.
-    void AddAvatarAd() {
-        Add("the avatar sold for ads could not be tapped", [this](double now) {
+    // Still in the avatar tab: the first locked avatar sold by `catalog` that a finger reaches
+    // (kept in `picked`) is previewed; none such, `none` is printed and the `skip` steps after
+    // this one are passed over.
+    void AddLockedAvatarPreview(ProfileRewardCatalog catalog, int& picked, const char* what, const char* none,
+                                size_t skip) {
+        Add(what, [this, catalog, &picked, none, skip](double now) {
             ProfilePopup* popup = ActiveObject<ProfilePopup>();
             const ProfileConfig* config = ProfileConfig::Instance();
             if (!popup || !config || popup->VisibleTab() != ProfilePopup::Tab::Avatar) return Step::Busy;
-            if (adCell < 0) {
+            if (picked < 0) {
                 for (size_t i = 0; i < popup->listAvatarItem.size() && i < config->listAvatarRewards.size(); ++i) {
                     ProfileItem* cell = popup->listAvatarItem[i].Get();
-                    if (config->listAvatarRewards[i].profileRewardCatalog == ProfileRewardCatalog::Ads && cell &&
+                    if (config->listAvatarRewards[i].profileRewardCatalog == catalog && cell &&
                         cell->gameObject().activeInHierarchy() && cell->IsLocked() && cell->btnItem) {
-                        adCell = int(i);
+                        picked = int(i);
                         break;
                     }
                 }
-                if (adCell < 0) {
-                    Print("visit: avatar_ad (none locked)");
-                    next += 2;  // past the ad
+                if (picked < 0) {
+                    Print(none);
+                    next += skip;
                     return Step::Done;
                 }
             }
-            ProfileItem* cell = popup->listAvatarItem[size_t(adCell)].Get();
+            ProfileItem* cell = popup->listAvatarItem[size_t(picked)].Get();
             platform::GameObject* target = cell ? ButtonObject(cell->btnItem) : nullptr;
             if (!target) return Step::Busy;
             // Locked avatars come last: one out of view is scrolled up to where the worn one
@@ -713,6 +718,14 @@ struct MenuVisits::Impl {
             if (!Tap(target, now)) return Step::Busy;
             return Step::Done;
         });
+    }
+
+    // Still in the avatar tab: the first locked avatar sold for advertisements that a finger
+    // reaches is previewed and its button watches one rewarded ad; done once the ad's count (or
+    // the unlock its last ad brings) shows. No such avatar, or no ad ready: only looked at.
+    void AddAvatarAd() {
+        AddLockedAvatarPreview(ProfileRewardCatalog::Ads, adCell, "the avatar sold for ads could not be tapped",
+                               "visit: avatar_ad (none locked)", 2);
         Add("the avatar's ad button could not be tapped", [this](double now) {
             ProfilePopup* popup = ActiveObject<ProfilePopup>();
             const GameData* data = GameData::Instance();
@@ -747,6 +760,41 @@ struct MenuVisits::Impl {
             if (watched <= adsBefore && !unlocked) return Step::Busy;
             Print(fmt::format("visit: avatar_ad {} {}/{}{}", adCell + 1, watched, reward.amountToUnlock,
                               unlocked ? " (unlocked)" : ""));
+            return Step::Done;
+        });
+    }
+
+    // Still in the avatar tab: a player with coins to spare buys the first locked avatar sold for
+    // coins a finger reaches: previewed, its price button tapped once the player keeps at least
+    // kCoinAvatarReserve coins after it, and done once the avatar is unlocked and the coins gone
+    // ("visit: avatar_coins 3 -500 coins (unlocked)"); short of that, only looked at ("visit:
+    // avatar_coins 3 (keeps its coins)").
+    static constexpr int32_t kCoinAvatarReserve = 2000;
+    void AddCoinAvatar() {
+        AddLockedAvatarPreview(ProfileRewardCatalog::Coin, coinCell, "the avatar sold for coins could not be tapped",
+                               "visit: avatar_coins (none locked)", 2);
+        Add("the avatar's price button could not be tapped", [this](double now) {
+            ProfilePopup* popup = ActiveObject<ProfilePopup>();
+            const ProfileConfig* config = ProfileConfig::Instance();
+            const GameData* data = GameData::Instance();
+            if (!popup || !config || !data || popup->currentAvatarItem.Get() != popup->listAvatarItem[size_t(coinCell)].Get())
+                return Step::Busy;
+            const int32_t price = config->listAvatarRewards[size_t(coinCell)].amountToUnlock;
+            if (popup->CurrentApplyState() != ProfilePopup::ApplyState::Coin || data->Coin() < price + kCoinAvatarReserve) {
+                Print(fmt::format("visit: avatar_coins {} (keeps its coins)", coinCell + 1));
+                ++next;  // past the purchase
+                return Step::Done;
+            }
+            coinsBefore = data->Coin();
+            if (!Tap(ButtonObject(popup->btnApply), now)) return Step::Busy;
+            return Step::Done;
+        });
+        Add("the avatar bought for coins was not unlocked", [this](double) {
+            const ProfileConfig* config = ProfileConfig::Instance();
+            const GameData* data = GameData::Instance();
+            if (!config || !data) return Step::Busy;
+            if (!data->IsAvatarUnlock(config->listAvatarRewards[size_t(coinCell)].avatarType)) return Step::Busy;
+            Print(fmt::format("visit: avatar_coins {} -{} coins (unlocked)", coinCell + 1, coinsBefore - data->Coin()));
             return Step::Done;
         });
     }

@@ -120,6 +120,9 @@ struct VisitPlan {
     // The avatar tab: the first locked avatar sold for advertisements, one rewarded ad watched
     // toward it (a player who watches ads; its last ad unlocks and wears it).
     bool profileAd = false;
+    // With profile: the first locked avatar sold for coins, bought when the coins reach well past
+    // its price (HostVisits.cpp, AddCoinAvatar).
+    bool profileCoins = false;
     // The home screen's offer column, last before the card-treasures package: one of the offer
     // buttons a finger reaches there (the pick, modulo their number, in the column's order; 0: not),
     // tapped as a player curious about the offer does, the popup it opens read and closed.
@@ -127,7 +130,7 @@ struct VisitPlan {
     bool Settings() const {
         return settings || language || vibration || support || giftCode || copyUid || joinGroup || likePage || account;
     }
-    bool Profile() const { return profile || profileFrame || profileName || profileBadge || profileAd; }
+    bool Profile() const { return profile || profileFrame || profileName || profileBadge || profileAd || profileCoins; }
     // What is visited before the first Play tap (cardTreasuresLeaving comes after the levels).
     bool Any() const { return Settings() || Profile() || shop || album || stampCard || homeOffer != 0 || cardTreasures; }
 };

@@ -148,11 +148,13 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     // The player never pays: no card-treasures package on the stamp-card windows' first days.
     // The month's player stays below the album's unlock level: the Card tab's page shows its level
     // notice, with no set to open and no star chest to look at.
-    EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, avatar_ad 8, badge 1, community 2, copy_uid 1, "
-                             "frame 2, gift_code 2, home_offer 5, language 8, name 1, profile 8, settings 23, shop 12, "
-                             "support 2, vibration 3\n"),
+    // Half the profile visits look at the avatar sold for coins; this player keeps its few coins.
+    EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, avatar_ad 8, avatar_coins 3, badge 1, community 2, "
+                             "copy_uid 1, frame 2, gift_code 2, home_offer 5, language 8, name 1, profile 8, settings 23, "
+                             "shop 12, support 2, vibration 3\n"),
               std::string::npos)
         << first.out;
+    EXPECT_NE(first.out.find("  | visit: avatar_coins 3 (keeps its coins)\n"), std::string::npos) << first.out;
     // Each profile visit watches one ad toward the avatar sold for ads (scrolled to, the locked
     // ones come last): the third unlocks the first such avatar, the next visits count toward the
     // second one.
@@ -231,6 +233,20 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
 // the card's packs; the player who never pays has no stamp yet), right after the popup's own line;
 // the taps after it still land. The look is had: December's shop page, whose guaranteed Gold pack
 // cell shows on the first day of its season, is then only looked at.
+// A player with coins to spare buys the avatar sold for coins it previews: the price leaves its
+// coins and the avatar is unlocked (seed 9's profile visit on day 3 draws the look).
+TEST_F(HostVisitsMonthTest, APlayerWithCoinsToSpareBuysAnAvatarSoldForCoins) {
+    const host_test::RunResult run = host_test::RunCommand(
+        std::string(TANGLORY_BINARY) +
+            " simulate --days 3 --sessions-per-day 1 --levels-per-session 1 --seed 9 --coins 20000 --session-lines"
+            " --log-level off --data-dir " + (dir_ / "a").string(),
+        600);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    // The third avatar is the first sold for coins, at 500.
+    EXPECT_NE(run.out.find("  | visit: avatar_coins 3 -500 coins (unlocked)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(", avatar_coins 1, "), std::string::npos) << run.out;
+}
+
 TEST_F(HostVisitsMonthTest, TheFirstScreenWithACardPackCellOpensItsTooltipOnceARun) {
     const host_test::RunResult run = host_test::RunCommand(
         std::string(TANGLORY_BINARY) +
