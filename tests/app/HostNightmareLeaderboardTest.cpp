@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using host_test::RunCommand;
 using host_test::RunResult;
 
-// The run: a player at level 60 on the second day of the built-in Nightmare week.
+// A player at level 60 on the second day of the built-in Nightmare week, in the event.
 const std::string kRun =
     " play --start-time 2026-11-07T10:00:00Z --level 60 --remote 'diziv_udedaruve_config={\"enable\":true}'"
     " --join diziv_udedaruve --levels 3 --seed 5";
