@@ -1152,6 +1152,10 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         // One profile visit in two, by the seed, the player looks at an avatar sold for coins and buys
         // it when its coins reach well past the price.
         run.visits->profileCoins = run.visits->profile && Mix(mixed ^ 0xA7A7C011ull) % 2 == 0;
+        // One profile visit in three, by the seed, the same look at a frame sold for coins; in half the
+        // sessions, by the seed, a player short of the price taps it anyway (the game opens the shop).
+        run.visits->profileFrameCoins = run.visits->profile && Mix(mixed ^ 0xF7A3C011ull) % 3 == 0;
+        run.visits->coinsShortTap = Mix(mixed ^ 0x5C0175A9ull) % 2 == 0;
         // Every other session, by the seed, a player who closed a rotation pack's popup unbought looks
         // for the offer in the shop afterwards (VisitPlan::rotationShop).
         run.visits->rotationShop = Mix(mixed ^ 0x5E0F7A11ull) % 2 == 0;

@@ -85,6 +85,7 @@ std::string PlanText(const VisitPlan& plan) {
     add(plan.profileBadge, "badge");
     add(plan.profileAd, "avatar_ad");
     add(plan.profileCoins, "avatar_coins");
+    add(plan.profileFrameCoins, "frame_coins");
     add(plan.shop, plan.shopBuy ? (plan.shopBundle ? "shop buy bundle" : "shop buy") : "shop");
     add(plan.shopPackTooltip, "pack tooltip");
     add(plan.album, "album");

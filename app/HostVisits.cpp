@@ -34,10 +34,10 @@
 #include "home/account/SaveProgressSucceededPopup.h"
 #include "home/gift_code/RedeemCodePopUp.h"
 #include "home/gift_code/RuviGiftCodeHandler.h"
+#include "home/language/LanguagePopup.h"
 #include "home/profile/BadgeInforPopup.h"
 #include "home/profile/ChangeNamePopup.h"
 #include "home/profile/ProfileConfig.h"
-#include "home/language/LanguagePopup.h"
 #include "home/profile/ProfileItem.h"
 #include "home/profile/ProfilePopup.h"
 #include "home/screen/HomeFrame.h"
@@ -67,6 +67,7 @@
 #include "shop/ButtonIAPSupport.h"
 #include "shop/HomeShop.h"
 #include "shop/IAPManager.h"
+#include "shop/ShopPopup.h"
 #include "shop/offers/rotation/RotationIAPShopItem.h"
 #include "shop/presentation/PurchaseSuccessPopup.h"
 #include "ui_kit/frames/FrameBase.h"
@@ -227,9 +228,12 @@ struct MenuVisits::Impl {
     // The avatar cell the ad visit picked, -1 before; its ads watched before the tap.
     int adCell = -1;
     int32_t adsBefore = 0;
-    // The avatar cell the coin purchase picked, -1 before; the coins before its price was paid.
+    // The avatar and frame cells the coin purchases picked, -1 before; the coins before the price
+    // button's tap, and the price it showed.
     int coinCell = -1;
+    int frameCoinCell = -1;
     int32_t coinsBefore = 0;
+    int32_t priceTapped = 0;
     // The tooltips shown before the ad button's tap: one the tap brought is the game's answer.
     size_t tooltipsBefore = 0;
     // The badge cell the badge visit tapped, -1 before.
@@ -668,7 +672,11 @@ struct MenuVisits::Impl {
             return Step::Busy;
         });
         if (plan.profileAd) AddAvatarAd();
-        if (plan.profileCoins) AddCoinAvatar();
+        if (plan.profileCoins) AddCoinItem(ProfilePopup::Tab::Avatar, coinCell, plan.coinsShortTap);
+        if (plan.profileFrameCoins) {
+            AddProfileTab(ProfilePopup::Tab::Frame, "the frame tab could not be tapped");
+            AddCoinItem(ProfilePopup::Tab::Frame, frameCoinCell, plan.coinsShortTap);
+        }
         if (plan.profileFrame) AddFrame();
         if (plan.profileName) AddName();
         if (plan.profileBadge) AddBadge();
@@ -676,20 +684,77 @@ struct MenuVisits::Impl {
                                [](ProfilePopup& popup) { return ButtonObject(popup.btnClose); });
     }
 
-    // Still in the avatar tab: the first locked avatar sold by `catalog` that a finger reaches
-    // (kept in `picked`) is previewed; none such, `none` is printed and the `skip` steps after
-    // this one are passed over.
-    void AddLockedAvatarPreview(ProfileRewardCatalog catalog, int& picked, const char* what, const char* none,
-                                size_t skip) {
-        Add(what, [this, catalog, &picked, none, skip](double now) {
+    // A tab of the profile popup as the scripted player reads it: its cells, the one worn, the one
+    // previewed, and each cell's price and catalogue from the configuration.
+    struct ProfileTab {
+        std::vector<platform::Ref<ProfileItem>>* cells = nullptr;
+        const ProfileItem* worn = nullptr;
+        const ProfileItem* current = nullptr;
+        size_t rewards = 0;
+        std::function<ProfileRewardCatalog(size_t)> catalog;
+        std::function<int32_t(size_t)> price;
+        std::function<bool(size_t)> unlocked;
+    };
+    static std::optional<ProfileTab> TabOf(ProfilePopup& popup, ProfilePopup::Tab tab) {
+        const ProfileConfig* config = ProfileConfig::Instance();
+        const GameData* data = GameData::Instance();
+        if (!config || !data || popup.VisibleTab() != tab) return std::nullopt;
+        ProfileTab view;
+        if (tab == ProfilePopup::Tab::Avatar) {
+            view.cells = &popup.listAvatarItem;
+            view.worn = popup.oldAvatarItem.Get();
+            view.current = popup.currentAvatarItem.Get();
+            view.rewards = config->listAvatarRewards.size();
+            view.catalog = [config](size_t i) { return config->listAvatarRewards[i].profileRewardCatalog; };
+            view.price = [config](size_t i) { return config->listAvatarRewards[i].amountToUnlock; };
+            view.unlocked = [config, data](size_t i) {
+                return data->IsAvatarUnlock(config->listAvatarRewards[i].avatarType);
+            };
+        } else if (tab == ProfilePopup::Tab::Frame) {
+            view.cells = &popup.listFrameItem;
+            view.worn = popup.oldFrameItem.Get();
+            view.current = popup.currentFrameItem.Get();
+            view.rewards = config->listFrameRewards.size();
+            view.catalog = [config](size_t i) { return config->listFrameRewards[i].profileRewardCatalog; };
+            view.price = [config](size_t i) { return config->listFrameRewards[i].amountToUnlock; };
+            view.unlocked = [config, data](size_t i) {
+                return data->IsFrameUnlock(config->listFrameRewards[i].frameType);
+            };
+        } else {
+            return std::nullopt;
+        }
+        return view;
+    }
+
+    // The profile popup's `tab` shown (its tab button tapped until it is).
+    void AddProfileTab(ProfilePopup::Tab tab, const char* what) {
+        Add(what, [this, tab](double now) {
             ProfilePopup* popup = ActiveObject<ProfilePopup>();
-            const ProfileConfig* config = ProfileConfig::Instance();
-            if (!popup || !config || popup->VisibleTab() != ProfilePopup::Tab::Avatar) return Step::Busy;
+            if (!popup) return Step::Busy;
+            if (popup->VisibleTab() == tab) return Step::Done;
+            Tap(ButtonObject(tab == ProfilePopup::Tab::Avatar  ? popup->btnTabAvatar
+                             : tab == ProfilePopup::Tab::Frame ? popup->btnTabFrame
+                                                               : popup->btnTabBadge),
+                now);
+            return Step::Busy;
+        });
+    }
+
+    // In `tab` (avatars or frames): the first locked item sold by `catalog` that a finger reaches
+    // (kept in `picked`) is previewed; none such, `none` is printed and the `skip` steps after this
+    // one are passed over.
+    void AddLockedPreview(ProfilePopup::Tab tab, ProfileRewardCatalog catalog, int& picked, const char* what,
+                          const char* none, size_t skip) {
+        Add(what, [this, tab, catalog, &picked, none, skip](double now) {
+            ProfilePopup* popup = ActiveObject<ProfilePopup>();
+            const std::optional<ProfileTab> view = popup ? TabOf(*popup, tab) : std::nullopt;
+            if (!view) return Step::Busy;
+            std::vector<platform::Ref<ProfileItem>>& cells = *view->cells;
             if (picked < 0) {
-                for (size_t i = 0; i < popup->listAvatarItem.size() && i < config->listAvatarRewards.size(); ++i) {
-                    ProfileItem* cell = popup->listAvatarItem[i].Get();
-                    if (config->listAvatarRewards[i].profileRewardCatalog == catalog && cell &&
-                        cell->gameObject().activeInHierarchy() && cell->IsLocked() && cell->btnItem) {
+                for (size_t i = 0; i < cells.size() && i < view->rewards; ++i) {
+                    ProfileItem* cell = cells[i].Get();
+                    if (view->catalog(i) == catalog && cell && cell->gameObject().activeInHierarchy() &&
+                        cell->IsLocked() && cell->btnItem) {
                         picked = int(i);
                         break;
                     }
@@ -700,12 +765,12 @@ struct MenuVisits::Impl {
                     return Step::Done;
                 }
             }
-            ProfileItem* cell = popup->listAvatarItem[size_t(picked)].Get();
+            ProfileItem* cell = cells[size_t(picked)].Get();
             platform::GameObject* target = cell ? ButtonObject(cell->btnItem) : nullptr;
             if (!target) return Step::Busy;
-            // Locked avatars come last: one out of view is scrolled up to where the worn one
-            // stands, as a player would, at most once a second while it stays out of reach.
-            const ProfileItem* worn = popup->oldAvatarItem.Get();
+            // Locked items come last: one out of view is scrolled up to where the worn one stands,
+            // as a player would, at most once a second while it stays out of reach.
+            const ProfileItem* worn = view->worn;
             if (!platform::UIPointer::IsReachable(*target) && worn && worn->btnItem &&
                 (!scrolledAt || now - *scrolledAt >= 1.0 - 1e-9)) {
                 const auto from = platform::UIPointer::ScreenCenterOf(worn->btnItem->gameObject());
@@ -724,8 +789,8 @@ struct MenuVisits::Impl {
     // reaches is previewed and its button watches one rewarded ad; done once the ad's count (or
     // the unlock its last ad brings) shows. No such avatar, or no ad ready: only looked at.
     void AddAvatarAd() {
-        AddLockedAvatarPreview(ProfileRewardCatalog::Ads, adCell, "the avatar sold for ads could not be tapped",
-                               "visit: avatar_ad (none locked)", 2);
+        AddLockedPreview(ProfilePopup::Tab::Avatar, ProfileRewardCatalog::Ads, adCell,
+                         "the avatar sold for ads could not be tapped", "visit: avatar_ad (none locked)", 2);
         Add("the avatar's ad button could not be tapped", [this](double now) {
             ProfilePopup* popup = ActiveObject<ProfilePopup>();
             const GameData* data = GameData::Instance();
@@ -764,51 +829,76 @@ struct MenuVisits::Impl {
         });
     }
 
-    // Still in the avatar tab: a player with coins to spare buys the first locked avatar sold for
+    // In `tab` (avatars or frames): a player with coins to spare buys the first locked item sold for
     // coins a finger reaches: previewed, its price button tapped once the player keeps at least
-    // kCoinAvatarReserve coins after it, and done once the avatar is unlocked and the coins gone
-    // ("visit: avatar_coins 3 -500 coins (unlocked)"); short of that, only looked at ("visit:
+    // kCoinItemReserve coins after it, and done once the item is unlocked and the coins gone
+    // ("visit: avatar_coins 3 -500 coins (unlocked)"). A player short of the price who taps it
+    // anyway (tapShort) is sent to the shop, closes it and is back in the profile popup ("visit:
+    // frame_coins 3 short of 300 coins (the shop)"); otherwise the item is only looked at ("visit:
     // avatar_coins 3 (keeps its coins)").
-    static constexpr int32_t kCoinAvatarReserve = 2000;
-    void AddCoinAvatar() {
-        AddLockedAvatarPreview(ProfileRewardCatalog::Coin, coinCell, "the avatar sold for coins could not be tapped",
-                               "visit: avatar_coins (none locked)", 2);
-        Add("the avatar's price button could not be tapped", [this](double now) {
-            ProfilePopup* popup = ActiveObject<ProfilePopup>();
-            const ProfileConfig* config = ProfileConfig::Instance();
-            const GameData* data = GameData::Instance();
-            if (!popup || !config || !data || popup->currentAvatarItem.Get() != popup->listAvatarItem[size_t(coinCell)].Get())
-                return Step::Busy;
-            const int32_t price = config->listAvatarRewards[size_t(coinCell)].amountToUnlock;
-            if (popup->CurrentApplyState() != ProfilePopup::ApplyState::Coin || data->Coin() < price + kCoinAvatarReserve) {
-                Print(fmt::format("visit: avatar_coins {} (keeps its coins)", coinCell + 1));
-                ++next;  // past the purchase
+    static constexpr int32_t kCoinItemReserve = 2000;
+    void AddCoinItem(ProfilePopup::Tab tab, int& picked, bool tapShort) {
+        const bool avatar = tab == ProfilePopup::Tab::Avatar;
+        const char* kind = avatar ? "avatar_coins" : "frame_coins";
+        AddLockedPreview(tab, ProfileRewardCatalog::Coin, picked,
+                         avatar ? "the avatar sold for coins could not be tapped"
+                                : "the frame sold for coins could not be tapped",
+                         avatar ? "visit: avatar_coins (none locked)" : "visit: frame_coins (none locked)",
+                         4);
+        Add(avatar ? "the avatar's price button could not be tapped"
+                   : "the frame's price button could not be tapped",
+            [this, tab, &picked, kind, tapShort](double now) {
+                ProfilePopup* popup = ActiveObject<ProfilePopup>();
+                const std::optional<ProfileTab> view = popup ? TabOf(*popup, tab) : std::nullopt;
+                const GameData* data = GameData::Instance();
+                if (!view || !data || view->current != (*view->cells)[size_t(picked)].Get())
+                    return Step::Busy;
+                const int32_t price = view->price(size_t(picked));
+                const bool priced = popup->CurrentApplyState() == ProfilePopup::ApplyState::Coin;
+                const bool short_ = data->Coin() < price;
+                if (!priced || (short_ ? !tapShort : data->Coin() < price + kCoinItemReserve)) {
+                    Print(fmt::format("visit: {} {} (keeps its coins)", kind, picked + 1));
+                    ++next;  // past the purchase; no shop to close
+                    return Step::Done;
+                }
+                coinsBefore = data->Coin();
+                priceTapped = price;
+                if (!Tap(ButtonObject(popup->btnApply), now)) return Step::Busy;
                 return Step::Done;
-            }
-            coinsBefore = data->Coin();
-            if (!Tap(ButtonObject(popup->btnApply), now)) return Step::Busy;
-            return Step::Done;
-        });
-        Add("the avatar bought for coins was not unlocked", [this](double) {
-            const ProfileConfig* config = ProfileConfig::Instance();
-            const GameData* data = GameData::Instance();
-            if (!config || !data) return Step::Busy;
-            if (!data->IsAvatarUnlock(config->listAvatarRewards[size_t(coinCell)].avatarType)) return Step::Busy;
-            Print(fmt::format("visit: avatar_coins {} -{} coins (unlocked)", coinCell + 1, coinsBefore - data->Coin()));
-            return Step::Done;
+            });
+        Add(avatar ? "the avatar bought for coins was not unlocked (nor the shop opened)"
+                   : "the frame bought for coins was not unlocked (nor the shop opened)",
+            [this, tab, &picked, kind](double) {
+                ProfilePopup* popup = ActiveObject<ProfilePopup>();
+                const GameData* data = GameData::Instance();
+                if (!data) return Step::Busy;
+                if (ActiveObject<ShopPopup>()) {
+                    // The game's answer to a price the coins do not reach: the shop, over the profile.
+                    Print(fmt::format("visit: {} {} short of {} coins (the shop)", kind, picked + 1,
+                                      priceTapped - coinsBefore));
+                    return Step::Done;
+                }
+                const std::optional<ProfileTab> view = popup ? TabOf(*popup, tab) : std::nullopt;
+                if (!view || !view->unlocked(size_t(picked))) return Step::Busy;
+                Print(fmt::format("visit: {} {} -{} coins (unlocked)", kind, picked + 1,
+                                  coinsBefore - data->Coin()));
+                next += 1;  // no shop to close
+                return Step::Done;
+            });
+        AddClose<ShopPopup>("the shop opened from the profile did not close",
+                            [](ShopPopup& shop) { return KitButtonObject(shop.btnClose); });
+        Add("the profile popup did not come back after the shop", [this](double now) {
+            ProfilePopup* popup = ActiveObject<ProfilePopup>();
+            return popup && !ActiveObject<ShopPopup>() && Steady(ButtonObject(popup->btnClose), now)
+                       ? Step::Done
+                       : Step::Busy;
         });
     }
 
     // The frame tab: the first unlocked frame that is not the one worn (a finger reaches it), and
     // apply. None unlocked, the tab was only looked at.
     void AddFrame() {
-        Add("the frame tab could not be tapped", [this](double now) {
-            ProfilePopup* popup = ActiveObject<ProfilePopup>();
-            if (!popup) return Step::Busy;
-            if (popup->VisibleTab() == ProfilePopup::Tab::Frame) return Step::Done;
-            Tap(ButtonObject(popup->btnTabFrame), now);
-            return Step::Busy;
-        });
+        AddProfileTab(ProfilePopup::Tab::Frame, "the frame tab could not be tapped");
         Add("the frame tab did not show its frames", [this](double now) {
             ProfilePopup* popup = ActiveObject<ProfilePopup>();
             if (!popup || popup->VisibleTab() != ProfilePopup::Tab::Frame || popup->listFrameItem.empty())

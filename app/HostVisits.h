@@ -121,8 +121,13 @@ struct VisitPlan {
     // toward it (a player who watches ads; its last ad unlocks and wears it).
     bool profileAd = false;
     // With profile: the first locked avatar sold for coins, bought when the coins reach well past
-    // its price (HostVisits.cpp, AddCoinAvatar).
+    // its price (HostVisits.cpp, AddCoinItem).
     bool profileCoins = false;
+    // With profile: the frame tab's first locked frame sold for coins, bought as the avatar is.
+    bool profileFrameCoins = false;
+    // With profileCoins or profileFrameCoins: a player short of the price taps it anyway, and the
+    // game opens the shop (closed, back in the profile popup).
+    bool coinsShortTap = false;
     // The home screen's offer column, last before the card-treasures package: one of the offer
     // buttons a finger reaches there (the pick, modulo their number, in the column's order; 0: not),
     // tapped as a player curious about the offer does, the popup it opens read and closed.
@@ -130,7 +135,10 @@ struct VisitPlan {
     bool Settings() const {
         return settings || language || vibration || support || giftCode || copyUid || joinGroup || likePage || account;
     }
-    bool Profile() const { return profile || profileFrame || profileName || profileBadge || profileAd || profileCoins; }
+    bool Profile() const {
+        return profile || profileFrame || profileName || profileBadge || profileAd || profileCoins ||
+               profileFrameCoins;
+    }
     // What is visited before the first Play tap (cardTreasuresLeaving comes after the levels).
     bool Any() const { return Settings() || Profile() || shop || album || stampCard || homeOffer != 0 || cardTreasures; }
 };

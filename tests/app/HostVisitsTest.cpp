@@ -148,10 +148,13 @@ TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSig
     // The player never pays: no card-treasures package on the stamp-card windows' first days.
     // The month's player stays below the album's unlock level: the Card tab's page shows its level
     // notice, with no set to open and no star chest to look at.
-    // Half the profile visits look at the avatar sold for coins; this player keeps its few coins.
-    EXPECT_NE(first.out.find("\nsummary visits: account 1, album 6, avatar_ad 8, avatar_coins 3, badge 1, community 2, "
-                             "copy_uid 1, frame 2, gift_code 2, home_offer 5, language 8, name 1, profile 8, settings 23, "
-                             "shop 12, support 2, vibration 3\n"),
+    // Half the profile visits look at the avatar sold for coins, a third at the frame sold for coins;
+    // this player keeps its few coins.
+    EXPECT_NE(first.out.find(
+                  "\nsummary visits: account 1, album 6, avatar_ad 8, avatar_coins 3, badge 1, community 2, "
+                  "copy_uid 1, frame 2, frame_coins 3, gift_code 2, home_offer 5, language 8, name 1, "
+                  "profile 8, settings 23, "
+                  "shop 12, support 2, vibration 3\n"),
               std::string::npos)
         << first.out;
     EXPECT_NE(first.out.find("  | visit: avatar_coins 3 (keeps its coins)\n"), std::string::npos) << first.out;
@@ -245,6 +248,48 @@ TEST_F(HostVisitsMonthTest, APlayerWithCoinsToSpareBuysAnAvatarSoldForCoins) {
     // The third avatar is the first sold for coins, at 500.
     EXPECT_NE(run.out.find("  | visit: avatar_coins 3 -500 coins (unlocked)\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(", avatar_coins 1, "), std::string::npos) << run.out;
+}
+
+// Seed 4's profile visit on day 2 draws both coin looks (the avatar's and the frame's) and the tap
+// short of coins: with coins to spare both are bought and worn; with the start's coins each price
+// tap opens the shop, which is closed unbought, and the profile visit goes on to the level.
+TEST_F(HostVisitsMonthTest, APriceTappedShortOfCoinsOpensTheShopAndOneWithinThemBuys) {
+    struct Case {
+        const char* coins;
+        std::vector<std::string> lines;
+        const char* spent;
+        const char* frame;
+    };
+    const Case cases[] = {
+        {" --coins 20000",
+         {"  | visit: avatar_coins 3 -500 coins (unlocked)\n",
+          "  | visit: frame_coins 3 -300 coins (unlocked)\n"},
+         "\nsummary coins: 60 earned, 800 spent\n",
+         "Blue"},
+        {"",
+         {"  | visit: avatar_coins 3 short of 260 coins (the shop)\n  | visit: frame_coins 3 short of 60 "
+          "coins (the shop)\n"
+          "  | visit: album (level lock)\n  | home: Play\n",
+          "ProfilePopup, ShopPopup x2, "},
+         "\nsummary coins: 60 earned, 0 spent\n",
+         "Default"},
+    };
+    for (const Case& c : cases) {
+        const fs::path data = dir_ / (*c.coins ? "rich" : "short");
+        const host_test::RunResult run = host_test::RunCommand(
+            std::string(TANGLORY_BINARY) +
+                " simulate --days 3 --sessions-per-day 1 --levels-per-session 1 --seed 4" + c.coins +
+                " --session-lines --log-level off --data-dir " + data.string(),
+            600);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find(line), std::string::npos) << c.coins << run.out;
+        EXPECT_NE(run.out.find(", avatar_coins 1, frame_coins 1, "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.spent), std::string::npos) << c.coins << run.out;
+        const auto record = host_test::SavedRecord(data);
+        ASSERT_TRUE(record);
+        EXPECT_EQ((*record).value("currentFrame", std::string()), c.frame) << c.coins;
+    }
 }
 
 TEST_F(HostVisitsMonthTest, TheFirstScreenWithACardPackCellOpensItsTooltipOnceARun) {
