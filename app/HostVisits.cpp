@@ -1150,10 +1150,11 @@ struct MenuVisits::Impl {
                 HomeShop* shop = PageShop();
                 platform::ProductButton* product = nullptr;
                 if (shop && draw != 0) {
-                    // The card is drawn once, while the page shows, and kept through the scrolls.
+                    // The card is drawn once, while the page shows, and kept through the scrolls (the draw's
+                    // lowest bit is always set: the higher ones pick).
                     if (!drawnCard) {
                         const std::vector<platform::ProductButton*> cards = CoinCardsAndBundles(*shop);
-                        if (!cards.empty()) drawnCard = cards[size_t(draw % cards.size())];
+                        if (!cards.empty()) drawnCard = cards[size_t((draw >> 1) % cards.size())];
                     }
                     product = drawnCard.Get();
                 } else if (shop) {

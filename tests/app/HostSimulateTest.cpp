@@ -178,8 +178,8 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // board's claimed stages, the ultimate pass's skipped ones included. The token collection's first stage pays its 50 coins once, in
          // Monday's cycle (the Sunday start in the weekend gap closes the pre-start run).
          // The chain offer's stages pay their coins: the free ones every day, the paid one the
-         // whale buys once a showing. The shop visit's drawn card is the 1800-coin pack.
-         {"summary levels: 32 won, 4 lost", "summary coins: 103468 earned, 380 spent",
+         // whale buys once a showing. The shop visit's drawn card is the 600-coin pack.
+         {"summary levels: 32 won, 4 lost", "summary coins: 102268 earned, 380 spent",
           // The profile visit watches one rewarded ad toward the avatar sold for ads.
           "summary ads: 1 interstitial, 33 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 32, "
           "rewarded unlock_avatar 1)",
