@@ -104,6 +104,8 @@
 #include "level_flow/lives/HeartSystemManager.h"
 #include "level_flow/lives/MoreHeartPopup.h"
 #include "shop/ContinueBannerArea.h"
+#include "shop/ContinueBanners.h"
+#include "shop/IAPItemView.h"
 #include "shop/IAPManager.h"
 #include "shop/offers/out_of_coins/OOCSOOCService.h"
 #include "shop/offers/out_of_coins/OutOfCoinPopup.h"
@@ -141,6 +143,7 @@
 #include "platform/time/TimeZoneInfo.h"
 #include "platform/engine/TypeName.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/ui/Text.h"
@@ -569,6 +572,7 @@ class PlaySession {
         watchesAds_ = rewarded == RewardedChoice::Always;
         visit_.SetStoreAnswer(buyHomeOffers ? storeAnswer : std::nullopt);
         visit_.SetBuyAnyOffer(buyAnyOffer);
+        buysAnyOffer_ = buyAnyOffer;
         visit_.SetSmashesPumpkins(true);
         KeyTokenManager::OnKeyTokenArrived.Add(keyArrived_);
         RuviRopeController::OnRopeEnded.Add(ropeEnded_);
@@ -816,6 +820,9 @@ class PlaySession {
             case State::RevivingByAd:
                 ReviveByAd(now);
                 break;
+            case State::BuyingFailOffer:
+                BuyFailOffer(now);
+                break;
             case State::Reviving:
                 // The revive resumes the level once the popup has hidden; the player plays on.
                 if (manager && !manager->IsGameOver()) {
@@ -955,6 +962,7 @@ class PlaySession {
             case State::Playing: return boosterAsked_ ? "booster buy popup" : "level";
             case State::Continue: return "continue popup";
             case State::RevivingByAd: return "revive by ad";
+            case State::BuyingFailOffer: return "fail offer purchase";
             case State::Reviving: return "revive";
             case State::Finishing: return "level end";
             case State::LosePopup: return "lose popup";
@@ -1048,6 +1056,7 @@ class PlaySession {
         Playing,
         Continue,
         RevivingByAd,
+        BuyingFailOffer,
         Reviving,
         Finishing,
         LosePopup,
@@ -1122,6 +1131,13 @@ class PlaySession {
             reviveSince_ = now;
             return;
         }
+        // A spender who sees the fail offer's banner and has no coin revive left to take (short of
+        // its coins, or the level's revive already spent) buys the fail offer from the banner, once
+        // a launch: its coins come down and the popup revives by itself.
+        if (declineTaps_ == 0 && !failOfferTried_ && data && storeAnswer_ && buysAnyOffer_ &&
+            (revivedThisLevel_ || data->Coin() < Configs::REVIVE_COST())) {
+            if (FailOfferStep(*popup, now) != FailOfferTap::None) return;
+        }
         // Without the coins a player taps the coin revive anyway, once a launch: the game hands the
         // purchase to the out-of-coin offer (or the super one), which a spender buys its first coin
         // shower from as its spending allows (then revives with the coins) and any other player
@@ -1153,6 +1169,78 @@ class PlaySession {
         }
         ++declineTaps_;
         popup->btnClose->Press();
+    }
+
+    enum class FailOfferTap { None, Waiting, Tapped };
+    // The most a banner takes to come into view by the carousel's automatic moves: one move per
+    // banner before it and its slide, with a second to spare.
+    static double FailOfferViewBound(const ContinueBannerArea& area) {
+        return area.BannerCount() * (ContinueBannerArea::AutoMoveDelay + area.animDuration) + 1.0;
+    }
+    // The fail offer's banner buy: None when the popup does not offer it within the spending (or it
+    // did not come into view in time; the player answers the popup as before), Waiting while the
+    // carousel brings it into view, Tapped once its buy button was tapped.
+    FailOfferTap FailOfferStep(ContinuePopup& popup, double now) {
+        ContinueBannerArea* area = popup.bannerArea.Get();
+        int index = -1;
+        platform::ProductButton* product = nullptr;
+        if (area)
+            for (int i = 0; i < area->BannerCount() && !product; ++i)
+                if (const platform::RectTransform* banner = area->Banners()[size_t(i)].Get())
+                    if (const auto* tag = banner->gameObject().GetComponent<ContinueBanner>();
+                        tag && tag->kind == ContinueBannerKind::FailOffer)
+                        if (const FailOffer* offer = banner->gameObject().GetComponent<FailOffer>())
+                            if (const IAPItemView* view = offer->failOfferIAPItemView.Get())
+                                if ((product = view->gameObject().GetComponentInChildren<platform::ProductButton>(true)))
+                                    index = i;
+        if (!product || product->productId.empty() || !visit_.MayBuy(product->productId)) {
+            failOfferTried_ = failOfferWaitSince_.has_value();
+            failOfferWaitSince_.reset();
+            return FailOfferTap::None;
+        }
+        if (!failOfferWaitSince_) failOfferWaitSince_ = now;
+        const bool inView = area->CurrentIndex() == index && !area->IsAnimating() && !area->IsPointerDown() &&
+                            platform::UIPointer::IsReachable(product->gameObject());
+        if (!inView) {
+            if (now - *failOfferWaitSince_ <= FailOfferViewBound(*area)) return FailOfferTap::Waiting;
+            Print("continue: the fail offer's banner did not come into view");
+            failOfferTried_ = true;
+            failOfferWaitSince_.reset();
+            return FailOfferTap::None;
+        }
+        failOfferTried_ = true;
+        failOfferWaitSince_.reset();
+        if (std::string error; !ScriptNextStoreAnswer(*storeAnswer_, &error)) {
+            Fail("tanglory: the store cannot be scripted: " + error);
+            return FailOfferTap::Tapped;
+        }
+        Print("continue: buy " + product->productId + " (fail_offer banner)");
+        purchases_.Expect(product->productId);
+        if (!platform::UIPointer::Click(&product->gameObject())) {
+            Fail("tanglory: the tap did not reach the fail offer's buy button");
+            return FailOfferTap::Tapped;
+        }
+        state_ = State::BuyingFailOffer;
+        reviveSince_ = now;
+        return FailOfferTap::Tapped;
+    }
+
+    // The fail offer's purchase is with the store: granted, its coins come down and the popup
+    // revives the level (the player plays on); any other answer leaves the popup to answer as before.
+    void BuyFailOffer(double now) {
+        if (!purchases_.Answer()) {
+            if (now - reviveSince_ > kPurchaseBoundSeconds)
+                Fail("tanglory: the fail offer's purchase had no answer" + Within(kPurchaseBoundSeconds));
+            return;
+        }
+        if (*purchases_.Answer() == "granted") {
+            revivedThisLevel_ = true;
+            state_ = State::Reviving;
+            reviveSince_ = now;
+            return;
+        }
+        state_ = State::Continue;
+        continueSince_ = now;
     }
 
     // The continue popup's rewarded ad is on its way: its reward revives (the popup hides and the
@@ -1996,6 +2084,10 @@ class PlaySession {
     bool offerTried_ = false;
     // The coin revive's tap into the out-of-coin offer, once a launch; where the offer leads back to.
     bool reviveOfferTried_ = false;
+    // The fail offer's banner buy, once a launch; since when its banner is awaited in view.
+    bool failOfferTried_ = false;
+    std::optional<double> failOfferWaitSince_;
+    bool buysAnyOffer_ = false;
     State offerReturn_ = State::BuyingHearts;
     // Since when the continue popup has been the player's (the loss, or the return from a revive's
     // offer or ad): its waits are bounded from there.

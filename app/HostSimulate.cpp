@@ -1127,6 +1127,11 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
             stampCardDay && buys && (!small || ListPriceWithin(kCardTreasuresProduct, options.smallPriceCap));
         run.visits = PlanVisits(session.day, session.slot, options.sessionsPerDay,
                                 options.spend == SimulateOptions::Spend::Whale, buysCardTreasures);
+        // The whale's shop buy is the card the seed draws among the page's coin cards and bundles.
+        if (run.visits->shopBuy) {
+            run.visits->shopDraw = Mix(mixed ^ 0x5409CA2Dull) | 1;
+            run.visits->shopBundle = false;
+        }
         // A move to a new phone (HostNewPhone.h): the player saves its progress to the cloud on the
         // old phone's last launch, and restores it in the new install's first.
         const bool newPhone = newPhoneIndex && index == *newPhoneIndex;

@@ -113,6 +113,28 @@ platform::ProductButton* FirstCoinPack(HomeShop& shop) {
     return nullptr;
 }
 
+// The page's coin cards and bundles that show, in page order (coin cards first): the cards a
+// whale's seeded buy picks among.
+std::vector<platform::ProductButton*> CoinCardsAndBundles(HomeShop& shop) {
+    std::vector<platform::ProductButton*> cards;
+    for (platform::ProductButton* product : shop.GetComponentsInChildren<platform::ProductButton>()) {
+        if (product->buttonType != platform::ProductButtonType::Purchase || !product->gameObject().activeInHierarchy())
+            continue;
+        const std::string& id = product->productId;
+        const size_t dot = id.rfind('.');
+        const std::string tail = dot == std::string::npos ? id : id.substr(dot + 1);
+        if (tail.rfind("coin", 0) == 0 && tail.rfind("coinshower", 0) != 0) cards.push_back(product);
+    }
+    if (platform::GameObject* group = shop.objPackBundleGroup.Get(); group && group->activeInHierarchy())
+        for (platform::ProductButton* product : group->GetComponentsInChildren<platform::ProductButton>()) {
+            const std::string& id = product->productId;
+            if (product->buttonType == platform::ProductButtonType::Purchase && id.ends_with("bundle") &&
+                !id.ends_with("noadsbundle") && product->gameObject().activeInHierarchy())
+                cards.push_back(product);
+        }
+    return cards;
+}
+
 // The page's first bundle: the first buy button (page order) of its bundles' group, while it shows
 // (the no-ads bundle is the no-ads offer's, bought once, not one of these).
 platform::ProductButton* FirstBundle(HomeShop& shop) {
@@ -190,6 +212,8 @@ struct MenuVisits::Impl {
     std::optional<double> reachableSince;
     // When the last scroll toward a covered shop pack was made.
     std::optional<double> scrolledAt;
+    // The shop card the seeded buy drew, once the page showed.
+    platform::Ref<platform::ProductButton> drawnCard;
     // When the last swipe toward the rotation offer's card was made.
     std::optional<double> swipedAt;
     // The session's one look at a card-pack tooltip, shared with the home flow's popups (none: the
@@ -1193,7 +1217,7 @@ struct MenuVisits::Impl {
         });
     }
 
-    void AddShop(std::optional<StoreAnswer> buy, bool packTooltip, bool bundle, bool rotationCard) {
+    void AddShop(std::optional<StoreAnswer> buy, bool packTooltip, bool bundle, bool rotationCard, uint64_t draw) {
         Add("the Shop tab could not be tapped", [this](double now) {
             MenuBarManager* bar = MenuBarManager::Instance();
             MenuBarButton* tab = bar ? bar->buttonShop.Get() : nullptr;
@@ -1212,9 +1236,20 @@ struct MenuVisits::Impl {
         if (packTooltip) AddPackTooltip();
         if (rotationCard) AddRotationCard();
         if (buy) {
-            Add("the shop's first coin pack could not be bought", [this, answer = *buy, bundle](double now) {
+            Add("the shop's first coin pack could not be bought", [this, answer = *buy, bundle, draw](double now) {
                 HomeShop* shop = PageShop();
-                platform::ProductButton* product = !shop ? nullptr : bundle ? FirstBundle(*shop) : FirstCoinPack(*shop);
+                platform::ProductButton* product = nullptr;
+                if (shop && draw != 0) {
+                    // The card is drawn once, while the page shows, and kept through the scrolls (the draw's
+                    // lowest bit is always set: the higher ones pick).
+                    if (!drawnCard) {
+                        const std::vector<platform::ProductButton*> cards = CoinCardsAndBundles(*shop);
+                        if (!cards.empty()) drawnCard = cards[size_t((draw >> 1) % cards.size())];
+                    }
+                    product = drawnCard.Get();
+                } else if (shop) {
+                    product = bundle ? FirstBundle(*shop) : FirstCoinPack(*shop);
+                }
                 if (!product) {
                     Print(bundle ? "shop: no bundle to buy" : "shop: no coin pack to buy");  // not a visit of its own: the page's line was printed
                     ++next;  // past the purchase's wait
@@ -1402,7 +1437,7 @@ MenuVisits::MenuVisits(const VisitPlan& plan, std::optional<StoreAnswer> storeAn
     if (plan.Profile()) impl_->AddProfile(plan);
     if (plan.shop)
         impl_->AddShop(plan.shopBuy ? storeAnswer : std::nullopt, plan.shopPackTooltip, plan.shopBundle,
-                       plan.shopRotationCard);
+                       plan.shopRotationCard, plan.shopDraw);
     if (plan.album) impl_->AddAlbum(plan.albumCard);
     if (plan.stampCard)
         impl_->Add("the stamp card's button did not open its popup", [look = std::make_shared<StampCardLook>()](double now) {

@@ -66,6 +66,9 @@ struct VisitPlan {
     bool shop = false;
     bool shopBuy = false;  // with shop: buys the page's first coin pack
     bool shopBundle = false;  // with shopBuy: the page's first bundle in place of its first coin pack
+    // With shopBuy, non-zero: a draw of the session's seed picking the card bought among the page's
+    // coin cards and bundles that show (page order, coin cards first), in place of the first of them.
+    uint64_t shopDraw = 0;
     // With shop, before the buy: the information button of the page's card-pack cell (when the
     // page holds one), its tooltip read and closed by a tap elsewhere.
     bool shopPackTooltip = false;

@@ -92,4 +92,36 @@ TEST_F(HostBannersTest, SwipesMoveTheCarouselTheirWayOnceALaunchAndThePopupIsAns
         << run.out;
 }
 
+// Seed 1's whale launch at level 105 loses level 112 again after its coin revive: it buys the fail
+// offer from the popup's banner, the store grants it, and the popup's own revive lets the level go on
+// to its end (no decline). Once a launch: no later loss buys it again.
+TEST_F(HostBannersTest, ASpenderWithNoCoinReviveLeftBuysTheFailOfferAndThePopupRevives) {
+    const host_test::RunResult run = host_test::RunCommand(
+        std::string(TANGLORY_BINARY) +
+            " simulate --days 1 --sessions-per-day 1 --levels-per-session 4 --level 105 --seed 1 --spend whale"
+            " --session-lines --log-level off --data-dir " +
+            (dir_ / "a").string(),
+        600);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string buy = "  | continue: buy puzzle.tanglory.mirthwind.failoffer0 (fail_offer banner)\n";
+    const size_t at = run.out.find(buy);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(buy, at + 1), std::string::npos) << "bought twice in a launch";
+    const size_t after = at + buy.size();
+    const std::string granted = "  | purchase puzzle.tanglory.mirthwind.failoffer0: route 1, granted Coins 500";
+    EXPECT_EQ(run.out.compare(after, granted.size(), granted), 0) << run.out.substr(after, 200);
+    // The level the buy revived ends won, with no decline of the popup in between.
+    const size_t level = run.out.find("  | level ", after);
+    ASSERT_NE(level, std::string::npos);
+    const std::string between = run.out.substr(after, level - after);
+    EXPECT_EQ(between.find("continue: declined"), std::string::npos) << between;
+    EXPECT_NE(run.out.substr(level, run.out.find('\n', level) - level).find(": won in "), std::string::npos)
+        << run.out.substr(level, 200);
+    // Every purchase the session made is one the store delivered.
+    const std::regex summary(R"(summary purchases: (\d+) \(.*\); store delivered (\d+))");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.out, m, summary)) << run.out;
+    EXPECT_EQ(m[1].str(), m[2].str());
+}
+
 }  // namespace

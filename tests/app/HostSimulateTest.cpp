@@ -142,7 +142,7 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
         EXPECT_EQ(joinedLine.find(away), std::string::npos) << joinedLine;
     EXPECT_NE(first.out.find("summary home flow steps: "), std::string::npos);
     // The menus a player opens now and then, through the screen's buttons: the settings in each
-    // day's second session, the Shop tab (and its first coin pack) in day 1's first, the settings'
+    // day's second session, the Shop tab (and the card the seed draws there, a coin pack) in day 1's first, the settings'
     // language popup and the profile in day 2's last, the Card tab's album in day 2's first (where
     // the seed has the player tap a card of the set's page); day 0
     // is the run's first day in a stamp-card window (from 31 October): each of its launches buys
@@ -178,7 +178,7 @@ TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {
          // board's claimed stages, the ultimate pass's skipped ones included. The token collection's first stage pays its 50 coins once, in
          // Monday's cycle (the Sunday start in the weekend gap closes the pre-start run).
          // The chain offer's stages pay their coins: the free ones every day, the paid one the
-         // whale buys once a showing.
+         // whale buys once a showing. The shop visit's drawn card is the 600-coin pack.
          {"summary levels: 32 won, 4 lost", "summary coins: 102268 earned, 380 spent",
           // The profile visit watches one rewarded ad toward the avatar sold for ads.
           "summary ads: 1 interstitial, 33 rewarded (interstitial level_end 1, rewarded level_win_multi_coin 32, "
