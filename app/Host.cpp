@@ -1180,19 +1180,25 @@ class PlaySession {
     // The fail offer's banner buy: None when the popup does not offer it within the spending (or it
     // did not come into view in time; the player answers the popup as before), Waiting while the
     // carousel brings it into view, Tapped once its buy button was tapped.
+    // The fail offer's banner in the carousel: its place and its buy button, or none.
+    static std::optional<std::pair<int, platform::ProductButton*>> FailOfferBanner(
+        const ContinueBannerArea& area) {
+        for (int i = 0; i < area.BannerCount(); ++i) {
+            const platform::RectTransform* banner = area.Banners()[size_t(i)].Get();
+            const auto* tag = banner ? banner->gameObject().GetComponent<ContinueBanner>() : nullptr;
+            if (!tag || tag->kind != ContinueBannerKind::FailOffer) continue;
+            const FailOffer* offer = banner->gameObject().GetComponent<FailOffer>();
+            const IAPItemView* view = offer ? offer->failOfferIAPItemView.Get() : nullptr;
+            auto* product = view ? view->gameObject().GetComponentInChildren<platform::ProductButton>(true) : nullptr;
+            if (product) return std::make_pair(i, product);
+        }
+        return std::nullopt;
+    }
     FailOfferTap FailOfferStep(ContinuePopup& popup, double now) {
         ContinueBannerArea* area = popup.bannerArea.Get();
-        int index = -1;
-        platform::ProductButton* product = nullptr;
-        if (area)
-            for (int i = 0; i < area->BannerCount() && !product; ++i)
-                if (const platform::RectTransform* banner = area->Banners()[size_t(i)].Get())
-                    if (const auto* tag = banner->gameObject().GetComponent<ContinueBanner>();
-                        tag && tag->kind == ContinueBannerKind::FailOffer)
-                        if (const FailOffer* offer = banner->gameObject().GetComponent<FailOffer>())
-                            if (const IAPItemView* view = offer->failOfferIAPItemView.Get())
-                                if ((product = view->gameObject().GetComponentInChildren<platform::ProductButton>(true)))
-                                    index = i;
+        const auto banner = area ? FailOfferBanner(*area) : std::nullopt;
+        const int index = banner ? banner->first : -1;
+        platform::ProductButton* product = banner ? banner->second : nullptr;
         if (!product || product->productId.empty() || !visit_.MayBuy(product->productId)) {
             failOfferTried_ = failOfferWaitSince_.has_value();
             failOfferWaitSince_.reset();

@@ -41,7 +41,6 @@
 #include "ui_kit/widgets/ResourcesBar.h"
 #include "level_flow/daily/DailyPopup.h"
 #include "platform/engine/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/net/Network.h"
 #include "platform/services/store/ProductButton.h"
 #include "platform/services/store/ProductCatalog.h"
@@ -330,11 +329,7 @@ std::optional<HomeVisit::Step> HomeVisit::ReadNoAdsInfo(FrameBase& popup) {
                 return std::nullopt;
             }
             // Any press puts the bubble away: one on a bare spot, so it presses nothing else.
-            if (!platform::Tweens::IsTweening(&bubble->transform()))
-                if (const auto spot = BareSpot()) {
-                    platform::Input::TouchDown(0, *spot);
-                    platform::Input::TouchUp(0);
-                }
+            if (!platform::Tweens::IsTweening(&bubble->transform())) TapBareSpot();
             return Step::Busy;
         case NoAdsInfo::Done: break;
     }

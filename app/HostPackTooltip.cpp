@@ -49,6 +49,17 @@ std::optional<platform::Vector2> BareSpot() {
     return std::nullopt;
 }
 
+void TapScreenAt(platform::Vector2 at) {
+    platform::Input::TouchDown(0, at);
+    platform::Input::TouchUp(0);
+}
+
+bool TapBareSpot() {
+    const std::optional<platform::Vector2> spot = BareSpot();
+    if (spot) TapScreenAt(*spot);
+    return spot.has_value();
+}
+
 void PackTooltipLook::Tapped(const PackButton& cell) {
     tooltip_ = cell.tooltip;
     bareTapAt_.reset();
@@ -66,11 +77,7 @@ bool PackTooltipLook::Closed(double now) {
     if (!shown || !shown->IsShowing()) return true;
     // One tap, then a moment for it to land, before another.
     if (bareTapAt_ && now - *bareTapAt_ < kTapGapSeconds) return false;
-    if (const auto spot = BareSpot()) {
-        platform::Input::TouchDown(0, *spot);
-        platform::Input::TouchUp(0);
-        bareTapAt_ = now;
-    }
+    if (TapBareSpot()) bareTapAt_ = now;
     return false;
 }
 

@@ -36,6 +36,10 @@ std::optional<PackButton> ReachablePackButton(platform::GameObject& root);
 // (the spots of a coarse grid, from the top left): a tap there only closes what closes on any
 // touch. None when the screen is covered.
 std::optional<platform::Vector2> BareSpot();
+// A finger's tap at a screen point: down and up in the same frame.
+void TapScreenAt(platform::Vector2 at);
+// A tap on a bare spot (above), as a player puts a bubble away; false when the screen has none.
+bool TapBareSpot();
 
 // The look once the cell is tapped: Shown until the tooltip stands where it belongs (its line then
 // printed), Closed until a tap elsewhere has put it away. The caller bounds both waits.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "HostPackTooltip.h"
 #include "HostSupport.h"
 #include "events/EventService.h"
 #include "events/swamp_quest/SwampQuestConfig.h"
@@ -21,7 +22,6 @@
 #include "events/swamp_quest/ui/SwampQuestWidgets.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SystemInfo.h"
-#include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -204,10 +204,7 @@ bool SwampQuestTooltipLook::Step(SwampQuestMainScreen& screen) {
             if (platform::RectTransform* bubble = tooltip->Current();
                 bubble && platform::Tweens::IsTweening(&bubble->transform()))
                 return true;
-            if (const auto spot = ClosingSpot(*tooltip)) {
-                platform::Input::TouchDown(0, *spot);
-                platform::Input::TouchUp(0);
-            }
+            if (const auto spot = ClosingSpot(*tooltip)) TapScreenAt(*spot);
             return true;
         case Stage::Done: break;
     }

@@ -8,7 +8,6 @@
 #include "HostPackTooltip.h"
 #include "HostSupport.h"
 #include "platform/engine/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
@@ -73,10 +72,7 @@ bool TooltipLook::Step(double now) {
                 stage_ = Stage::Idle;
                 return false;
             }
-            if (const auto spot = BareSpot()) {
-                platform::Input::TouchDown(0, *spot);
-                platform::Input::TouchUp(0);
-            }
+            TapBareSpot();
             return true;
     }
     return false;
