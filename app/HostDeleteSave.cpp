@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "HostSupport.h"
-#include "boot/GameEntry.h"
 #include "home/account/DeleteSavePopup.h"
 #include "home/account/SaveProgressPopup.h"
 #include "home/screen/HomeFrame.h"
