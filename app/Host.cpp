@@ -28,6 +28,7 @@
 #include "HostChestDrop.h"
 #include "HostStampCard.h"
 #include "HostStreakAssist.h"
+#include "HostDeleteSave.h"
 #include "HostNewPhone.h"
 #include "HostNightmare.h"
 #include "HostSwampQuest.h"
@@ -634,6 +635,17 @@ class PlaySession {
         }
         switch (state_) {
             case State::Entering:
+                // The erase of the saved game, once begun, holds the session until the restarted
+                // game is up (the restart loads "Gameplay" in the middle of it).
+                if (deleteSave_ && deleteSave_->Started() && !deleteSave_->Finished()) {
+                    if (const auto step = deleteSave_->Poll(now); step == DeleteSaveFlow::Step::Failed) {
+                        Fail(deleteSave_->Failure());
+                    } else if (step == DeleteSaveFlow::Step::Done) {
+                        enteringSince_ = now;
+                        askedPlay_ = false;
+                    }
+                    break;
+                }
                 if (scene == GameEntry::GameplayScene && manager) {
                     StartLevel(now);
                 } else if (scene == GameEntry::HomeScene && !askedPlay_ && BootFinished()) {
@@ -671,6 +683,14 @@ class PlaySession {
                                     Leave(now);
                                 else if (now - enteringSince_ > kBetweenLevelsBoundSeconds)
                                     Fail(HomeNotReadyLine());
+                                break;
+                            }
+                            // A player who came to erase the saved game does it first.
+                            if (deleteSave_ && !deleteSave_->Started()) {
+                                if (!(ReadyPlayButton() && deleteSave_->Start(now)) &&
+                                    now - enteringSince_ > kBetweenLevelsBoundSeconds)
+                                    Fail("tanglory: delete save: the home screen's settings button could not be tapped" +
+                                         Within(kBetweenLevelsBoundSeconds));
                                 break;
                             }
                             // The menus the player looks at first (simulate's visit plan), once
@@ -955,7 +975,9 @@ class PlaySession {
     // The step the session is at, as a person would say where it stands ("home", "level", ...).
     std::string_view Step() const {
         switch (state_) {
-            case State::Entering: return !BootFinished() ? "boot" : leaving_ ? "home (leaving)" : "home (to Play)";
+            case State::Entering:
+                if (deleteSave_ && deleteSave_->Started() && !deleteSave_->Finished()) return "the erase of the saved game";
+                return !BootFinished() ? "boot" : leaving_ ? "home (leaving)" : "home (to Play)";
             case State::BuyingHearts: return waitingForHeart_ ? "buy hearts (waiting for a heart)" : "buy hearts";
             case State::HeartByAd: return "heart by ad";
             case State::CoinOffer: return "out-of-coin offer";
@@ -1034,6 +1056,8 @@ class PlaySession {
     // This launch is a new phone's first: the player restores its cloud copy in the first level
     // it is in (HostNewPhone.h).
     void SetNewPhoneRestore() { restore_ = std::make_unique<NewPhoneRestore>(); }
+    // The player erases the saved game at the first ready home screen (HostDeleteSave.h).
+    void SetDeleteSave(bool closeOnce) { deleteSave_ = std::make_unique<DeleteSaveFlow>(closeOnce); }
 
     // The trip to the background taken once in this session (HostBackground.h).
     void SetBackground(const BackgroundPlan& plan) { trip_ = std::make_unique<BackgroundTrip>(plan); }
@@ -1041,6 +1065,7 @@ class PlaySession {
     // Called when a scene has loaded.
     void SceneLoaded(const std::string& name) {
         if (restore_) restore_->SceneLoaded(name);
+        if (deleteSave_) deleteSave_->SceneLoaded(name);
         if (name == GameEntry::HomeScene) {
             homeInput_.Arrived();
             visit_.Arrived();
@@ -2143,6 +2168,7 @@ class PlaySession {
     bool leaving_ = false;
     std::unique_ptr<BackgroundTrip> trip_;
     std::unique_ptr<NewPhoneRestore> restore_;
+    std::unique_ptr<DeleteSaveFlow> deleteSave_;
     // The earliest game time of the next press on a tutorial's button (a tap lands a frame or two
     // after it is injected; one in flight is not pressed again).
     double tutorialTapAt_ = 0;
@@ -2764,6 +2790,7 @@ int RunHost(const HostOptions& options) {
                 if (options.visits) play->SetVisits(*options.visits);
                 if (options.background) play->SetBackground(*options.background);
                 if (options.newPhoneRestore) play->SetNewPhoneRestore();
+                if (options.deleteSaveCloseOnce) play->SetDeleteSave(*options.deleteSaveCloseOnce);
                 play->SetLoseLevels(options.loseLevels);
                 play->SetSwampRaceLevels(options.swampRaceLevels);
                 play->SetSettingsQuits(options.settingsQuits);

@@ -392,6 +392,10 @@ struct HostOptions {
     // in, the player signs in from the level's settings and the cloud copy is restored
     // (HostNewPhone.h).
     bool newPhoneRestore = false;
+    // `play`: at the first ready home screen the player erases the saved game from the settings
+    // (simulate --delete-save-on), tapping the second screen's Close once first when set; the
+    // session plays on from the restarted new game (HostDeleteSave.h). none: no erase.
+    std::optional<bool> deleteSaveCloseOnce;
     // `play`: the draw that picks the continue popup showing whose offer banners the player swipes
     // through before answering (HostBanners.h); none: never.
     std::optional<uint64_t> bannerSwipe;

@@ -373,6 +373,7 @@ nlohmann::json OptionsJson(const SimulateOptions& o) {
     if (o.install == SimulateOptions::Install::Campaign) options["install"] = "campaign";
     // Only a run with a move writes it, as the install above.
     if (o.newPhoneOn > 0) options["newPhoneOn"] = o.newPhoneOn;
+    if (o.deleteSaveOn > 0) options["deleteSaveOn"] = o.deleteSaveOn;
     return options;
 }
 
@@ -513,7 +514,7 @@ class SessionWatch : public HostObserver {
             ++totals_.keys;
         } else if (line.rfind("tanglory: ", 0) == 0) {
             lastError_ = line.substr(10);
-        } else if (line.rfind("new phone: restored ", 0) == 0) {
+        } else if (line.rfind("new phone: restored ", 0) == 0 || line.rfind("delete save: ", 0) == 0) {
             notes_.push_back(line);
         }
     }
@@ -1019,6 +1020,22 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         }
     }
 
+    // The erase of the saved game: the first session on or after its day (the one before signs in).
+    std::optional<size_t> deleteIndex;
+    if (options.deleteSaveOn > 0) {
+        for (size_t k = 0; k < sessions.size() && !deleteIndex; ++k)
+            if (sessions[k].day >= options.deleteSaveOn - 1) deleteIndex = k;
+        const char* refused = !deleteIndex        ? "no session falls on or after that day"
+                              : *deleteIndex == 0 ? "the first session is the install itself; the erase needs a "
+                                                    "session before it to sign in"
+                              : newPhoneIndex     ? "a run erases its saved game or moves to a new phone, not both"
+                                                  : nullptr;
+        if (refused) {
+            Print(fmt::format("simulate: --delete-save-on {}: {}", options.deleteSaveOn, refused));
+            return 2;
+        }
+    }
+
     Totals totals;
     size_t next = 0;
     std::error_code ec;
@@ -1144,6 +1161,11 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
             run.visits->cardTreasuresLeaving = false;
         }
         run.newPhoneRestore = newPhone;
+        // The erase of the saved game (HostDeleteSave.h): the session before signs in at the
+        // save-progress popup; the day's first erases, and visits no menu (below).
+        const bool deletesSave = deleteIndex && index == *deleteIndex;
+        const bool signsInToDelete = deleteIndex && index + 1 == *deleteIndex;
+        if (signsInToDelete) run.visits->account = true;
         // The promotional code redeemed on a day the seed draws, a failing try later (HostVisits.h),
         // against the stand-in service every session answers with keys of its own.
         PlanGiftCodes(*run.visits, session.day, options.seed);
@@ -1187,6 +1209,12 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         // One session in four inside a stamp-card window, by the seed, the player taps the home
         // screen's stamp card button to see the card (HostCardsLook.h).
         run.visits->stampCard = window > 0 && Mix(mixed ^ 0x57A3C001ull) % 4 == 0;
+        // A player who came to erase the game starts it again from the tutorial, where the menus
+        // of a seasoned player's visits are not open yet.
+        if (deletesSave) {
+            run.visits = VisitPlan{};
+            run.deleteSaveCloseOnce = Mix(mixed ^ 0xDE1E7E5Aull) % kDeleteCloseOneIn == 0;
+        }
         // Now and then the phone goes to the background mid-session and comes back (HostBackground.h).
         run.background = PlanBackground(index);
         run.settingsQuits = PlanSettingsQuits(mixed, options.levelsPerSession);
@@ -1195,8 +1223,9 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         run.playUsesBoosters = true;
         // The phone's network (--network flaky): none at this launch, or lost after its first level.
         // The move's two launches have network: the sign-in needs it.
-        const SessionNetwork network = newPhone || lastOnOldPhone ? SessionNetwork::Online
-                                                                  : PlanNetwork(options.network, options.seed, index);
+        const SessionNetwork network = newPhone || lastOnOldPhone || deletesSave || signsInToDelete
+                                           ? SessionNetwork::Online
+                                           : PlanNetwork(options.network, options.seed, index);
         if (network == SessionNetwork::Offline) run.offline = true;
         if (network == SessionNetwork::LostAfterFirstLevel) run.networkLostAfterLevels = 1;
         // A weak network's player meets a loaded leaderboard service, busy or rate-limiting now and then.
@@ -1252,7 +1281,7 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
                                                                                    : "";
         if (!moveLine.empty()) Print(moveLine);
         Print(fmt::format("session {} {}: {}{}{}{}", number, session.local, result->line, clockText, networkText,
-                          newPhone ? "; new phone" : ""));
+                          newPhone ? "; new phone" : deletesSave ? "; save deleted" : ""));
         for (const std::string& line : result->notes) Print(line);
         for (const std::string& line : result->lines) Print("  | " + line);
         if (result->code != 0) {

@@ -63,6 +63,12 @@
 // with the old phone: ..." before the new phone's first session, whose line ends "; new phone" and
 // is followed by "new phone: restored level L, coins C, hearts H, no ads yes|no (at "<scene>")".
 //
+// --delete-save-on: the player erases the saved game (HostDeleteSave.h) at that day's first
+// session, whose line ends "; save deleted" and is followed by the erase's "delete save: ..."
+// lines; the session plays on from the restarted new game. The session before signs in with
+// Google at the save-progress popup; one session in kDeleteCloseOneIn, by the seed, the player
+// taps the "are you sure" screen's Close once before confirming.
+//
 // Output: one line per session, "session <n> <yyyy-MM-dd HH:mm>: level <L>, coins <C>, hearts <H>,
 // ads <A>, purchases <P>, popups <Name>, <Name> x2, ..." (the popups in show order), then the
 // summary lines ("summary: ..."). The counts come from the game's own signals: the level lines,
@@ -133,6 +139,11 @@ struct SimulateOptions {
     // on the old phone first (the save-progress popup's Google button), as a player about to move
     // does. Both launches have network. Kept with the options a resume must match.
     int newPhoneOn = 0;
+    // The player erases the saved game (HostDeleteSave.h): at the first session on or after this
+    // day (1-based; 0: never), at the ready home screen, from the settings' save progress; the
+    // last session before it signs in first (the delete is offered only to a signed-in player).
+    // Both launches have network. Kept with the options a resume must match.
+    int deleteSaveOn = 0;
 };
 
 inline constexpr int kMaxSimulateDays = 3660;
@@ -173,6 +184,8 @@ enum class SessionNetwork { Online, Offline, LostAfterFirstLevel };
 SessionNetwork PlanNetwork(SimulateOptions::Network network, uint32_t seed, size_t index);
 inline constexpr uint64_t kOfflineLaunchOneIn = 8;
 inline constexpr uint64_t kNetworkLossOneIn = 6;
+// The erase's "are you sure" screen: one player in this many taps its Close once (--delete-save-on).
+inline constexpr uint64_t kDeleteCloseOneIn = 2;
 
 // "none", "small", "whale" / "watch", "skip" / "online", "flaky"; none for anything else.
 std::optional<SimulateOptions::Spend> ParseSpend(std::string_view text);

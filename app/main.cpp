@@ -496,6 +496,12 @@ int main(int argc, char** argv) {
                          "player signs in from the first level's settings and restores the cloud copy; the old "
                          "phone's last session signs in first (default: no move)")
         ->check(WholeNumber(2, tanglory::kMaxSimulateDays));
+    simulate->add_option("--delete-save-on", simulateOptions.deleteSaveOn,
+                         "the day (1-based) the player erases the saved game: at that day's first session's home "
+                         "screen, the settings' save progress, delete, confirmed twice (the cloud copy and the "
+                         "device's progress go, the game restarts as a new one); the session before signs in with "
+                         "Google first (default: never)")
+        ->check(WholeNumber(2, tanglory::kMaxSimulateDays));
     simulate->add_flag("--resume", simulateOptions.resume,
                        "go on from the last finished session of the simulation in --data-dir (same options)");
     simulate->add_flag("--session-lines", simulateOptions.sessionLines,
