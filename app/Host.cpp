@@ -1031,6 +1031,7 @@ class PlaySession {
         if (plan.Any()) visits_ = std::make_unique<MenuVisits>(plan, storeAnswer_, packTooltip);
         rotationShop_ = plan.rotationShop;
         visit_.SetReadsNoAdsInfo(plan.noAdsInfo);
+        visit_.SetAdChoice(plan.adChoiceOffers);
         visit_.SetSwampTooltip(plan.swampTooltip);
         visit_.SetPickYourPoison(plan.pickYourPoisonDraw, plan.pickYourPoisonLook);
         if (plan.cardTreasuresLeaving) {
@@ -2670,8 +2671,11 @@ int RunHost(const HostOptions& options) {
         // whole table would. Offline, or with --remote-defaults, there is no live answer.
         const auto remoteDefaults = DefaultRemoteValues(resources);
         platform::Services::EmbeddedRemoteConfig().SetSourceBase(remoteDefaults);
-        if (!options.offline && !options.remoteDefaults)
-            platform::Services::EmbeddedRemoteConfig().SetBaseValuesFile(resources / "RemoteConfig" / "live.json");
+        if (!options.offline && !options.remoteDefaults) {
+            std::vector<std::filesystem::path> answer{resources / "RemoteConfig" / "live.json"};
+            if (!options.remoteGroupFile.empty()) answer.push_back(resources / "RemoteConfig" / options.remoteGroupFile);
+            platform::Services::EmbeddedRemoteConfig().SetBaseValuesFiles(std::move(answer));
+        }
         if (!options.remoteValues.empty())
             platform::Services::EmbeddedRemoteConfig().SetSourceOverrides(options.remoteValues, remoteDefaults);
         if (!engine.Store()) {

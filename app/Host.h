@@ -269,6 +269,11 @@ struct HostOptions {
     // Remote values the game's fetch answers, laid over the data directory's remote_values.json,
     // which is laid over the shipped live answer (resources/RemoteConfig/live.json).
     std::map<std::string, std::string> remoteValues;
+    // A group of players the live game serves other values (simulate --ad-group): this file of
+    // resources/RemoteConfig laid over live.json, in the service's own answer (beneath
+    // remote_values.json and remoteValues), as a server answers an install it put in the group.
+    // Empty: none. Without a live answer there is no group's either.
+    std::string remoteGroupFile;
     // No live answer: the fetch reads the data directory's remote_values.json alone (and fails
     // without one), so the game runs on its in-code defaults. --offline implies it.
     bool remoteDefaults = false;

@@ -12,6 +12,8 @@
 #include "ads/audio/OdeeoBridge.h"
 #include "ads/audio/OdeeoSettings.h"
 #include "ads/startup/FsnAdManager.h"
+#include "ads/rules/AdsIntervalResolver.h"
+#include "remote_config/CV_Data.h"
 #include "ads/multi_id/AdControllerV4.h"
 #include "boot/GameEntry.h"
 #include "player_data/record/GameData.h"
@@ -160,6 +162,21 @@ void AdGrants::Poll() {
     }
 }
 
+std::optional<std::string> CountryIntervalLine() {
+    if (static_cast<AdsIntervalOption>(CV_Data::GetIntData(AdsIntervalResolver::OptionKey)) != AdsIntervalOption::Geography)
+        return std::nullopt;
+    // The interval the game's own pacing reads (the level plays no part in this mode), and the
+    // tier the country it keeps for it falls in.
+    const GameData* record = GameData::Instance();
+    const int32_t seconds = AdsIntervalResolver::GetCurrentInterval(record ? record->Level() : 1);
+    const std::string country = AdsIntervalConfigParser::NormalizeCountryCode(MediationManager::GeoCode());
+    std::string tier;
+    if (const AdsCountryTiers* tiers = AdsIntervalResolver::CountryTiers(); tiers && !country.empty())
+        if (const auto found = tiers->find(country); found != tiers->end()) tier = found->second;
+    return fmt::format("[ads] interstitial interval by country: {} {}, {} s", country.empty() ? "none" : country,
+                       tier.empty() ? "in no tier" : tier, seconds);
+}
+
 std::optional<std::string> NoAdsInterstitialLine() {
     if (!RuzIRE::IsAdsBlocked()) return std::nullopt;
     // Every interstitial the game asks between levels is the level-end one.
@@ -182,6 +199,7 @@ void AdsLines::Poll() {
                               platform::Format("{0:0.##}", controller->UecpmStore().GetUecpm(AdPlacementV4::Inter)),
                               platform::Format("{0:0.##}", controller->UecpmStore().GetUecpm(AdPlacementV4::Reward))));
         }
+        if (const std::optional<std::string> line = CountryIntervalLine()) Print(*line);
     }
     const auto& shown = Network().ShownAds();
     if (shown.size() < shownSeen_) shownSeen_ = 0;

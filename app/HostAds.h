@@ -7,7 +7,8 @@
 // With the multi-id controller ("enable_new_sdk_v4" on) the start line says "multi-id" and is
 // followed by "[ads] multi-id: mode <mode>, smoothed ecpm inter <x>, rewarded <y>" (the values the
 // run starts from, kept from earlier runs), and each shown interstitial names its slot:
-// "interstitial (<placement>): shown, Id3 <network> $<revenue>".
+// "interstitial (<placement>): shown, Id3 <network> $<revenue>". With intervals by the country's
+// tier the start line is followed by the interval line (CountryIntervalLine).
 // In a `play` run the automatic player takes the win popup's rewarded ad (placement
 // "level_win_multi_coin") as --rewarded asks: on every second win whose popup offers it
 // (alternate, the default), on every such win (always) or never, and prints the outcome:
@@ -88,6 +89,11 @@ class AdGrants {
 inline constexpr const char* kInterstitialRefusedLog = "[RuzIRE] Can not show interstitial because no ads or config";
 // The line for such a refusal, or none when ads are not blocked (the level rules refused it).
 std::optional<std::string> NoAdsInterstitialLine();
+
+// With interstitial intervals by the country's tier ("ads_interval_option" 2), the line that
+// follows the start line: "[ads] interstitial interval by country: US tier1, 50 s" (the country the
+// pacing reads, its tier or "in no tier", and the interval it gives); none in the other modes.
+std::optional<std::string> CountryIntervalLine();
 
 // Prints the start line and every interstitial shown, polled after every frame.
 class AdsLines {

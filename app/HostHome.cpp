@@ -24,6 +24,7 @@
 #include "HostThanksGivingPopup.h"
 #include "HostUmbrellaPopup.h"
 #include "HostWelcomeBack.h"
+#include "ads/AdsChoicePopup.h"
 #include "HostNightmare.h"
 #include "HostSwampQuest.h"
 #include "HostTokenUnlockPopup.h"
@@ -506,6 +507,16 @@ HomeVisit::Step HomeVisit::AnswerFlowPopup(double now, FrameBase& popup) {
     // The player wants to hear of the game: notify me (the system's dialog, if it asks, answers as
     // the run's --permission-answer says).
     if (DontMissOutAnswer::Answers(popup)) return TapAnswer(DontMissOutAnswer::NotifyMe(popup), "don't miss out: notify me");
+    if (auto* choice = platform::As<AdsChoicePopup>(&popup)) {
+        // This showing's answer. Looking at the offers leaves the prompt, which comes back once the
+        // offer is closed, to be answered with Continue.
+        if (!answered_) adChoiceChecking_ = adChoiceOffers_;
+        KitButton* kit = adChoiceChecking_ ? choice->btnCheckOffers.Get() : choice->btnContinue.Get();
+        platform::Button* button = kit ? kit->gameObject().GetComponent<platform::Button>() : nullptr;
+        if (!Pressable(button)) return Step::Busy;
+        if (adChoiceChecking_) adChoiceOffers_ = false;
+        return TapAnswer(button, adChoiceChecking_ ? "ad choice: check offers" : "ad choice: continue");
+    }
     if (platform::detail::IsA<RateUsPopup>(popup)) {
         // The host never leaves for the store: it declines, which ends the question for good.
         platform::Button* no = platform::detail::AsKnown<RateUsPopup>(&popup)->btnNo.Get();

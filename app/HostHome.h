@@ -7,7 +7,8 @@
 // advertisement), prints "daily: day N +<rewards>" ("daily: day 1 +50 coins"; "daily: day N,
 // nothing to claim" when the popup offers no plain claim) and closes the popup. The other popups
 // the home flow opens and waits on are answered too, so the flow goes on to the Play tap: the
-// rate-us question with its "no" button ("rate us: no"), the chain offer with a tap on its free
+// rate-us question with its "no" button ("rate us: no"), the ad-choice prompt with its Continue
+// ("ad choice: continue"; SetAdChoice), the chain offer with a tap on its free
 // front stage ("chain offer: stage 0 taken, +N coins") and then closed, a bought VIP pass's
 // information popup with its full-screen tap ("vip pass info: tap"), a card rush announcement with
 // its Continue button ("card rush: continue"), a failed purchase's notice
@@ -119,6 +120,12 @@ class HomeVisit {
         noAdsReading_ = nullptr;
     }
 
+    // The ad-choice prompt (AdsChoicePopup), whoever opened it: with checksOffers, the player's first
+    // answer of the visit is "check offers" ("ad choice: check offers"), the no-ads offer it opens
+    // answered as any offer; the prompt back, or without checksOffers, it goes on with Continue
+    // ("ad choice: continue"), which resumes the home flow.
+    void SetAdChoice(bool checksOffers) { adChoiceOffers_ = checksOffers; }
+
     // Whether the player looks at the Swamp Quest main screen's speech bubbles, once, the first time
     // the flow shows the screen ready for a tap from now on (SwampQuestTooltipLook; pick 0: never).
     void SetSwampTooltip(uint64_t pick) { swampLook_ = SwampQuestTooltipLook(pick); }
@@ -186,6 +193,8 @@ class HomeVisit {
     NoAdsInfo noAdsInfo_ = NoAdsInfo::Done;
     platform::Ref<FrameBase> noAdsReading_;  // the popup whose info button was tapped
     SwampQuestTooltipLook swampLook_;
+    bool adChoiceOffers_ = false;   // the ad-choice prompt's next answer is "check offers"
+    bool adChoiceChecking_ = false;  // the answer of the prompt's showing being answered
     PickYourPoisonPicker pickYourPoison_;
     bool buyAnyOffer_ = false;
     PlaySpending spending_;

@@ -102,6 +102,12 @@ std::optional<SimulateOptions::Install> ParseInstall(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<SimulateOptions::AdGroup> ParseAdGroup(std::string_view text) {
+    if (text == "main") return SimulateOptions::AdGroup::Main;
+    if (text == "classic") return SimulateOptions::AdGroup::Classic;
+    return std::nullopt;
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -374,6 +380,8 @@ nlohmann::json OptionsJson(const SimulateOptions& o) {
     // Only a run with a move writes it, as the install above.
     if (o.newPhoneOn > 0) options["newPhoneOn"] = o.newPhoneOn;
     if (o.deleteSaveOn > 0) options["deleteSaveOn"] = o.deleteSaveOn;
+    // Only another group than the live answer's, as the install above.
+    if (o.adGroup == SimulateOptions::AdGroup::Classic) options["adGroup"] = "classic";
     return options;
 }
 
@@ -627,8 +635,9 @@ class SessionWatch : public HostObserver {
 };
 
 void PrintSummary(const Totals& t, const SimulateOptions& o) {
-    Print(fmt::format("summary: {} days, {} sessions, spend {}, ads {}, seed {}", o.days, t.sessions, SpendName(o.spend),
-                      o.ads == SimulateOptions::Ads::Watch ? "watch" : "skip", o.seed));
+    Print(fmt::format("summary: {} days, {} sessions, spend {}, ads {}, seed {}{}", o.days, t.sessions, SpendName(o.spend),
+                      o.ads == SimulateOptions::Ads::Watch ? "watch" : "skip", o.seed,
+                      o.adGroup == SimulateOptions::AdGroup::Classic ? ", ad group classic" : ""));
     Print(fmt::format("summary levels: {} won, {} lost", t.won, t.lost));
     Print(fmt::format("summary level time: {}.{} game seconds", t.levelTenths / 10, t.levelTenths % 10));
     Print(fmt::format("summary coins: {} earned, {} spent", t.coinsEarned, t.coinsSpent));
@@ -1102,6 +1111,7 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         const Session& session = sessions[index];
         HostOptions run = base;
         run.playLevels = options.levelsPerSession;
+        if (options.adGroup == SimulateOptions::AdGroup::Classic) run.remoteGroupFile = kClassicAdGroupFile;
         run.swampRaceLevels = kSwampRaceLevels;
         // The time server keeps the true time; the device clock is moved on the plan's days.
         const ClockShift shift = PlanClock(session.day, session.slot);
@@ -1188,6 +1198,9 @@ int RunSimulate(const HostOptions& base, const SimulateOptions& options) {
         run.visits->rotationShop = Mix(mixed ^ 0x5E0F7A11ull) % 2 == 0;
         // One session in four, by the seed, the player reads the no-ads bundle's information bubble.
         run.visits->noAdsInfo = Mix(mixed ^ 0x0AD5B0B1ull) % 4 == 0;
+        // One session in two, by the seed, a player the ad-choice prompt meets looks at the no-ads
+        // offers before going on with advertisements.
+        run.visits->adChoiceOffers = Mix(mixed ^ 0xADC401CEull) % 2 == 0;
         // Now and then, by the seed, the player swipes the continue popup's offer banners (HostBanners.h).
         run.bannerSwipe = Mix(mixed ^ 0xBA22E125ull);
         // One session in four, by the seed, the player taps the Swamp Quest main screen's bubbles;

@@ -69,6 +69,12 @@
 // Google at the save-progress popup; one session in kDeleteCloseOneIn, by the seed, the player
 // taps the "are you sure" screen's Close once before confirming.
 //
+// --ad-group classic: every launch's fetch is answered with kClassicAdGroupFile laid over the live
+// answer (HostOptions::remoteGroupFile), the classic ad stack, the ad-choice prompt and intervals by
+// the country's tier; the prompt is answered with Continue, in one session in two (by the seed)
+// after a look at the no-ads offers (VisitPlan::adChoiceOffers). The summary's first line ends
+// ", ad group classic".
+//
 // Output: one line per session, "session <n> <yyyy-MM-dd HH:mm>: level <L>, coins <C>, hearts <H>,
 // ads <A>, purchases <P>, popups <Name>, <Name> x2, ..." (the popups in show order), then the
 // summary lines ("summary: ..."). The counts come from the game's own signals: the level lines,
@@ -144,7 +150,16 @@ struct SimulateOptions {
     // last session before it signs in first (the delete is offered only to a signed-in player).
     // Both launches have network. Kept with the options a resume must match.
     int deleteSaveOn = 0;
+    // The ad set-up the remote configuration serves this install: main, what every player of the
+    // live answer is served, or classic, the group served kClassicAdGroupFile over it (the classic
+    // ad stack, the ad-choice prompt, interstitial intervals by the country's tier), as the
+    // service's own answer at every fetch. Kept with the options a resume must match.
+    enum class AdGroup { Main, Classic };
+    AdGroup adGroup = AdGroup::Main;
 };
+
+// The classic ad group's values, a file of resources/RemoteConfig.
+inline constexpr const char* kClassicAdGroupFile = "cohort_classic_ads.json";
 
 inline constexpr int kMaxSimulateDays = 3660;
 inline constexpr int kMaxSessionsPerDay = 8;
@@ -193,6 +208,8 @@ std::optional<SimulateOptions::Ads> ParseAds(std::string_view text);
 std::optional<SimulateOptions::Network> ParseNetwork(std::string_view text);
 // "organic", "campaign"; none for anything else.
 std::optional<SimulateOptions::Install> ParseInstall(std::string_view text);
+// "main", "classic"; none for anything else.
+std::optional<SimulateOptions::AdGroup> ParseAdGroup(std::string_view text);
 
 // Runs the simulation over base (its data directory, resources, log level, remote values ...);
 // answers the exit code: 0 done, 1 a stall or a failed session, 2 bad options or a resume that

@@ -83,6 +83,10 @@ struct VisitPlan {
     // The no-ads bundle's popup, the first time the home flow shows it in the session: its
     // information bubble read and put away before the popup is answered (HomeVisit::SetReadsNoAdsInfo).
     bool noAdsInfo = false;
+    // The ad-choice prompt, when the home flow shows it in the session: the player looks at the
+    // no-ads offers first ("check offers") and, back at the prompt, goes on (HomeVisit::SetAdChoice);
+    // false: it goes on at once.
+    bool adChoiceOffers = false;
     // The Swamp Quest main screen, the first time the home flow shows it ready in the session: its
     // speech bubbles looked at before it is answered (HomeVisit::SetSwampTooltip; 0: not).
     uint64_t swampTooltip = 0;

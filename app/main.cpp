@@ -502,6 +502,13 @@ int main(int argc, char** argv) {
                          "device's progress go, the game restarts as a new one); the session before signs in with "
                          "Google first (default: never)")
         ->check(WholeNumber(2, tanglory::kMaxSimulateDays));
+    std::string adGroup = "main";
+    simulate->add_option("--ad-group", adGroup,
+                         "the ad set-up the remote configuration serves the install: main (the live answer's: the "
+                         "multi-id ad stack, level-based interstitial intervals; the default) or classic (the group "
+                         "served resources/RemoteConfig/cohort_classic_ads.json over it: the classic ad stack, the "
+                         "ad-choice prompt, interstitial intervals by the country's tier)")
+        ->check(CLI::IsMember({"main", "classic"}));
     simulate->add_flag("--resume", simulateOptions.resume,
                        "go on from the last finished session of the simulation in --data-dir (same options)");
     simulate->add_flag("--session-lines", simulateOptions.sessionLines,
@@ -784,6 +791,7 @@ int main(int argc, char** argv) {
         simulateOptions.ads = *tanglory::ParseAds(ads);
         simulateOptions.network = *tanglory::ParseNetwork(network);
         simulateOptions.install = *tanglory::ParseInstall(install);
+        simulateOptions.adGroup = *tanglory::ParseAdGroup(adGroup);
         if (simulateOptions.install == tanglory::SimulateOptions::Install::Campaign && app.count("--conversion-data")) {
             std::fprintf(stderr, "simulate: --conversion-data does not go with --install campaign (the campaign "
                                  "install brings its own)\nRun with --help for more information.\n");

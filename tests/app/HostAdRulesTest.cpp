@@ -43,7 +43,7 @@ std::vector<std::string> Lines(const std::string& out) {
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)
         for (const char* mark : {"interstitial (", "rewarded ad (",
-                                 "win popup: ", "home flow: ", "rv tickets: ", "no-ads time: "})
+                                 "win popup: ", "home flow: ", "ad choice: ", "rv tickets: ", "no-ads time: "})
             if (line.rfind(mark, 0) == 0) {
                 lines.push_back(line);
                 break;
@@ -142,7 +142,7 @@ TEST(HostAdRules, TheFirstInterstitialArmsThePromptItsSwitchChooses) {
     const Case cases[] = {
         {"ad choice",
          R"({"hien_qc": true, "ad_choice_option": 1, "lv_no_ads_eligible": 0})",
-         {"home flow: AdChoiceStepSO", "home flow: closed AdsChoicePopup"}},
+         {"home flow: AdChoiceStepSO", "ad choice: continue"}},
         {"no-ads offer",
          R"({"hien_qc": true, "ad_choice_option": 0, "lv_no_ads_eligible": 0})",
          {"home flow: NoAdsBundleStepSO", "home flow: closed NoAdsPopup"}},

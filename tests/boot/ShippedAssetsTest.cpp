@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ads/RvTicketConfigSO.h"
+#include "ads/rules/AdsIntervalResolver.h"
 #include "ads/audio/OdeeoSettings.h"
 #include "boot/FeatureWiring.h"
 #include "events/EventCycleConfigSO.h"
@@ -55,6 +56,7 @@
 #include "platform/engine/Templates.h"
 #include "platform/json/Json.h"
 #include "platform/localization/LocalizationManager.h"
+#include "platform/services/ads/EmbeddedMediationService.h"
 #include "platform/services/detail/ServiceSupport.h"
 #include "platform/services/remote_config/EmbeddedRemoteConfigService.h"
 #include "platform/services/store/ProductCatalog.h"
@@ -177,6 +179,47 @@ void ExpectGrantable(const std::vector<Reward>& rewards) {
             EXPECT_TRUE(IsDefinedFrameType(reward.amount)) << reward.amount;
         }
     }
+}
+
+// The remote answer the shipped files make (each laid over the one before), fetched as the host's
+// service fetches it. Every value has a row in the table of defaults (the game cannot read a key
+// without one) and fits the row's type.
+std::map<std::string, std::string> FetchShippedAnswer(const std::vector<std::string>& files) {
+    CV_RemoteConfig::EnsureRegistered();
+    auto* table = platform::Resources::Load<CV_RemoteConfig>(CV_RemoteConfig::Path);
+    if (!table) {
+        ADD_FAILURE() << "no table of defaults";
+        return {};
+    }
+    test::TempDir data;
+    platform::EmbeddedRemoteConfigService service(data.path());
+    std::vector<fs::path> paths;
+    for (const std::string& file : files) paths.push_back(ShippedRoot() / "RemoteConfig" / file);
+    service.SetBaseValuesFiles(paths);
+    auto fetch = service.FetchAsync(std::chrono::seconds(0));
+    if (!platform::Engine::Current()->RunUntil([&] { return fetch.IsCompleted(); }, 100) ||
+        !fetch.IsCompletedSuccessfully()) {
+        ADD_FAILURE() << "the fetch did not succeed";
+        return {};
+    }
+    auto values = service.FetchedValues();
+    EXPECT_FALSE(values.empty());
+    for (const auto& [key, value] : values) {
+        SCOPED_TRACE(key);
+        const auto row = std::find_if(table->Data().begin(), table->Data().end(),
+                                      [&key = key](const RemoteConfigData& r) { return r.VariableName == key; });
+        if (row == table->Data().end()) {
+            ADD_FAILURE() << "a remote value the game never reads";
+            continue;
+        }
+        if (row->Type == RemoteConfigData::DATA_TYPE::BOOLEAN) {
+            EXPECT_TRUE(value == "true" || value == "false") << value;
+        }
+        if (row->Type == RemoteConfigData::DATA_TYPE::NUMBER) {
+            EXPECT_EQ(value.find_first_not_of("-0123456789"), std::string::npos) << value;
+        }
+    }
+    return values;
 }
 
 struct AssetRow {
@@ -851,34 +894,29 @@ const std::vector<AssetRow>& Rows() {
              EXPECT_TRUE(Duplicates(names).empty());
          }},
         {"RemoteConfig/live.json", "EmbeddedRemoteConfigService::SetBaseValuesFile",
+         [] { (void)FetchShippedAnswer({"live.json"}); }},
+        {"RemoteConfig/cohort_classic_ads.json", "EmbeddedRemoteConfigService::SetBaseValuesFiles",
          [] {
-             CV_RemoteConfig::EnsureRegistered();
-             auto* table = platform::Resources::Load<CV_RemoteConfig>(CV_RemoteConfig::Path);
-             ASSERT_NE(table, nullptr);
-             test::TempDir data;
-             platform::EmbeddedRemoteConfigService service(data.path());
-             service.SetBaseValuesFile(ShippedRoot() / "RemoteConfig" / "live.json");
-             auto fetch = service.FetchAsync(std::chrono::seconds(0));
-             ASSERT_TRUE(platform::Engine::Current()->RunUntil([&] { return fetch.IsCompleted(); }, 100));
-             ASSERT_TRUE(fetch.IsCompletedSuccessfully());
-             const auto values = service.FetchedValues();
+             auto values = FetchShippedAnswer({"live.json", "cohort_classic_ads.json"});
              ASSERT_FALSE(values.empty());
-             // Every live value has a row in the table of defaults (the game cannot read a key
-             // without one) and fits the row's type.
-             for (const auto& entry : values) {
-                 const std::string& key = entry.first;
-                 const auto& value = entry.second;
-                 SCOPED_TRACE(key);
-                 const auto row = std::find_if(table->Data().begin(), table->Data().end(),
-                                               [&](const RemoteConfigData& r) { return r.VariableName == key; });
-                 ASSERT_NE(row, table->Data().end()) << "a live value the game never reads";
-                 if (row->Type == RemoteConfigData::DATA_TYPE::BOOLEAN) {
-                     EXPECT_TRUE(value == "true" || value == "false") << value;
-                 }
-                 if (row->Type == RemoteConfigData::DATA_TYPE::NUMBER) {
-                     EXPECT_EQ(value.find_first_not_of("-0123456789"), std::string::npos) << value;
-                 }
+             EXPECT_EQ(values["enable_new_sdk_v4"], "false");
+             EXPECT_EQ(values["ad_choice_option"], "true");
+             EXPECT_EQ(values["ads_interval_option"], std::to_string(int(AdsIntervalOption::Geography)));
+             // The tables read as the game's pacing reads them: every listed country in one tier
+             // that has an interval, and the country the headless ad network reports among them, so
+             // the group's device paces by its tier rather than by the fallback.
+             AdsTierIntervals tiers;
+             AdsCountryTiers countries;
+             ASSERT_TRUE(AdsIntervalConfigParser::TryParseTierIntervals(values[AdsIntervalResolver::GeoBasedKey], tiers));
+             ASSERT_TRUE(AdsIntervalConfigParser::TryParseCountryTiers(values[AdsIntervalResolver::GeoTierListKey], countries));
+             for (const auto& [country, tier] : countries) {
+                 EXPECT_FALSE(tier.empty()) << country << " is listed under two tiers";
+                 EXPECT_TRUE(tiers.contains(tier)) << country << ": " << tier << " has no interval";
              }
+             EXPECT_TRUE(countries.contains(platform::EmbeddedMediationService::kDefaultCountryCode));
+             EXPECT_GT(AdsIntervalResolver::ResolveGeography(platform::EmbeddedMediationService::kDefaultCountryCode,
+                                                            &tiers, &countries, -1),
+                       0);
          }},
     };
     return rows;

@@ -125,7 +125,8 @@ struct EmbeddedRemoteConfigService::Impl {
     bool fetchedActivated = false;
     RemoteConfigFetchInfo info;
     std::optional<ValueMap> sourceValues;
-    std::optional<std::filesystem::path> baseValuesFile;
+    // Beneath the data directory's values file, each over the ones before it.
+    std::vector<std::filesystem::path> baseValuesFiles;
     // Laid over whatever the source answers (the host's --remote values), and what lies beneath
     // them when the source answers nothing.
     ValueMap sourceOverrides;
@@ -271,35 +272,35 @@ struct EmbeddedRemoteConfigService::Impl {
         co_return self->ReadFiles();
     }
 
-    // The file source: the base values file when one is given, with the data directory's values
-    // file laid over it. Either file unreadable fails the whole answer, so a half-read
-    // configuration is never activated; a values file that does not exist is no failure while a
-    // base file answers.
+    // The file source: the base values files when any are given, each laid over the one before,
+    // with the data directory's values file laid over them. Any file unreadable fails the whole
+    // answer, so a half-read configuration is never activated; a values file that does not exist
+    // is no failure while a base file answers.
     SourceAnswer ReadFiles() const {
         ValueMap values;
         std::string error;
-        if (baseValuesFile) {
-            auto text = detail::ReadTextFile(*baseValuesFile, &error);
+        const bool based = !baseValuesFiles.empty();
+        for (const auto& baseFile : baseValuesFiles) {
+            auto text = detail::ReadTextFile(baseFile, &error);
             if (!text) {
-                error = "the base values file " + baseValuesFile->string() + ": " + error;
+                error = "the base values file " + baseFile.string() + ": " + error;
                 Debug::LogError("remote values: " + error + "; the values fetched before are kept");
                 return {std::nullopt, error};
             }
-            SourceAnswer base = ParseValues(*text, baseValuesFile->string());
+            SourceAnswer base = ParseValues(*text, baseFile.string());
             if (!base.values) return base;
-            values = std::move(*base.values);
+            for (auto& [key, value] : *base.values) values[key] = std::move(value);
         }
         if (dataDir.empty()) {
-            if (baseValuesFile) return {std::move(values), ""};
+            if (based) return {std::move(values), ""};
             return {std::nullopt, std::string("no data directory to read ") + kValuesFileName + " from"};
         }
         const auto overlayPath = dataDir / kValuesFileName;
         std::error_code exists;
-        if (baseValuesFile && !std::filesystem::exists(overlayPath, exists) && !exists)
-            return {std::move(values), ""};
+        if (based && !std::filesystem::exists(overlayPath, exists) && !exists) return {std::move(values), ""};
         auto text = detail::ReadTextFile(overlayPath, &error);
         if (!text) {
-            if (baseValuesFile) Debug::LogError("remote values: " + error + "; the values fetched before are kept");
+            if (based) Debug::LogError("remote values: " + error + "; the values fetched before are kept");
             return {std::nullopt, error};
         }
         SourceAnswer overlay = ParseValues(*text, kValuesFileName);
@@ -447,7 +448,12 @@ void EmbeddedRemoteConfigService::SetSourceValues(std::optional<std::map<std::st
 }
 
 void EmbeddedRemoteConfigService::SetBaseValuesFile(std::optional<std::filesystem::path> path) {
-    impl_->baseValuesFile = std::move(path);
+    impl_->baseValuesFiles.clear();
+    if (path) impl_->baseValuesFiles.push_back(std::move(*path));
+}
+
+void EmbeddedRemoteConfigService::SetBaseValuesFiles(std::vector<std::filesystem::path> paths) {
+    impl_->baseValuesFiles = std::move(paths);
 }
 
 void EmbeddedRemoteConfigService::SetSourceBase(std::map<std::string, std::string> base) {

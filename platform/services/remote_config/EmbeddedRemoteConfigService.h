@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/services/ServiceScript.h"
 #include "platform/services/remote_config/RemoteConfigService.h"
@@ -62,6 +63,11 @@ class EmbeddedRemoteConfigService : public IRemoteConfigService {
     // fetch as an unreadable values file does, with an error logged. None (the default): the
     // data directory's file alone.
     void SetBaseValuesFile(std::optional<std::filesystem::path> path);
+    // Several base files, each laid over the ones before it (a key of a later file wins), all
+    // beneath `remote_values.json`: the answer a server gives a group of its players, whose own
+    // values lie over what every player is served. Any of them missing or unreadable fails the
+    // fetch as above. Empty: none, as SetBaseValuesFile(std::nullopt).
+    void SetBaseValuesFiles(std::vector<std::filesystem::path> paths);
 
     void SetSettings(RemoteConfigSettings settings);
     const RemoteConfigSettings& Settings() const;

@@ -132,6 +132,39 @@ TEST_F(RemoteConfigServiceTest, ABaseValuesFileAnswersBeneathTheValuesFileAndThe
     EXPECT_EQ(remote->GetValue("coins").AsLong(), 5);         // the source base beneath all
 }
 
+// A group's answer: its file over the shipped one, both beneath the data directory's file. It is
+// the source's own answer, so a fetch within the cache age is answered from the cache as any is.
+TEST_F(RemoteConfigServiceTest, BaseFilesLieEachOverTheOneBeforeAndAnyMissingOneFailsTheFetch) {
+    const auto live = dir.path() / "shipped" / "live.json";
+    const auto group = dir.path() / "shipped" / "group.json";
+    std::filesystem::create_directories(live.parent_path());
+    std::ofstream(live) << R"({"ad_stack": "multi", "interval": 30, "daily_reward": true})";
+    std::ofstream(group) << R"({"ad_stack": "classic", "interval": 50})";
+    remote->SetBaseValuesFiles({live, group});
+
+    EXPECT_EQ(Fetch(), "");
+    EXPECT_TRUE(Activate());
+    EXPECT_EQ(remote->GetValue("ad_stack").AsString(), "classic");  // the group's over the shipped
+    EXPECT_EQ(remote->GetValue("interval").AsLong(), 50);
+    EXPECT_TRUE(remote->GetValue("daily_reward").AsBool());         // the shipped where it says nothing
+
+    WriteValues(R"({"interval": 45})");
+    EXPECT_EQ(Fetch(), "");
+    EXPECT_TRUE(Activate());
+    EXPECT_EQ(remote->GetValue("interval").AsLong(), 45);  // the data directory's file over both
+    EXPECT_EQ(remote->GetValue("ad_stack").AsString(), "classic");
+
+    std::filesystem::remove(group);
+    const int contacts = remote->SourceFetchCount();
+    EXPECT_EQ(Fetch(1h), "");
+    EXPECT_EQ(remote->SourceFetchCount(), contacts);
+    ScopedLogCapture log;
+    EXPECT_NE(Fetch().find("group.json does not exist"), std::string::npos);
+    EXPECT_TRUE(log->Contains(LogType::Error, "group.json"));
+    EXPECT_FALSE(Activate());
+    EXPECT_EQ(remote->GetValue("ad_stack").AsString(), "classic");  // the values before are kept
+}
+
 TEST_F(RemoteConfigServiceTest, ABrokenBaseOrValuesFileFailsTheFetchWithAnErrorAndKeepsTheValuesBefore) {
     const auto base = dir.path() / "live.json";
     std::ofstream(base) << R"({"revive_cost": 90})";
