@@ -65,7 +65,7 @@ struct DeleteSaveFlow::Impl {
     bool closeOnce = false;
     bool closed = false;
     double since = 0;
-    std::optional<double> reachableSince;
+    SteadyFinger finger{kSteadySeconds};
     int32_t levelBefore = 0;
     std::string uid;
     bool resetStarted = false;
@@ -79,7 +79,7 @@ struct DeleteSaveFlow::Impl {
     void Enter(State next, double now) {
         state = next;
         since = now;
-        reachableSince.reset();
+        finger.Reset();
         read = false;
     }
 
@@ -89,20 +89,8 @@ struct DeleteSaveFlow::Impl {
         return Step::Failed;
     }
 
-    bool Steady(platform::GameObject* target, double now) {
-        if (!target || !target->activeInHierarchy() || !platform::UIPointer::IsReachable(*target)) {
-            reachableSince.reset();
-            return false;
-        }
-        if (!reachableSince) reachableSince = now;
-        return now - *reachableSince >= kSteadySeconds - 1e-9;
-    }
-
-    bool Tap(platform::GameObject* target, double now) {
-        if (!Steady(target, now)) return false;
-        reachableSince.reset();
-        return platform::UIPointer::Click(target);
-    }
+    bool Steady(platform::GameObject* target, double now) { return finger.Steady(target, now); }
+    bool Tap(platform::GameObject* target, double now) { return finger.Tap(target, now); }
 
     // The delete popup standing on the screen asked for, its switch played out (its block panel
     // hidden again) and no reset under way.

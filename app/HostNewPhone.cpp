@@ -74,7 +74,7 @@ struct NewPhoneRestore::Impl {
     enum class State { Idle, Settings, SaveProgress, Answer, Succeeded, Reload, Done, Failed };
     State state = State::Idle;
     double since = 0;
-    std::optional<double> reachableSince;
+    SteadyFinger finger{kSteadySeconds};
     platform::Ref<ProviderLoginButton> google;
     bool signInStarted = false;
     bool sceneLoaded = false;
@@ -84,7 +84,7 @@ struct NewPhoneRestore::Impl {
     void Enter(State next, double now) {
         state = next;
         since = now;
-        reachableSince.reset();
+        finger.Reset();
     }
 
     Step Fail(const std::string& why) {
@@ -93,20 +93,8 @@ struct NewPhoneRestore::Impl {
         return Step::Failed;
     }
 
-    bool Steady(platform::GameObject* target, double now) {
-        if (!target || !target->activeInHierarchy() || !platform::UIPointer::IsReachable(*target)) {
-            reachableSince.reset();
-            return false;
-        }
-        if (!reachableSince) reachableSince = now;
-        return now - *reachableSince >= kSteadySeconds - 1e-9;
-    }
-
-    bool Tap(platform::GameObject* target, double now) {
-        if (!Steady(target, now)) return false;
-        reachableSince.reset();
-        return platform::UIPointer::Click(target);
-    }
+    bool Steady(platform::GameObject* target, double now) { return finger.Steady(target, now); }
+    bool Tap(platform::GameObject* target, double now) { return finger.Tap(target, now); }
 };
 
 NewPhoneRestore::NewPhoneRestore() : impl_(std::make_unique<Impl>()) {}
@@ -130,7 +118,7 @@ bool NewPhoneRestore::Start(double now, int level, int taps) {
     KitButton* button = ui ? ui->btnSetting.Get() : nullptr;
     platform::GameObject* target = button && button->UiButton() ? &button->UiButton()->gameObject() : nullptr;
     if (!target || ui->isLockClick) {
-        impl_->reachableSince.reset();
+        impl_->finger.Reset();
         return false;
     }
     if (!impl_->Tap(target, now)) return false;

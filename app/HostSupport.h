@@ -2,6 +2,7 @@
 // What every part of the host shares: its output line, the entry scene of the boot, and the
 // watch of the home screen's input. Internal to the host.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "framework/events/GameConst.h"
@@ -65,6 +66,40 @@ inline platform::GameObject* KitButtonObject(const platform::Ref<KitButton>& ref
     KitButton* kit = ref.Get();
     return kit && kit->UiButton() ? &kit->UiButton()->gameObject() : nullptr;
 }
+
+// Whether the object has stood reachable by a finger (active, the first hit at its centre) for
+// steadySeconds on the clock since: a popup slides in and lays out its rows in its first frames,
+// so a finger lands only once the target has stopped moving. The clock restarts whenever it is not.
+inline bool SteadySince(std::optional<double>& since, platform::GameObject* target, double now,
+                        double steadySeconds) {
+    if (!target || !target->activeInHierarchy() || !platform::UIPointer::IsReachable(*target)) {
+        since.reset();
+        return false;
+    }
+    if (!since) since = now;
+    return now - *since >= steadySeconds - 1e-9;
+}
+
+// A finger of a scripted step: taps a target through the input once it has stood steady.
+class SteadyFinger {
+  public:
+    explicit SteadyFinger(double steadySeconds) : steadySeconds_(steadySeconds) {}
+
+    bool Steady(platform::GameObject* target, double now) {
+        return SteadySince(reachableSince_, target, now, steadySeconds_);
+    }
+    // True once tapped; the next target's clock starts afresh.
+    bool Tap(platform::GameObject* target, double now) {
+        if (!Steady(target, now)) return false;
+        reachableSince_.reset();
+        return platform::UIPointer::Click(target);
+    }
+    void Reset() { reachableSince_.reset(); }
+
+  private:
+    double steadySeconds_;
+    std::optional<double> reachableSince_;
+};
 
 // The boot's entry scene (the type registry's answer, asked every frame); none before it exists.
 GameEntry* BootEntry();

@@ -314,12 +314,7 @@ struct MenuVisits::Impl {
     bool Steady(platform::GameObject* target, double now) { return SteadySince(reachableSince, target, now); }
     // The same on a clock of its own, so a popup's standing does not restart the tap clock.
     static bool SteadySince(std::optional<double>& since, platform::GameObject* target, double now) {
-        if (!target || !target->activeInHierarchy() || !platform::UIPointer::IsReachable(*target)) {
-            since.reset();
-            return false;
-        }
-        if (!since) since = now;
-        return now - *since >= kSteadySeconds - 1e-9;
+        return tanglory::SteadySince(since, target, now, kSteadySeconds);
     }
 
     // Taps the object through the input once it has been reachable a moment; true once tapped.
