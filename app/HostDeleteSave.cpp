@@ -57,15 +57,16 @@ std::string ContentOf(const DeleteSavePopup& popup) {
 
 }  // namespace
 
-struct DeleteSaveFlow::Impl {
-    enum class State {
-        Idle, Settings, SaveProgress, FirstScreen, SecondScreen, BackToFirst, Resetting, Checking, Done, Failed
-    };
-    State state = State::Idle;
+enum class EraseState {
+    Idle, Settings, SaveProgress, FirstScreen, SecondScreen, BackToFirst, Resetting, Checking, Done, Failed
+};
+
+struct DeleteSaveFlow::Impl : ScriptedFlow<EraseState> {
+    using State = EraseState;
+    Impl() : ScriptedFlow("delete save", kStepBoundSeconds, kSteadySeconds) {}
+
     bool closeOnce = false;
     bool closed = false;
-    double since = 0;
-    SteadyFinger finger{kSteadySeconds};
     int32_t levelBefore = 0;
     std::string uid;
     bool resetStarted = false;
@@ -74,23 +75,11 @@ struct DeleteSaveFlow::Impl {
     std::optional<std::string> loadedScene;
     // The reads of the cloud copy as the erase begins and once the game has restarted.
     std::unique_ptr<CloudCopyRead> before, after;
-    std::string failure;
 
     void Enter(State next, double now) {
-        state = next;
-        since = now;
-        finger.Reset();
+        ScriptedFlow::Enter(next, now);
         read = false;
     }
-
-    Step Fail(const std::string& why) {
-        failure = "tanglory: delete save: " + why;
-        state = State::Failed;
-        return Step::Failed;
-    }
-
-    bool Steady(platform::GameObject* target, double now) { return finger.Steady(target, now); }
-    bool Tap(platform::GameObject* target, double now) { return finger.Tap(target, now); }
 
     // The delete popup standing on the screen asked for, its switch played out (its block panel
     // hidden again) and no reset under way.
@@ -127,10 +116,8 @@ struct DeleteSaveFlow::Impl {
 DeleteSaveFlow::DeleteSaveFlow(bool closeOnce) : impl_(std::make_unique<Impl>()) { impl_->closeOnce = closeOnce; }
 DeleteSaveFlow::~DeleteSaveFlow() = default;
 
-bool DeleteSaveFlow::Started() const { return impl_->state != Impl::State::Idle; }
-bool DeleteSaveFlow::Finished() const {
-    return impl_->state == Impl::State::Done || impl_->state == Impl::State::Failed;
-}
+bool DeleteSaveFlow::Started() const { return impl_->Started(); }
+bool DeleteSaveFlow::Finished() const { return impl_->Finished(); }
 const std::string& DeleteSaveFlow::Failure() const { return impl_->failure; }
 
 void DeleteSaveFlow::SceneLoaded(const std::string& name) {
@@ -147,11 +134,9 @@ bool DeleteSaveFlow::Start(double now) {
 
 DeleteSaveFlow::Step DeleteSaveFlow::Poll(double now) {
     Impl& s = *impl_;
-    if (s.state == Impl::State::Done) return Step::Done;
-    if (s.state == Impl::State::Failed) return Step::Failed;
-    if (s.state == Impl::State::Idle) return Step::Busy;
-    const bool late = now - s.since > kStepBoundSeconds;
-    const std::string within = fmt::format(" within {} s", int(kStepBoundSeconds));
+    if (const std::optional<Step> settled = s.Settled()) return *settled;
+    const bool late = s.Late(now);
+    const std::string within = s.Within();
     switch (s.state) {
         case Impl::State::Settings: {
             SettingHomePopup* popup = ActiveObject<SettingHomePopup>();

@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+#include "HostSupport.h"
+
 namespace tanglory {
 
 class DeleteSaveFlow {
@@ -31,7 +33,7 @@ class DeleteSaveFlow {
     static constexpr double kStepBoundSeconds = 30.0;
     static constexpr double kSteadySeconds = 0.3;
 
-    enum class Step { Busy, Done, Failed };
+    using Step = FlowStep;
     // At the ready home screen: taps its settings button once it can be reached; true once tapped.
     bool Start(double now);
     // Every frame once started, until Done or Failed.

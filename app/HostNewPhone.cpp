@@ -70,40 +70,23 @@ std::optional<std::vector<std::string>> RemoveDeviceData(const fs::path& data, b
     return removed;
 }
 
-struct NewPhoneRestore::Impl {
-    enum class State { Idle, Settings, SaveProgress, Answer, Succeeded, Reload, Done, Failed };
-    State state = State::Idle;
-    double since = 0;
-    SteadyFinger finger{kSteadySeconds};
+enum class RestoreState { Idle, Settings, SaveProgress, Answer, Succeeded, Reload, Done, Failed };
+
+struct NewPhoneRestore::Impl : ScriptedFlow<RestoreState> {
+    using State = RestoreState;
+    Impl() : ScriptedFlow("new phone", kStepBoundSeconds, kSteadySeconds) {}
+
     platform::Ref<ProviderLoginButton> google;
     bool signInStarted = false;
     bool sceneLoaded = false;
     std::string loadedScene;
-    std::string failure;
-
-    void Enter(State next, double now) {
-        state = next;
-        since = now;
-        finger.Reset();
-    }
-
-    Step Fail(const std::string& why) {
-        failure = "tanglory: new phone: " + why;
-        state = State::Failed;
-        return Step::Failed;
-    }
-
-    bool Steady(platform::GameObject* target, double now) { return finger.Steady(target, now); }
-    bool Tap(platform::GameObject* target, double now) { return finger.Tap(target, now); }
 };
 
 NewPhoneRestore::NewPhoneRestore() : impl_(std::make_unique<Impl>()) {}
 NewPhoneRestore::~NewPhoneRestore() = default;
 
-bool NewPhoneRestore::Started() const { return impl_->state != Impl::State::Idle; }
-bool NewPhoneRestore::Finished() const {
-    return impl_->state == Impl::State::Done || impl_->state == Impl::State::Failed;
-}
+bool NewPhoneRestore::Started() const { return impl_->Started(); }
+bool NewPhoneRestore::Finished() const { return impl_->Finished(); }
 const std::string& NewPhoneRestore::Failure() const { return impl_->failure; }
 
 void NewPhoneRestore::SceneLoaded(const std::string& name) {
@@ -133,11 +116,9 @@ bool NewPhoneRestore::Start(double now, int level, int taps) {
 
 NewPhoneRestore::Step NewPhoneRestore::Poll(double now) {
     Impl& s = *impl_;
-    if (s.state == Impl::State::Done) return Step::Done;
-    if (s.state == Impl::State::Failed) return Step::Failed;
-    if (s.state == Impl::State::Idle) return Step::Busy;
-    const bool late = now - s.since > kStepBoundSeconds;
-    const std::string within = fmt::format(" within {} s", int(kStepBoundSeconds));
+    if (const std::optional<Step> settled = s.Settled()) return *settled;
+    const bool late = s.Late(now);
+    const std::string within = s.Within();
     switch (s.state) {
         case Impl::State::Settings: {
             SettingInGamePopup* popup = ActiveObject<SettingInGamePopup>();

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "HostSupport.h"
+
 namespace tanglory {
 
 // The data directory's entries a move to a new phone keeps (server-side or the app's own).
@@ -48,7 +50,7 @@ class NewPhoneRestore {
     static constexpr double kStepBoundSeconds = 30.0;
     static constexpr double kSteadySeconds = 0.3;
 
-    enum class Step { Busy, Done, Failed };
+    using Step = FlowStep;
     // In a level, with the player's finger up: taps the level's settings button once it can be
     // reached; true once tapped (the restore has started). taps: the pieces taken in the level.
     bool Start(double now, int level, int taps);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "framework/events/GameConst.h"
 #include "platform/bus/Event.h"
@@ -99,6 +100,53 @@ class SteadyFinger {
   private:
     double steadySeconds_;
     std::optional<double> reachableSince_;
+};
+
+// How a scripted flow of the host stands after a frame's poll.
+enum class FlowStep { Busy, Done, Failed };
+
+// What the host's scripted flows of taps share (the new phone's restore, the erase of the saved
+// game): the state they stand at, whose enum has Idle, Done and Failed, and since when; their
+// finger; the bound on each step; the failure that ends them, named after the flow.
+template <class State>
+struct ScriptedFlow {
+    ScriptedFlow(std::string name, double stepBoundSeconds, double steadySeconds)
+        : finger(steadySeconds), name_(std::move(name)), stepBoundSeconds_(stepBoundSeconds) {}
+
+    State state = State::Idle;
+    double since = 0;
+    SteadyFinger finger;
+    std::string failure;
+
+    void Enter(State next, double now) {
+        state = next;
+        since = now;
+        finger.Reset();
+    }
+    FlowStep Fail(const std::string& why) {
+        failure = "tanglory: " + name_ + ": " + why;
+        state = State::Failed;
+        return FlowStep::Failed;
+    }
+    bool Started() const { return state != State::Idle; }
+    bool Finished() const { return state == State::Done || state == State::Failed; }
+    // The answer of a poll that has nothing to step: done, failed, or not started yet.
+    std::optional<FlowStep> Settled() const {
+        if (state == State::Done) return FlowStep::Done;
+        if (state == State::Failed) return FlowStep::Failed;
+        if (state == State::Idle) return FlowStep::Busy;
+        return std::nullopt;
+    }
+    // The step standing now has waited past its bound; the failure's " within N s".
+    bool Late(double now) const { return now - since > stepBoundSeconds_; }
+    std::string Within() const { return " within " + std::to_string(static_cast<int>(stepBoundSeconds_)) + " s"; }
+
+    bool Steady(platform::GameObject* target, double now) { return finger.Steady(target, now); }
+    bool Tap(platform::GameObject* target, double now) { return finger.Tap(target, now); }
+
+  private:
+    std::string name_;
+    double stepBoundSeconds_;
 };
 
 // The boot's entry scene (the type registry's answer, asked every frame); none before it exists.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +27,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Selectable.h"
 #include "player_data/record/GameData.h"
+#include "shop/deals/anniversary/ui/Anniversary1Plus2HomeIcon.h"
+#include "shop/deals/card_treasures/ui/BirthdayIap2HomeIcon.h"
+#include "shop/deals/pick_your_poison/ui/NightmareIapHomeIcon.h"
+#include "shop/deals/purchase_bonus/ui/PurchaseBonusHomeIcon.h"
 #include "support/TempDir.h"
+#include "ui_kit/kit/KitButton.h"
 
 namespace {
 
@@ -298,6 +304,39 @@ TEST_F(HomeEntriesTest, AnUnregisteredFeatureLeavesNothing) {
     // No card album: no claim chain to wait for.
     EXPECT_EQ(frame->cardConfig.Get(), nullptr);
     EXPECT_TRUE(HomeEntries::Registered().Empty());
+}
+
+// The icon's kit button, found in the screen's tree (inactive icons too).
+template <class Icon>
+KitButton* IconButton(HomeFrame& frame) {
+    Icon* icon = frame.gameObject().GetComponentInChildren<Icon>(true);
+    return icon ? icon->button.Get() : nullptr;
+}
+
+// The icons built into the home screen wake after the screen's own awake moment has passed: the
+// screen still gives them their set-up, once, so a tap on each one reaches its handler.
+TEST_F(HomeEntriesTest, EveryIconBuiltIntoTheScreenHooksItsTapOnce) {
+    wiring::HomeScreen();
+    HomeFrame* frame = ShownHome();
+    ASSERT_NE(frame, nullptr);
+
+    struct Row {
+        const char* icon;
+        std::function<KitButton*(HomeFrame&)> button;
+    };
+    const Row rows[] = {
+        {"purchase bonus", &IconButton<PurchaseBonusHomeIcon>},
+        {"card treasures", &IconButton<BirthdayIap2HomeIcon>},
+        {"anniversary deal", &IconButton<Anniversary1Plus2HomeIcon>},
+        {"pick your poison", &IconButton<NightmareIapHomeIcon>},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.icon);
+        KitButton* button = row.button(*frame);
+        ASSERT_NE(button, nullptr);
+        // A shown icon whose tap raises nothing opens nothing for the player.
+        EXPECT_EQ(button->OnClicked.Count(), 1u);
+    }
 }
 
 }  // namespace
