@@ -14,17 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HostBannersTest : public ::testing::Test {
+class HostBannersTest : public host_test::ScratchDirTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tanglory-banners-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    HostBannersTest() : ScratchDirTest("banners") {}
 };
 
 std::vector<std::string> Split(const std::string& text, const std::string& sep) {

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using host_test::Lines;
 using host_test::RunCommand;
 using host_test::RunResult;
 
@@ -26,30 +26,14 @@ using host_test::RunResult;
 const std::string kArgs = " simulate --days 2 --levels-per-session 2 --level 40 --seed 3 --delete-save-on 2 "
                           "--log-level off";
 
-class HostDeleteSaveTest : public ::testing::Test {
+class HostDeleteSaveTest : public host_test::ScratchDirTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tanglory-deletesave-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    HostDeleteSaveTest() : ScratchDirTest("deletesave") {}
 
     static RunResult Simulate(const fs::path& data, const std::string& extra = "") {
         return RunCommand(std::string(TANGLORY_BINARY) + kArgs + " --data-dir " + data.string() + extra, 900);
     }
-
-    fs::path dir_;
 };
-
-std::vector<std::string> Lines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 int SessionLevel(const std::string& line) {
     static const std::regex session(R"(^session \d+ [-0-9: ]+: level (\d+),)");

@@ -2,8 +2,6 @@
 // button of the left column is tapped, the popup it opens is read and closed, and the player goes
 // on to Play. Seed 14's three sessions of a day each draw the look, the third on the purchase
 // bonus's icon, an icon built into the screen whose tap must reach its popup.
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
@@ -15,14 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HostHomeFrameTest : public ::testing::Test {
+class HostHomeFrameTest : public host_test::ScratchDirTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tanglory-homeframe-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    HostHomeFrameTest() : ScratchDirTest("homeframe") {}
 };
 
 size_t Count(const std::string& text, const std::string& what) {

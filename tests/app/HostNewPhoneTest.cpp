@@ -4,7 +4,6 @@
 // the whole run.
 #include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using host_test::Lines;
 using host_test::RunCommand;
 using host_test::RunResult;
 
@@ -23,29 +23,13 @@ using host_test::RunResult;
 const std::string kArgs = " simulate --days 2 --levels-per-session 2 --level 40 --seed 7 --spend whale "
                           "--new-phone-on 2 --log-level off";
 
-class HostNewPhoneTest : public ::testing::Test {
+class HostNewPhoneTest : public host_test::ScratchDirTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tanglory-newphone-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    HostNewPhoneTest() : ScratchDirTest("newphone") {}
 
     static RunResult Simulate(const fs::path& data, const std::string& extra = "") {
         return RunCommand(std::string(TANGLORY_BINARY) + kArgs + " --data-dir " + data.string() + extra, 900);
     }
-
-    static std::vector<std::string> Lines(const std::string& out) {
-        std::vector<std::string> lines;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-    fs::path dir_;
 };
 
 struct SessionState {

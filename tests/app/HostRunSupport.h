@@ -3,6 +3,7 @@
 // bounded by `timeout` so a hang cannot stall the suite.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/json/Json.h"
@@ -43,6 +45,36 @@ inline RunResult RunCommand(const std::string& command, int timeoutSeconds) {
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+// Every line of the run, in order.
+inline std::vector<std::string> Lines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A test whose runs need data directories: a folder of its own under the system's temporary one,
+// named after the test and the process (so one-case processes run side by side never meet), made
+// empty at set-up and removed at tear-down.
+class ScratchDirTest : public ::testing::Test {
+  protected:
+    explicit ScratchDirTest(std::string prefix) : prefix_(std::move(prefix)) {}
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tanglory-" + prefix_ + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path dir_;
+
+  private:
+    std::string prefix_;
+};
 
 // The run's lines that start with one of the prefixes, in order.
 inline std::vector<std::string> LinesStarting(const std::string& out,

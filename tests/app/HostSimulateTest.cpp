@@ -6,7 +6,6 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using host_test::Lines;
 using host_test::RunCommand;
 using host_test::RunResult;
 
@@ -26,16 +26,9 @@ using host_test::RunResult;
 const std::string kArgs =
     " simulate --days 3 --levels-per-session 2 --level 40 --seed 7 --spend whale --log-level off";
 
-class HostSimulateTest : public ::testing::Test {
+class HostSimulateTest : public host_test::ScratchDirTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tanglory-simulate-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    HostSimulateTest() : ScratchDirTest("simulate") {}
 
     // The month runs on what the game ships, the live remote answer included.
     static std::string Game() { return TANGLORY_BINARY; }
@@ -43,16 +36,7 @@ class HostSimulateTest : public ::testing::Test {
         return RunCommand(Game() + kArgs + " --data-dir " + data.string() + extra, 900);
     }
 
-    static std::vector<std::string> Lines(const std::string& out) {
-        std::vector<std::string> lines;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
     static std::map<std::string, std::string> Files(const fs::path& data) { return host_test::SimulationFiles(data); }
-
-    fs::path dir_;
 };
 
 TEST_F(HostSimulateTest, ThreeDaysRepeatAndHoldTogether) {

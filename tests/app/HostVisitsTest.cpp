@@ -104,16 +104,9 @@ TEST(HostVisitPlan, TheSeedDrawsTheGiftCodesRedeemDayAndTheFailingTry) {
     EXPECT_EQ(retries, (std::set<std::string>{tanglory::kMistypedCode, tanglory::kUsedUpCode, tanglory::kExpiredCode}));
 }
 
-class HostVisitsMonthTest : public ::testing::Test {
+class HostVisitsMonthTest : public host_test::ScratchDirTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tanglory-visits-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    HostVisitsMonthTest() : ScratchDirTest("visits") {}
 
     // 24 launches, one a day with one level: days 0 to 23 hold every visit of the plan once at
     // least. No gift-code settings: the claims go to the simulation's own stand-in service.
@@ -136,8 +129,6 @@ class HostVisitsMonthTest : public ::testing::Test {
     }
 
     static std::map<std::string, std::string> Files(const fs::path& data) { return host_test::SimulationFiles(data); }
-
-    fs::path dir_;
 };
 
 TEST_F(HostVisitsMonthTest, EveryVisitThroughTheButtonsAndTheLaunchesAfterTheSignInRunSignedIn) {
