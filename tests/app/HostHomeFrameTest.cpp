@@ -12,17 +12,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using host_test::Count;
 
 class HostHomeFrameTest : public host_test::ScratchDirTest {
   protected:
     HostHomeFrameTest() : ScratchDirTest("homeframe") {}
 };
-
-size_t Count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
 
 TEST_F(HostHomeFrameTest, ThePlayerTapsAnOfferButtonReadsItsPopupAndClosesItBeforePlaying) {
     const host_test::RunResult run = host_test::RunCommand(

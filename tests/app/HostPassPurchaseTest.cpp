@@ -10,14 +10,9 @@
 
 namespace {
 
+using host_test::Count;
 using host_test::RunCommand;
 using host_test::RunResult;
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
 
 TEST(HostPassPurchase, ATwiceDeliveredPremiumPassIsBoughtAndGrantedOnce) {
     test::TempDir data;

@@ -46,6 +46,13 @@ inline RunResult RunCommand(const std::string& command, int timeoutSeconds) {
     return run;
 }
 
+// How many times what stands in text (overlapping ones counted).
+inline size_t Count(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
 // Every line of the run, in order.
 inline std::vector<std::string> Lines(const std::string& out) {
     std::vector<std::string> lines;

@@ -22,6 +22,7 @@
 
 namespace {
 
+using host_test::Count;
 using host_test::RunCommand;
 using host_test::RunResult;
 
@@ -652,12 +653,6 @@ TEST(Host, WithoutAHeartAfterTheLossTheLosePopupGoesHome) {
     EXPECT_EQ(run.out.find("lose popup: retry"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("level 2 (id 2): won in"), std::string::npos) << run.out;
     EXPECT_EQ(StoredLevel(data), 3);
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-    return count;
 }
 
 // The lines of a play run that `keep` selects, and each level's result as "level <n> won|lost".
