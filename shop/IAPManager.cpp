@@ -119,6 +119,10 @@ void IAPManager::OnProductsFetched(const std::vector<platform::StoreProduct>& pr
     _lastProducts = products;
     IAPProductsUtils::PrintProductCollection(products);
     ProductsFetched.Invoke(products);
+    ApplyOwnedNoAds(products);
+}
+
+void IAPManager::ApplyOwnedNoAds(const std::vector<platform::StoreProduct>& products) {
     for (const std::string* id : {&_noAds, &_noAdsBundle}) {
         const auto it = std::find_if(products.begin(), products.end(),
                                      [&](const platform::StoreProduct& p) { return p.Id() == *id; });
@@ -126,6 +130,11 @@ void IAPManager::OnProductsFetched(const std::vector<platform::StoreProduct>& pr
         // An owned product's receipt is checked like a purchase's before it removes ads.
         if (ReceiptIsValid(*it)) RemoveAds();
     }
+}
+
+void IAPManager::ApplyOwnedNoAdsFromStore() {
+    const platform::IStoreService& store = platform::Services::Store();
+    if (store.IsInitialized()) ApplyOwnedNoAds(store.Products());
 }
 
 void IAPManager::OnPurchaseComplete(const platform::StoreProduct& product) {

@@ -118,6 +118,11 @@ class IAPManager : public platform::Behaviour {
 
     // Hides the banner and gives the player permanent no-ads.
     void RemoveAds();
+    // Gives the no-ads back when the store (once started) holds a valid receipt of a permanent
+    // no-ads product, as its start does at each launch: for a record replaced within the run (an
+    // erased save, a restored cloud copy, another account's sign-in), which no store start follows.
+    // No store call, no purchase counted.
+    void ApplyOwnedNoAdsFromStore();
     // GameData.AddCoin with reason "reward" and the placement (none: the current earn placement's
     // name), then holds the coin bar for the flying coins.
     void AddCoin(int32_t coin, const std::optional<std::string>& placement);
@@ -192,6 +197,8 @@ class IAPManager : public platform::Behaviour {
     static bool CanResolvePurchase(const IAPRewardCatalogSO::Entry& entry);
 
   private:
+    // RemoveAds when the list holds a valid receipt of a permanent no-ads product.
+    void ApplyOwnedNoAds(const std::vector<platform::StoreProduct>& products);
     void HandleRestore(const platform::StoreProduct& product, PurchaseReport& report);
     void HandleBuyNew(const platform::StoreProduct& product, PurchaseReport& report);
     void LogAFPurchase(const platform::StoreProduct& product);

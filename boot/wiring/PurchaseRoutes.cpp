@@ -46,6 +46,8 @@
 
 namespace {
 
+constexpr const char* kOwnedNoAdsStep = "IAPManager owned no-ads";
+
 // What the layers above the pipeline answer.
 void WireGameHooks() {
     IAPPurchaseHooks::UpdateScoring = [] {
@@ -85,6 +87,15 @@ void WireGameHooks() {
     CloudSyncService::RegrantPurchase = [](const std::string& productId, const std::string& transactionId) {
         return IAPManager::Instance && IAPManager::Instance->GrantAgainFromCatalogue(productId, transactionId);
     };
+    // A record replaced within the run (an erased save, a restored cloud copy, another account's
+    // sign-in) carries no-ads only as that record had it; the store still owns what the player
+    // paid for, and no store start follows to give it back. After the player record's reload.
+    CloudSyncService::ReloadSteps().Add(
+        kOwnedNoAdsStep,
+        [] {
+            if (IAPManager::Instance) IAPManager::Instance->ApplyOwnedNoAdsFromStore();
+        },
+        80);
 }
 
 void UnwireGameHooks() {
@@ -99,6 +110,7 @@ void UnwireGameHooks() {
     IAPItemView::FormatAmount = nullptr;
     NoAdsPopup::OnClosed = nullptr;
     CloudSyncService::RegrantPurchase = nullptr;
+    CloudSyncService::ReloadSteps().Remove(kOwnedNoAdsStep);
 }
 
 }  // namespace

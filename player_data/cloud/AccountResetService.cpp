@@ -8,8 +8,6 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
-#include "platform/services/Services.h"
-#include "platform/services/store/StoreService.h"
 #include "platform/store/DeviceStore.h"
 #include "player_data/account/AuthService.h"
 #include "player_data/cloud/AppServices.h"
@@ -69,10 +67,6 @@ platform::Task<AccountResetOutcome> AccountResetService::ResetAllAsync(bool cont
 
     WipeLocalProgress();
     CloudSyncService::ReinitializeGame(true);
-    // The wipe took the no-ads the player paid for with the record, and the game restarts in this
-    // run, where the store has started already: without asking it again, ads would come back
-    // until the next launch although the store still owns the purchase.
-    RestoreOwnedPurchases();
     RestartGame();
     co_return outcome;
 }
@@ -98,14 +92,6 @@ void AccountResetService::WipeLocalProgress() {
     } catch (const std::exception& e) {
         platform::Debug::LogError(std::string("[ResetAll] Card album not reset: ") + e.what());
     }
-}
-
-void AccountResetService::RestoreOwnedPurchases() {
-    platform::IStoreService& store = platform::Services::Store();
-    if (!store.IsInitialized()) return;
-    store.RestoreTransactionsAndroid([](bool ok, const std::string& error) {
-        if (!ok) platform::Debug::LogWarning("[ResetAll] The owned purchases were not restored: " + error);
-    });
 }
 
 void AccountResetService::RestartGame() {

@@ -28,9 +28,8 @@ class AccountResetService {
     // Stops the cloud syncs and waits for the one under way (none ended within the bound:
     // CloudDeleteFailed, nothing changed). Deletes the cloud copy of the signed-in account; when that fails, stops unless
     // continueIfCloudDeleteFails (the player stays signed in with the local progress). Then signs
-    // out (a failure is a warning), wipes the local progress, reinitialises a new game, asks the
-    // store for the owned purchases (RestoreOwnedPurchases) and restarts in "Gameplay". An error
-    // in the last four steps ends the task with that error.
+    // out (a failure is a warning), wipes the local progress, reinitialises a new game and
+    // restarts in "Gameplay". An error in the last three steps ends the task with that error.
     platform::Task<AccountResetOutcome> ResetAllAsync(bool continueIfCloudDeleteFails);
 
     // Deletes the 85 synced keys, "local_save_ticks", "cloud_last_uid" and the push state
@@ -41,10 +40,6 @@ class AccountResetService {
     // Changes to "Gameplay" with the transition through the entry scene (without one: an error
     // is logged).
     static void RestartGame();
-    // Asks the store, once it has started, to deliver the products the player owns again (the
-    // purchase pipeline re-applies the permanent no-ads ones, as at a launch's store start).
-    // Without a started store nothing is asked: the launch's own start gives them back.
-    static void RestoreOwnedPurchases();
 
   private:
     FirestoreSaveLoad& _io;

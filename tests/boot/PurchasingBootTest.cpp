@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "BootTestSupport.h"
+#include "ads/RuzIRE.h"
 #include "ui_kit/widgets/LabelFonts.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "platform/services/Services.h"
 #include "platform/services/store/StoreListener.h"
+#include "platform/store/DeviceStore.h"
 #include "platform/text/Font.h"
+#include "player_data/cloud/CloudSyncKeyRegistry.h"
+#include "player_data/cloud/CloudSyncService.h"
+#include "player_data/record/GameData.h"
 #include "shop/IAPManager.h"
 
 namespace {
@@ -47,6 +53,43 @@ TEST_F(BootTest, PurchasingStartsOnTheLoadedRecordAndLivesAcrossScenes) {
     ASSERT_TRUE(manager->rewardCatalogSO) << "the reward catalogue outlives the unload of unused assets";
     EXPECT_FALSE(manager->rewardCatalogSO->entries.empty());
     IAPManager::ResetLastProductsForTests();
+}
+
+// A record replaced within the run (an erased save, a restored cloud copy without the no-ads
+// flag, another account's sign-in) is reloaded without a store start after it: the reload gives
+// back the no-ads the store still owns, as a launch's store start would, and counts no purchase.
+TEST_F(BootTest, ARecordReplacedWithinTheRunGetsBackTheNoAdsTheStoreOwns) {
+    // The recording services load no record: the purchase is granted into this one.
+    GameData::Install(GameData::CreateGameData());
+    Boot();
+    platform::IStoreService& store = platform::Services::Store();
+    ASSERT_TRUE(engine->RunUntil([&] { return IAPManager::Instance && store.IsInitialized(); }, 60));
+    const std::string noAds = "puzzle.tanglory.mirthwind.puzzle.noads";
+    store.InitiatePurchase(noAds);
+    ASSERT_TRUE(engine->RunUntil([] { return GameData::Instance()->IsRemoveAds(); }, 60));
+    // Bought in this run: the store's product carries its receipt now.
+    const platform::StoreProduct* owned = store.FindProduct(noAds);
+    ASSERT_TRUE(owned && owned->hasReceipt);
+    int processed = 0;
+    const platform::Delegate<const IAPManager::PurchaseReport&> count = [&](const IAPManager::PurchaseReport&) {
+        ++processed;
+    };
+    IAPManager::PurchaseProcessed.Add(count);
+
+    // The replaced record lacks the no-ads, as the cloud copy of a player who never bought it does.
+    GameData::Instance()->isRemoveAds = false;
+    GameData::Instance()->Save(true);
+    platform::DeviceStore* device = platform::Engine::CurrentStore();
+    ASSERT_NE(device, nullptr);
+    device->SetInt(SaveCloudKeys::NoAd, 0);
+    CloudSyncService::ReloadRuntimeDataFromPrefs();
+    EXPECT_TRUE(GameData::Instance()->IsRemoveAds());
+    EXPECT_TRUE(RuzIRE::IsNoAds());
+    engine->RunFrames(5);
+    EXPECT_EQ(processed, 0) << "no purchase, no restore delivered again";
+    IAPManager::PurchaseProcessed.Remove(count);
+    IAPManager::ResetLastProductsForTests();
+    GameData::Install(nullptr);
 }
 
 }  // namespace

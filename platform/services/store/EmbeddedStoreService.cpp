@@ -324,8 +324,16 @@ struct EmbeddedStoreService::Impl {
     // from now on.
     void Complete(Kept& record) {
         record.pending = false;
-        if (record.type == ProductType::NonConsumable && !FindOwned(record.productId))
+        if (record.type == ProductType::NonConsumable && !FindOwned(record.productId)) {
             owned.push_back({record.productId, record.transactionId, record.purchaseTime});
+            // The store's own product carries the receipt from now on, as a store's does once bought.
+            for (StoreProduct& product : products)
+                if (product.Id() == record.productId) {
+                    product.hasReceipt = true;
+                    product.transactionId = record.transactionId;
+                    product.receipt = Receipt(record.productId, record.transactionId, record.purchaseTime);
+                }
+        }
         Save();
     }
 

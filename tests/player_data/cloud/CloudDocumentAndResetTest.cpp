@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "CloudSyncTestSupport.h"
-#include "platform/services/store/EmbeddedStoreService.h"
 #include "player_data/account/AuthService.h"
 #include "player_data/cloud/AccountResetService.h"
 #include "player_data/cloud/CloudSyncKeyRegistry.h"
@@ -160,41 +158,6 @@ TEST_F(CloudSyncTest, ResetAllStopsOnAFailedCloudDeleteUnlessAskedToGoOn) {
         platform::Object::DestroyImmediate(&entry->gameObject());
         log->Clear();
     }
-}
-
-// The reset restarts the game in the same run, where the store started long ago: it asks the store
-// for the owned purchases again, so the no-ads the player paid for comes back before the next
-// launch (the purchase pipeline takes the restored deliveries).
-TEST_F(CloudSyncTest, ResetAllAsksTheStoreForTheOwnedPurchasesAgain) {
-    auto& store = platform::Services::EmbeddedStore();
-    store.SetCatalog(platform::ProductCatalog::FromJson(
-        R"({"products": [{"id": "noads", "type": "NonConsumable", "googlePrice": "2.99"},
-                         {"id": "coins", "type": "Consumable", "googlePrice": "0.99"}]})"));
-    std::vector<std::string> delivered;
-    platform::Delegate<const platform::StoreProduct&> completed{[&](const platform::StoreProduct& product) {
-        delivered.push_back((product.isRestored ? "restored " : "bought ") + product.Id());
-        store.ConfirmPendingPurchase(product);
-    }};
-    store.PurchaseCompleted().Add(completed);
-    store.Initialize({{"noads", platform::ProductType::NonConsumable}, {"coins", platform::ProductType::Consumable}});
-    ASSERT_TRUE(engine->RunUntil([&] { return store.IsInitialized(); }, 60));
-    for (const char* id : {"noads", "coins"}) {
-        store.InitiatePurchase(id);
-        ASSERT_TRUE(engine->RunUntil([&] { return !delivered.empty() && delivered.back() == std::string("bought ") + id; }, 60));
-    }
-    SignIn("a");
-    SeedCloud("a", 6, 10);
-    SetLocal(6, 100);
-    RecordingEntry* entry = MakeEntry();
-    delivered.clear();
-
-    AccountResetService reset{io};
-    EXPECT_EQ(Run(reset.ResetAllAsync(false)), AccountResetOutcome::Reset);
-    engine->RunUntil([&] { return !delivered.empty(); }, 60);
-
-    EXPECT_EQ(delivered, std::vector<std::string>{"restored noads"}) << "only what the store still owns comes back";
-    store.PurchaseCompleted().Remove(completed);
-    platform::Object::DestroyImmediate(&entry->gameObject());
 }
 
 #if TANGLORY_FIRESTORE_PUSH_PROBE
